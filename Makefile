@@ -1,0 +1,31 @@
+# Thin wrapper over CMake; README lists the commands.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build run test bench assets clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	@if [ -z "$$DISPLAY" ]; then \
+	  echo "isoline needs a display to open its window (DISPLAY is not set)."; \
+	  echo "Run it from a desktop session, or under a virtual one: xvfb-run -a -s '-screen 0 640x480x24' make run"; \
+	  exit 1; \
+	fi
+	@$(BUILD)/shell/isoline
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench: build
+	@bench/run $(BUILD)
+
+clean:
+	@rm -rf $(BUILD)

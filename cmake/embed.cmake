@@ -1,0 +1,24 @@
+# isoline_embed(TARGET NAME FILE): compiles FILE's bytes into TARGET, reachable
+# through `EmbeddedAsset NAME()` declared in assets/embedded.h.
+function(isoline_embed target name file)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${name}.cpp)
+  file(WRITE ${out}.in
+"// Generated: the bytes of ${file}.
+#include \"assets/embedded.h\"
+__asm__(\".section .rodata\\n\"
+        \".balign 16\\n\"
+        \"isoline_${name}_begin:\\n\"
+        \".incbin \\\"${file}\\\"\\n\"
+        \"isoline_${name}_end:\\n\"
+        \".byte 0\\n\"
+        \".previous\\n\");
+extern \"C\" const unsigned char isoline_${name}_begin[] __asm__(\"isoline_${name}_begin\");
+extern \"C\" const unsigned char isoline_${name}_end[] __asm__(\"isoline_${name}_end\");
+EmbeddedAsset ${name}() {
+    return {isoline_${name}_begin, static_cast<uint32_t>(isoline_${name}_end - isoline_${name}_begin)};
+}
+")
+  configure_file(${out}.in ${out} COPYONLY)
+  target_sources(${target} PRIVATE ${out})
+  set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS ${file})
+endfunction()

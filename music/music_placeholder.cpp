@@ -1,0 +1,5 @@
+// Silence until the player exists.
+#include "music/music.h"
+
+void startMusic() {}
+void stopMusic() {}

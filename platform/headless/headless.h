@@ -1,0 +1,69 @@
+// The headless backend's controls: a scripted viewer for tests and the capture tool.
+// Nothing here opens a display; GL runs in an offscreen EGL context (Mesa surfaceless).
+#pragma once
+
+#include "platform/platform.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The platform steps a script can make fail.
+enum class PlatformStep {
+    RegisterClass,
+    SetFullscreenMode,
+    CreateWindow,
+    GetDevice,
+    ChoosePixelFormat,
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,     // making a context current
+    ReleaseCurrent,  // making no context current
+    DeleteContext,
+    ReleaseDevice,
+    DestroyWindow,
+    UnregisterClass,
+    RestoreDisplayMode,
+    Count,
+};
+
+struct HeadlessScript {
+    std::deque<DialogAnswer> answers;    // answers to yes/no questions in turn; Failed when empty
+    std::deque<WindowMessage> messages;  // messages waiting for the loop
+    bool failing[static_cast<int>(PlatformStep::Count)] = {};
+    // Called after every buffer swap with the swap's number (1 for the first).
+    std::function<void(int swap)> onSwap;
+    // Milliseconds added to the clock by every swap (a fixed frame rate), 0 for none.
+    uint32_t millisecondsPerSwap = 0;
+};
+
+// What the backend saw and did, for tests to check.
+struct HeadlessRecord {
+    std::vector<std::string> log;  // one line per platform call, e.g. "message ERROR: Window Creation Error."
+    int swaps = 0;
+    bool displayModeChanged = false;  // a full-screen mode is in force
+    bool cursorHidden = false;
+    bool windowExists = false;
+    bool contextCurrent = false;
+    bool screenSaverAllowed = false;
+};
+
+extern HeadlessScript headlessScript;
+extern HeadlessRecord headlessRecord;
+
+// Clears the script, the record and the clock; destroys any GL state left over.
+void headlessReset();
+void headlessFail(PlatformStep step);
+void headlessSetMilliseconds(uint32_t ms);
+
+// platformExit throws this in the headless backend, so a test or the capture tool
+// sees the status instead of losing the process.
+struct HeadlessExit {
+    int status;
+};
+
+// A plain offscreen GL context of the given size for tests and tools that need GL
+// without the shell; true when current. Stays until headlessCloseGl.
+bool headlessOpenGl(int width = 640, int height = 480);
+void headlessCloseGl();

@@ -1,0 +1,187 @@
+// Window, GL context, display mode and cursor over SDL2.
+// SDL sets the display mode per window, so a full-screen request is checked
+// against the display's modes first and takes effect when the popup window is
+// created; restoring takes the window out of full screen again.
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+struct PlatformWindow {
+    SDL_Window* window;
+};
+
+namespace {
+
+struct DisplayState {
+    bool videoReady = false;
+    bool fullscreenRequested = false;  // a mode switch is in force (or pending the popup window)
+    bool cursorHidden = false;
+    bool exitHookInstalled = false;
+    PlatformWindow* window = nullptr;  // the one window of the production
+};
+
+DisplayState display;
+
+// Leaves the desktop as it was found, whichever way the process ends.
+void restoreDesktop() {
+    if (display.fullscreenRequested) platformRestoreDisplayMode();
+    if (display.cursorHidden) platformShowCursor(true);
+    if (display.videoReady) SDL_Quit();
+    display.videoReady = false;
+}
+
+}  // namespace
+
+bool sdlEnsureVideo() {
+    if (display.videoReady) return true;
+    // The production never wants the screen saver while its window lives.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    display.videoReady = true;
+    if (!display.exitHookInstalled) {
+        std::atexit(restoreDesktop);
+        display.exitHookInstalled = true;
+    }
+    return true;
+}
+
+PlatformWindow* sdlCurrentWindow() { return display.window; }
+
+bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
+    if (!sdlEnsureVideo()) return false;
+    int modes = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < modes; i++) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+        int bits = SDL_BITSPERPIXEL(mode.format);
+        // 24-bit colour in a 32-bit pixel serves a 32-bit request, as on other systems.
+        bool depthOk = bits == bitsPerPixel || (bitsPerPixel == 32 && bits == 24);
+        if (mode.w == width && mode.h == height && depthOk) {
+            display.fullscreenRequested = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool platformRestoreDisplayMode() {
+    bool ok = true;
+    if (display.window && display.window->window &&
+        (SDL_GetWindowFlags(display.window->window) & SDL_WINDOW_FULLSCREEN)) {
+        ok = SDL_SetWindowFullscreen(display.window->window, 0) == 0;
+    }
+    display.fullscreenRequested = false;
+    return ok;
+}
+
+void platformShowCursor(bool show) {
+    if (!sdlEnsureVideo()) return;
+    SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    display.cursorHidden = !show;
+}
+
+PlatformWindow* platformCreateWindow(const char* title, int width, int height, WindowStyle style) {
+    if (!sdlEnsureVideo()) return nullptr;
+    // The visual is chosen with the window, so the one pixel format the
+    // production asks for (RGB 8-8-8, 16-bit depth, double buffered) is set now.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (style == WindowStyle::Popup)
+        flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
+    else
+        flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
+    if (!window) return nullptr;
+    SDL_DisableScreenSaver();
+    display.window = new PlatformWindow{window};
+    return display.window;
+}
+
+bool platformDestroyWindow(PlatformWindow* window) {
+    if (!window || !window->window) return false;
+    SDL_DestroyWindow(window->window);
+    if (display.window == window) display.window = nullptr;
+    delete window;
+    return true;
+}
+
+void platformShowWindow(PlatformWindow* window) {
+    SDL_ShowWindow(window->window);
+    SDL_RaiseWindow(window->window);
+}
+
+PlatformDevice* platformGetDevice(PlatformWindow* window) {
+    // The window itself is the drawing surface.
+    return window ? reinterpret_cast<PlatformDevice*>(window) : nullptr;
+}
+
+bool platformReleaseDevice(PlatformWindow* window, PlatformDevice* device) {
+    return window && device == reinterpret_cast<PlatformDevice*>(window);
+}
+
+int platformChoosePixelFormat(PlatformDevice* device, const PixelFormatRequest& request) {
+    if (!device) return 0;
+    bool colourOk = request.colourBits == 16 || request.colourBits == 24 || request.colourBits == 32;
+    return colourOk && request.depthBits <= 24 ? 1 : 0;
+}
+
+bool platformSetPixelFormat(PlatformDevice* device, int format, const PixelFormatRequest& request) {
+    if (!device || format != 1) return false;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
+    return true;
+}
+
+static SDL_Window* sdlWindowOf(PlatformDevice* device) {
+    return device ? reinterpret_cast<PlatformWindow*>(device)->window : nullptr;
+}
+
+PlatformContext* platformCreateContext(PlatformDevice* device) {
+    SDL_Window* window = sdlWindowOf(device);
+    if (!window) return nullptr;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    return reinterpret_cast<PlatformContext*>(context);
+}
+
+bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
+    SDL_Window* window = sdlWindowOf(device);
+    if (!context) return SDL_GL_MakeCurrent(window ? window : SDL_GL_GetCurrentWindow(), nullptr) == 0;
+    return SDL_GL_MakeCurrent(window, reinterpret_cast<SDL_GLContext>(context)) == 0;
+}
+
+bool platformDeleteContext(PlatformContext* context) {
+    if (!context) return false;
+    SDL_GL_DeleteContext(reinterpret_cast<SDL_GLContext>(context));
+    return true;
+}
+
+void platformSwapBuffers(PlatformDevice* device) {
+    SDL_Window* window = sdlWindowOf(device);
+    if (window) SDL_GL_SwapWindow(window);
+}
+
+void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
+    SDL_GL_GetDrawableSize(window->window, width, height);
+}
+
+namespace {
+const auto processStart = std::chrono::steady_clock::now();
+}
+
+uint32_t platformMilliseconds() {
+    auto elapsed = std::chrono::steady_clock::now() - processStart;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void platformExit(int status) {
+    restoreDesktop();
+    std::exit(status);
+}

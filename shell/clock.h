@@ -1,0 +1,11 @@
+// The production clock, in hundredths of a second ("clock units").
+#pragma once
+
+#include <cstdint>
+
+extern int32_t clockStart;  // clockNow() at the very end of start-up
+
+// Milliseconds since process start × 100 / 1000 in 32-bit integer arithmetic.
+int32_t clockNow();
+// clockNow() − clockStart as an unsigned 32-bit count, in float clock units.
+float productionTime();

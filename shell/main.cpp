@@ -1,0 +1,3 @@
+#include "shell/production.h"
+
+int main() { return runProduction(); }

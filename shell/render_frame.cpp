@@ -1,0 +1,16 @@
+#include "shell/production.h"
+
+#include "platform/platform.h"
+#include "timeline/tracks.h"
+
+#include <GL/gl.h>
+
+void renderFrame(float t) {
+    // The end leaves at once: no teardown (the platform still restores the desktop).
+    if (!(t < productionEnd)) platformExit(0);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+}

@@ -1,0 +1,34 @@
+// The window, its rendering context and the state the window procedure keeps.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <cstdint>
+
+struct ShellState {
+    bool fullscreen = true;  // full-screen mode in force; false after "No" or an accepted fallback
+    bool active = true;      // the window is not minimised; frames are drawn only while true
+    bool keys[256] = {};     // key-down state by virtual-key code
+    int windowWidth = 0;     // pixels, as last passed to the viewport
+    int windowHeight = 0;
+    bool classRegistered = false;
+    PlatformWindow* window = nullptr;
+    PlatformDevice* device = nullptr;
+    PlatformContext* context = nullptr;
+};
+
+extern ShellState shell;
+
+// The window title and the caption of the two yes/no questions.
+extern const char* const windowTitle;
+
+// Opens the window (or full-screen mode) with a current GL context and the
+// viewport set to width by height; on failure shows the reason and returns false.
+bool createWindow(const char* title, int width, int height, int bits, bool fullscreen);
+// Ordered teardown; every step runs even if an earlier one failed, failures are
+// shown as "SHUTDOWN ERROR" boxes; the music is stopped last.
+void destroyWindow();
+// Sets the GL viewport to (0, 0, width, height) and remembers the size.
+void resizeViewport(int width, int height);
+// The window procedure of the production's window class.
+intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
