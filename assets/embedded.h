@@ -7,3 +7,14 @@ struct EmbeddedAsset {
     const uint8_t* data;
     uint32_t size;  // bytes
 };
+
+// Each accessor exists once its file is committed under assets/.
+EmbeddedAsset assetMusic();     // music.xm: the XM module
+EmbeddedAsset assetPicture0();  // picture-N.jpg: the seven baseline JPEG pictures
+EmbeddedAsset assetPicture1();
+EmbeddedAsset assetPicture2();
+EmbeddedAsset assetPicture3();
+EmbeddedAsset assetPicture4();
+EmbeddedAsset assetPicture5();
+EmbeddedAsset assetPicture6();
+EmbeddedAsset assetFont();      // font.bin: the 42 glyph shapes in the glyph stream format

@@ -1,0 +1,84 @@
+// isoline-inspect: dumps the production's internals for debugging and comparison.
+#include "tools/inspect/inspect_commands.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Command {
+    const char* name;
+    const char* arguments;
+    const char* summary;
+    int (*run)(int argc, char** argv);
+};
+
+const Command commands[] = {
+    {"channels", "DIR", "write DIR/channel-NN.raw, the bytes of procedural channels 00..30", inspectChannels},
+    {"textures", "DIR", "write DIR/slot-NN.rgba, the texels of texture slots 00..41 before upload",
+     inspectTextures},
+    {"cases", "", "print the 256 cube configurations: 'c: count edges...'", inspectCases},
+    {"meshes", "DIR", "write DIR/meshes.txt and DIR/mesh-NNN.vtx/.idx for the whole mesh build", inspectMeshes},
+};
+
+void usage(FILE* out) {
+    std::fprintf(out, "usage: isoline-inspect COMMAND [ARGS]\n\ncommands:\n");
+    for (const Command& c : commands) std::fprintf(out, "  %-9s %-4s %s\n", c.name, c.arguments, c.summary);
+    std::fprintf(out, "\n  --help         show this help\n");
+}
+
+}  // namespace
+
+bool inspectMakeFolder(const char* path) {
+    std::string partial;
+    for (const char* p = path; *p; p++) {
+        partial += *p;
+        if ((*p == '/' && partial.size() > 1) || p[1] == '\0') {
+            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+                std::fprintf(stderr, "isoline-inspect: cannot create %s: %s\n", partial.c_str(), std::strerror(errno));
+                return false;
+            }
+        }
+    }
+    struct stat info;
+    if (stat(path, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        std::fprintf(stderr, "isoline-inspect: %s is not a folder\n", path);
+        return false;
+    }
+    return true;
+}
+
+bool inspectWriteFile(const char* folder, const char* name, const void* bytes, unsigned long size) {
+    std::string path = std::string(folder) + "/" + name;
+    std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool ok = file && std::fwrite(bytes, 1, size, file) == size;
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        std::fprintf(stderr, "isoline-inspect: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
+        unlink(temporary.c_str());
+    }
+    return ok;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        usage(stderr);
+        return 1;
+    }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        usage(stdout);
+        return 0;
+    }
+    for (const Command& c : commands) {
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+    }
+    std::fprintf(stderr, "isoline-inspect: unknown command '%s'\n", argv[1]);
+    usage(stderr);
+    return 1;
+}
