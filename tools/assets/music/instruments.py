@@ -24,11 +24,11 @@ def build():
     stab_minor = synth.stab(MINOR_VOICING, 0x57AB)
     stab_major = synth.stab(MAJOR_VOICING, 0x57AC)
     return [
-        Instrument('kick', synth.kick(), volume=64),
-        Instrument('snare', synth.snare(), volume=50),
-        Instrument('clap', synth.clap(), volume=46, panning=120),
-        Instrument('closed hat', synth.hat(0.07, 0.022, 0x4A71), volume=30, panning=150),
-        Instrument('open hat', synth.hat(0.26, 0.09, 0x4A72), volume=28, panning=150),
+        Instrument('kick', synth.kick(), volume=50),
+        Instrument('snare', synth.snare(), volume=56),
+        Instrument('clap', synth.clap(), volume=60, panning=120),
+        Instrument('closed hat', synth.hat(0.07, 0.022, 0x4A71), volume=40, panning=172),
+        Instrument('open hat', synth.hat(0.26, 0.09, 0x4A72), volume=40, panning=172),
         Instrument('crash', synth.crash(), volume=34, panning=110, fadeout=90,
                    volume_envelope=[(0, 64), (10, 40), (60, 18), (140, 0)]),
         Instrument('tom', synth.tom(), volume=52, panning=140),
@@ -47,7 +47,7 @@ def build():
         Instrument('lead', synth.lead(), volume=40, fadeout=500,
                    volume_envelope=[(0, 64), (6, 52), (20, 46)], volume_sustain=2,
                    vibrato=(0, 40, 4, 12)),
-        Instrument('pluck', synth.pluck(), volume=36, panning=96,
+        Instrument('pluck', synth.pluck(), volume=36, panning=108,
                    volume_envelope=[(0, 64), (6, 34), (18, 12), (40, 0)]),
         Instrument('bell', synth.bell(), volume=40, panning=160),
         Instrument('stab minor', stab_minor, volume=44),

@@ -42,9 +42,9 @@ def opening():
     """Sixteen bars at 134 BPM: the bell tells the tune over slow pads, then the beat gathers."""
     sec = Section(16)
     for i, chord in enumerate(HALF + HALF):
-        pads(sec, 2 * i, [chord], vol=10 if i == 0 else None)
-    for row in range(4, 8 * BAR, 8):             # the pads swell through the first eight bars
-        sec.put(row, 4, vol=10 + row * 24 // (8 * BAR))
+        pads(sec, 2 * i, [chord])
+    for row in range(0, 8 * BAR, 8):             # the pads swell through the first eight bars
+        sec.put(row, 4, vol=10 + row * 28 // (8 * BAR))
     melody(sec, 0, MOTIF, ch=5, ins=BELL, vol=40)
     echo(sec, 5, 7, 6, 16, 0x50)
     for i, chord in enumerate(HALF):
@@ -54,10 +54,10 @@ def opening():
         arp(sec, 8 + 2 * i, [chord], 'up', bars_per_chord=2, vol_scale=0.45 + 0.15 * i)
         bass_line(sec, 8 + 2 * i, [chord], 'offbeat', vol=30 + 4 * i, bars_per_chord=2)
     drums(sec, 8, 4, kick=False, clap=False, hats='eighths')
-    drums(sec, 12, 4, clap=False, hats='closed', vol=52)
+    drums(sec, 12, 4, clap=False, hats='closed', vol=42)
     snare_roll(sec, 14 * BAR, BAR, step=4, start_vol=10, end_vol=28, tail_retrig=False)
     snare_roll(sec, 15 * BAR, BAR, start_vol=28, end_vol=54)
-    riser(sec, 14 * BAR, 2 * BAR, 7)
+    riser(sec, 14 * BAR, 2 * BAR, 7, end_vol=34)
     return sec.slice([128] * 4, [(0, 134)])
 
 
@@ -84,7 +84,7 @@ def flash():
         sec.put(bar * BAR + 8, 1, pitch('C4'), CLAP, 36)
         sec.put(bar * BAR + 24, 1, pitch('C4'), CLAP, 36)
     bass_line(sec, 0, HALF, 'offbeat', bars_per_chord=2)
-    pads(sec, 0, HALF, bars_per_chord=2, vol=30)
+    pads(sec, 0, HALF, bars_per_chord=2, vol=38)
     arp(sec, 0, HALF, 'up', bars_per_chord=2, vol_scale=0.9)
     melody(sec, 0, MOTIF, ch=6, ins=BELL, vol=34)
     echo(sec, 6, 7, 6, 14, 0x40, row0=BAR)
@@ -92,19 +92,21 @@ def flash():
 
 
 def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fill='flam',
-                  progression=MAIN, arp_shape='up'):
-    """Eight bars of the theme over the full groove."""
+                  progression=MAIN, arp_shape='up', hats='sixteenths', bass='roll', pad_vol=40,
+                  arp_scale=1.0):
+    """Eight bars of the theme over the groove; the harmony voice sits a diatonic third below."""
     sec = Section(8)
     prog = [c.transposed(transpose) for c in progression]
-    drums(sec, 0, 8)
-    bass_line(sec, 0, prog, 'roll')
-    pads(sec, 0, prog, vol=30)
-    arp(sec, 0, prog, arp_shape)
+    drums(sec, 0, 8, hats=hats)
+    bass_line(sec, 0, prog, bass)
+    pads(sec, 0, prog, vol=pad_vol)
+    arp(sec, 0, prog, arp_shape, vol_scale=arp_scale)
     melody(sec, 0, THEME, ch=6, ins=LEAD, vol=lead_vol, transpose=transpose)
     if harmony:
         for (row, ch), cell in list(sec.cells.items()):
             if ch == 6 and cell[1] == LEAD:
-                sec.put(row, 7, third_below(cell[0] + 11), LEAD, echo_vol, (0x8, 0x60))
+                lower = third_below(cell[0] + 11 - transpose) + transpose
+                sec.put(row, 7, lower, LEAD, echo_vol, (0x8, 0x60))
             elif ch == 6 and cell[0] == 97:
                 sec.put(row, 7, OFF)
     else:
@@ -126,19 +128,17 @@ def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fi
 
 
 def build_up():
-    """The theme arrives: soft lead with echo, rolling bass."""
-    sec = theme_section(lead_vol=30, echo_vol=13, fill='flam', arp_shape='wide')
-    for bar in range(0, 8, 2):                       # the pads stay back here
-        sec.put(bar * BAR, 4, vol=24)
+    """The theme arrives: softer lead with echo over closed hats and the offbeat bass."""
+    sec = theme_section(lead_vol=44, echo_vol=16, fill='flam', arp_shape='wide', hats='closed',
+                        bass='offbeat', pad_vol=30, arp_scale=0.8)
     return sec.slice([64] * 4, pair_tempi(8))
 
 
 def drop(harmony=False):
-    sec = theme_section(lead_vol=46, echo_vol=18 if not harmony else 26, harmony=harmony,
+    sec = theme_section(lead_vol=56 if not harmony else 50, echo_vol=22 if not harmony else 26,
+                        harmony=harmony,
                         fill='breath' if harmony else 'flam',
                         arp_shape='fall' if harmony else 'up')
-    if harmony:
-        sec.put(0, 5, fx=(VOLUME_SLIDE, 0x00))
     return sec.slice([64] * 4, pair_tempi(8))
 
 
@@ -150,7 +150,7 @@ def sway():
     for (row, ch), cell in list(sec.cells.items()):
         if ch == 3 and cell[0] and (row // STEP) % 4 == 3:
             cell[3], cell[4] = OFFSET, 0x04
-    pads(sec, 0, SWAY, vol=30)
+    pads(sec, 0, SWAY, vol=40)
     arp(sec, 0, SWAY, 'wide')
     melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=44, slide=0x0C)
     echo(sec, 6, 7, 6, 16, 0xA0, row0=BAR)
@@ -165,8 +165,8 @@ def accents():
     sec = Section(8)
     for bar, chord in enumerate(SWAY):
         base = bar * BAR
-        sec.put(base, 7, pitch('C4'), IMPACT, 44 + 2 * bar)
-        sec.put(base, 3, chord.in_range(pitch('E1')), SUB, 44)
+        sec.put(base, 7, pitch('C4'), IMPACT, 40 + 2 * bar)
+        sec.put(base, 3, chord.in_range(pitch('E1')), SUB, 36)
         kicks = {0: (0,), 1: (0,), 2: (0, 16), 3: (0, 16)}.get(bar, range(0, 32, 8 if bar < 6 else 4))
         for r in kicks:
             sec.put(base + r, 0, pitch('C4'), KICK)
@@ -176,10 +176,10 @@ def accents():
             sec.put(base + 8, 1, pitch('C4'), CLAP, 40)
             sec.put(base + 24, 1, pitch('C4'), CLAP, 44)
         elif bar < 6:
-            snare_roll(sec, base, BAR, step=4, start_vol=24 + 8 * (bar - 4), end_vol=40 + 8 * (bar - 4),
+            snare_roll(sec, base, BAR, step=4, start_vol=20 + 6 * (bar - 4), end_vol=30 + 6 * (bar - 4),
                        tail_retrig=False)
         else:
-            snare_roll(sec, base, BAR, start_vol=34 + 10 * (bar - 6), end_vol=50 + 10 * (bar - 6),
+            snare_roll(sec, base, BAR, start_vol=26 + 8 * (bar - 6), end_vol=40 + 10 * (bar - 6),
                        tail_retrig=bar == 7)
         if bar < 4:
             for beat in range(4):
@@ -193,7 +193,7 @@ def accents():
         else:
             sec.put(base, 6, pitch(CLIMB[bar]), 0, 40 + 2 * bar, (TONE_PORTA, 0x10))
         sec.put(base + 16, 6, fx=(VIBRATO, 0x64))
-    riser(sec, 4 * BAR, 4 * BAR, 2, start_vol=8, end_vol=40)
+    riser(sec, 4 * BAR, 4 * BAR, 2, start_vol=6, end_vol=30)
     bar_tempi = [133, 132, 133, 132, 133, 132, 133, 132]
     return sec.slice([BAR] * 8, [(bar * BAR, bpm) for bar, bpm in enumerate(bar_tempi)])
 
@@ -203,16 +203,16 @@ def lowland():
     sec = Section(8)
     sec.put(0, 1, pitch('C4'), CRASH, 34)
     sec.put(0, 0, pitch('C4'), KICK, 50)
-    pads(sec, 0, LOW, vol=24)
-    melody(sec, 0, BREAKDOWN, ch=6, ins=STRINGS, vol=48)
-    echo(sec, 6, 7, 12, 20, 0x30)
+    pads(sec, 0, LOW, vol=20)
+    melody(sec, 0, BREAKDOWN, ch=6, ins=STRINGS, vol=42)
+    echo(sec, 6, 7, 12, 16, 0x30)
     for bar, chord in enumerate(LOW):
         root = chord.in_range(pitch('E1'))
-        sec.put(bar * BAR, 3, root, SUB, 40)
+        sec.put(bar * BAR, 3, root, SUB, 34)
         top = chord.in_range(pitch('D5') - 5)
         tones = [top + t for t in chord.tones] + [top + 12]
         for i, r in enumerate(range(0, 32, 4)):
-            sec.put(bar * BAR + r, 5, tones[(0, 1, 2, 3, 2, 1, 2, 1)[i]], BELL, 24 if i % 2 else 30)
+            sec.put(bar * BAR + r, 5, tones[(0, 1, 2, 3, 2, 1, 2, 1)[i]], BELL, 15 if i % 2 else 20)
     for bar in (6, 7):
         for beat in range(4):
             sec.put(bar * BAR + beat * BEAT, 0, pitch('C4'), KICK, 30 + 10 * (bar - 6) + 3 * beat)
@@ -224,7 +224,7 @@ def return_build():
     """Back up: the beat returns under the answer, a roll and a riser, then one beat of air."""
     sec = Section(8)
     sec.put(0, 1, pitch('C4'), CRASH, 38)
-    drums(sec, 0, 4, clap=False, hats='closed', vol=44)
+    drums(sec, 0, 4, clap=False, hats='closed', vol=38)
     drums(sec, 4, 4)
     for bar in range(1, 4):
         sec.put(bar * BAR + 8, 1, pitch('C4'), CLAP, 32)
@@ -241,7 +241,7 @@ def return_build():
             if c == ch and row >= 6 * BAR:
                 del sec.cells[(row, c)]
     snare_roll(sec, 6 * BAR, 2 * BAR - 8, start_vol=20, end_vol=58)
-    riser(sec, 6 * BAR, 2 * BAR - 8, 7, start_vol=8, end_vol=46)
+    riser(sec, 6 * BAR, 2 * BAR - 8, 7, start_vol=6, end_vol=34)
     for ch in range(8):
         for r in range(8 * BAR - 8, 8 * BAR):
             sec.cells.pop((r, ch), None)
@@ -254,7 +254,7 @@ def return_build():
 
 def finale():
     """The theme a tone higher; the last two bars slow and end on one held hit."""
-    sec = theme_section(lead_vol=46, echo_vol=18, crash_ch=7, transpose=2, fill=None)
+    sec = theme_section(lead_vol=56, echo_vol=30, crash_ch=1, transpose=2, fill=None, harmony=True)
     sec.put(0, 7, pitch('C4'), IMPACT, 60)
     for ch in range(8):
         for r in range(7 * BAR, 8 * BAR):

@@ -138,19 +138,19 @@ def drums(sec, bar0, bars, kick=True, clap=True, hats='sixteenths', vol=None, ch
             if clap and beat in (1, 3):
                 sec.put(row, s, pitch('C4'), CLAP)
             if hats == 'sixteenths':
-                for i, level in enumerate((18, 26, 40, 26)):
+                for i, level in enumerate((28, 38, 52, 38)):
                     if i == 2:
-                        sec.put(row + i * STEP, h, pitch('C4'), OPEN_HAT, 36)
+                        sec.put(row + i * STEP, h, pitch('C4'), OPEN_HAT, 46)
                     else:
                         sec.put(row + i * STEP, h, pitch('C4'), HAT, level)
             elif hats == 'closed':
-                for i, level in enumerate((22, 16, 32, 16)):
+                for i, level in enumerate((36, 26, 50, 26)):
                     sec.put(row + i * STEP, h, pitch('C4'), HAT, level)
             elif hats == 'offbeat':
                 sec.put(row + 4, h, pitch('C4'), OPEN_HAT, 34)
             elif hats == 'eighths':
-                sec.put(row, h, pitch('C4'), HAT, 20)
-                sec.put(row + 4, h, pitch('C4'), HAT, 30)
+                sec.put(row, h, pitch('C4'), HAT, 26)
+                sec.put(row + 4, h, pitch('C4'), HAT, 38)
 
 
 def snare_roll(sec, row0, rows, ch=1, start_vol=16, end_vol=56, ins=SNARE, step=STEP, tail_retrig=True):
@@ -203,7 +203,7 @@ ARP_SHAPES = {
 }
 
 
-def arp(sec, bar0, progression, shape='up', ch=5, ins=PLUCK, vols=(34, 22, 28, 22), low=pitch('A4'),
+def arp(sec, bar0, progression, shape='up', ch=5, ins=PLUCK, vols=(44, 28, 36, 28), low=pitch('A4'),
         bars_per_chord=1, vol_scale=1.0):
     """Sixteenth arpeggio of chord tones over two octaves, accented on the beats."""
     order = ARP_SHAPES[shape]

@@ -64,6 +64,12 @@ def normalise(xs, peak=0.98):
     return [x * peak / top for x in xs]
 
 
+def soften(xs, drive):
+    """Normalise, then round the peaks off with tanh: more body for the same peak."""
+    xs = normalise(xs, 1.0)
+    return normalise([math.tanh(drive * x) for x in xs])
+
+
 def saw_table(harmonics, size=4096, tilt=1.0):
     """One band-limited cycle: sum of sin(k x) / k^tilt for k = 1..harmonics."""
     table = []
@@ -124,8 +130,8 @@ def kick():
         t = i / rate
         freq = 46.0 + 120.0 * math.exp(-t / 0.028) + 300.0 * math.exp(-t / 0.004)
         phase += freq / rate
-        amp = math.exp(-t / 0.16) * min(1.0, t / 0.0015 + 0.2)
-        out.append(math.tanh(1.8 * amp * math.sin(TAU * phase)))
+        amp = math.exp(-t / 0.12) * min(1.0, t / 0.0015 + 0.2)
+        out.append(math.tanh(2.4 * amp * math.sin(TAU * phase)))
     return Wave(normalise(out), rate)
 
 
@@ -158,7 +164,8 @@ def clap():
         if t >= 0.028:
             env = max(env, 0.8 * math.exp(-(t - 0.028) / 0.06))
         out.append(noise[i] * env)
-    return Wave(normalise(out), rate)
+    out = normalise(out)
+    return Wave(normalise([math.tanh(2.2 * x) for x in out]), rate)
 
 
 def hat(length, decay, seed):
@@ -172,7 +179,7 @@ def hat(length, decay, seed):
         metal.append(0.18 * m + rng.next())
     body = highpass(highpass(metal, 0.45), 0.45)
     out = [body[i] * math.exp(-(i / rate) / decay) * min(1.0, i / 20.0) for i in range(n)]
-    return Wave(normalise(out), rate)
+    return Wave(soften(out, 2.5), rate)
 
 
 def crash():
@@ -239,7 +246,7 @@ def pad_chord(semitones, seed):
         table = saw_table(min(harmonics, 24), tilt=1.35)
         for detune, gain in ((-1, 0.7), (0, 1.0), (1, 0.7)):
             parts.append((table, cycles + detune, gain))
-    frames = normalise(voices(length, parts, seed))
+    frames = soften(voices(length, parts, seed), 1.8)
     return Wave(frames, C4_RATE * 2, 'forward', 0, length, tuned=True)
 
 
@@ -250,8 +257,7 @@ def strings():
     table = saw_table(14, tilt=1.6)
     parts = [(table, base, 1.0), (table, base - 1, 0.8), (table, base + 1, 0.8),
              (table, 2 * base + 1, 0.3)]
-    raw = voices(length, parts, 0x57A1)
-    frames = normalise(raw)
+    frames = soften(voices(length, parts, 0x57A1), 1.5)
     return Wave(frames, C4_RATE * 2, 'pingpong', 0, length, tuned=True)
 
 
@@ -262,7 +268,7 @@ def lead():
     table = saw_table(13, tilt=1.1)
     parts = [(table, base, 1.0), (table, base - 1, 0.75), (table, base + 1, 0.75),
              (table, 2 * base, 0.25)]
-    frames = normalise(voices(length, parts, 0x1EAD))
+    frames = soften(voices(length, parts, 0x1EAD), 1.8)
     return Wave(frames, C4_RATE, 'forward', 0, length, tuned=True)
 
 
