@@ -13,7 +13,7 @@ start (the first pattern sets 134 BPM again).
 
 from instruments import (KICK, SNARE, CLAP, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
                          STRINGS, LEAD, PLUCK, BELL, STAB_MINOR, IMPACT, RISER, ZAP)
-from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, snare_roll,
+from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, snare_roll, pump,
                          bass_line, pads, stabs, arp, melody, echo, retrig, cut, delay,
                          ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET, VOLUME_SLIDE,
                          SET_VOLUME, JUMP, Chord)
@@ -93,19 +93,23 @@ def flash():
 
 def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fill='flam',
                   progression=MAIN, arp_shape='up', hats='sixteenths', bass='roll', pad_vol=40,
-                  arp_scale=1.0):
+                  arp_scale=1.0, pumping=True):
     """Eight bars of the theme over the groove; the harmony voice sits a diatonic third below."""
     sec = Section(8)
     prog = [c.transposed(transpose) for c in progression]
     drums(sec, 0, 8, hats=hats)
     bass_line(sec, 0, prog, bass)
     pads(sec, 0, prog, vol=pad_vol)
+    if pumping:
+        pump(sec, 0, 8)
     arp(sec, 0, prog, arp_shape, vol_scale=arp_scale)
     melody(sec, 0, THEME, ch=6, ins=LEAD, vol=lead_vol, transpose=transpose)
     if harmony:
         for (row, ch), cell in list(sec.cells.items()):
             if ch == 6 and cell[1] == LEAD:
-                lower = third_below(cell[0] + 11 - transpose) + transpose
+                chord = progression[row // BAR]
+                e_major = chord.root == 4 and not chord.minor
+                lower = third_below(cell[0] + 11 - transpose, e_major) + transpose
                 sec.put(row, 7, lower, LEAD, echo_vol, (0x8, 0x60))
             elif ch == 6 and cell[0] == 97:
                 sec.put(row, 7, OFF)
@@ -130,7 +134,7 @@ def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fi
 def build_up():
     """The theme arrives: softer lead with echo over closed hats and the offbeat bass."""
     sec = theme_section(lead_vol=44, echo_vol=16, fill='flam', arp_shape='wide', hats='closed',
-                        bass='offbeat', pad_vol=30, arp_scale=0.8)
+                        bass='offbeat', pad_vol=30, arp_scale=0.8, pumping=False)
     return sec.slice([64] * 4, pair_tempi(8))
 
 
@@ -151,6 +155,7 @@ def sway():
         if ch == 3 and cell[0] and (row // STEP) % 4 == 3:
             cell[3], cell[4] = OFFSET, 0x04
     pads(sec, 0, SWAY, vol=40)
+    pump(sec, 0, 8)
     arp(sec, 0, SWAY, 'wide')
     melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=44, slide=0x0C)
     echo(sec, 6, 7, 6, 16, 0xA0, row0=BAR)

@@ -196,6 +196,14 @@ def stabs(sec, bar0, progression, rows=(0, 6, 12, 20, 26), ch=4, vol=None, low=p
             sec.put((bar0 + i) * BAR + r, ch, chord.in_range(low), ins, vol)
 
 
+def pump(sec, bar0, bars, ch=4, levels=(16, 30, 40, 46)):
+    """Duck the channel on every kick and let it swell back over the beat (volume column)."""
+    for bar in range(bar0, bar0 + bars):
+        for beat in range(4):
+            for i, level in enumerate(levels):
+                sec.put(bar * BAR + beat * BEAT + i * STEP, ch, vol=level)
+
+
 ARP_SHAPES = {
     'up': (0, 1, 2, 3, 4, 3, 2, 1),
     'wide': (0, 2, 4, 1, 3, 5, 4, 2),

@@ -50,12 +50,14 @@ CLIMB = ['A5', 'B5', 'C6', 'E6', 'F6', 'G6', 'G#6', 'B6']
 A_MINOR = [9, 11, 0, 2, 4, 5, 7]   # pitch classes of the natural minor scale
 
 
-def third_below(p):
-    """The diatonic third under pitch p in A minor (G# counts as G)."""
+def third_below(p, over_e_major=False):
+    """The diatonic third under pitch p in A minor (G# counts as G); over an E major
+    chord a G becomes G#."""
     pc = p % 12
     if pc not in A_MINOR:
         pc = (pc - 1) % 12
         p -= 1
     i = A_MINOR.index(pc)
     target = A_MINOR[(i - 2) % 7]
-    return p - ((pc - target) % 12)
+    lower = p - ((pc - target) % 12)
+    return lower + 1 if over_e_major and target == 7 else lower
