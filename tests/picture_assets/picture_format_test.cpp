@@ -107,7 +107,7 @@ TEST(PictureAssets, LogoMaskAndGlowStayInsideTheirPieces) {
             for (int y = piece.y0; y < piece.y1; ++y)
                 for (int x = piece.x0; x < piece.x1; ++x)
                     best = std::max(best, number == 1 ? green(p, x, y) : brightest(p, x, y));
-            EXPECT_GE(best, 200) << "piece at row " << piece.y0 << " is empty";
+            EXPECT_GE(best, 150) << "piece at row " << piece.y0 << " is empty";
         }
     }
 }

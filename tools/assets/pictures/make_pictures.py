@@ -199,11 +199,11 @@ OUTLINE = 2.6  # dark rim around every piece of the logo, pixels
 
 
 def terrain(x, y):
-    """A small invented landscape for the emblem: two hills and a saddle, in the emblem's unit disc."""
+    """A small invented landscape for the emblem: a main hill, a lower one and a spur, in the unit disc."""
     def hill(cx, cy, sx, sy, h):
         return h * np.exp(-(((x - cx) / sx) ** 2 + ((y - cy) / sy) ** 2))
-    return (hill(-0.18, -0.12, 0.42, 0.36, 1.00) + hill(0.36, 0.22, 0.30, 0.34, 0.62)
-            + hill(-0.30, 0.50, 0.35, 0.25, 0.28) - 0.10 * (x * x + y * y))
+    return (hill(-0.16, -0.10, 0.46, 0.40, 1.00) + hill(0.40, 0.30, 0.27, 0.25, 0.58)
+            + hill(-0.38, 0.46, 0.30, 0.20, 0.26))
 
 
 def logo_layers():
@@ -256,13 +256,17 @@ def logo_layers():
     gy, gx = np.gradient(f)
     grad = np.sqrt(gx * gx + gy * gy) * SS + 1e-6  # per final pixel
     dist = np.abs(f - np.round(f)) / grad  # distance to the nearest contour, final pixels
-    line = (1 - smoothstep(0.35, 0.95, dist)) * (1 - smoothstep(0.80, 0.90, r))
+    line = (1 - smoothstep(0.35, 0.95, dist)) * (1 - smoothstep(0.70, 0.84, r))
     height = np.clip(h / 1.0, 0.0, 1.0)[..., None]
     line_colour = (np.array(TEAL_DEEP, np.float32) * (1 - height) + np.array(TEAL, np.float32) * height)
     hot = np.clip((height - 0.55) / 0.4, 0, 1)
     line_colour = line_colour * (1 - hot) + np.array(AMBER, np.float32) * hot
     img = over(img, line_colour, line * disc)
     ring = (smoothstep(0.925 - 1.0 / rx, 0.925, r) * (1 - smoothstep(0.965, 0.965 + 1.0 / rx, r)))
+    # compass ticks just inside the ring, as on a map's bezel
+    tick_len = smoothstep(0.80, 0.80 + 1.0 / rx, r)
+    ticks = np.maximum(1 - smoothstep(0.5, 1.1, np.abs(u * rx)), 1 - smoothstep(0.5, 1.1, np.abs(v * ry)))
+    ring = np.maximum(ring, ticks * tick_len * (r < 0.95))
     img = over(img, canvas(TEAL), ring)
     # the summit marker
     pu, pv = -0.18, -0.12
@@ -359,19 +363,18 @@ def banner_pictures():
     mid = (top + bottom) / 2
     # body: same vertical profile for every column up to the end, so the stretched bar matches
     img = vgradient([(0.10, 0.16, 0.26), NAVY, (0.025, 0.04, 0.075)], top, bottom)
-    edge = np.maximum(rect_mask(-10, top + 3, 300, top + 5), rect_mask(-10, bottom - 5, 300, bottom - 3))
-    img = over(img, canvas(AMBER), edge)
-    # pointed end
-    tip = BANNER_END - np.abs(y - mid) * 0.42
-    inside_x = 1 - smoothstep(-0.5, 0.5, x - tip)
+    # Pointed end: the two slanted edges meet at BANNER_END. d is the distance inside the outline, in
+    # pixels, so the amber border runs at the same inset along every edge.
+    slope = 0.42
+    slant = (BANNER_END - x - slope * np.abs(y - mid)) / np.sqrt(1 + slope * slope)
+    d = np.minimum(np.minimum(y - top, bottom - y), slant)
+    body = smoothstep(-0.5, 0.5, d)
+    border = smoothstep(2.5, 3.5, d) * (1 - smoothstep(4.5, 5.5, d))
+    img = over(img, canvas(AMBER), border)
     inside_y = smoothstep(top - 0.5, top + 0.5, y) * (1 - smoothstep(bottom - 0.5, bottom + 0.5, y))
-    body = inside_x * inside_y
-    # trim the amber edge lines along the point as well
-    point_edge = (smoothstep(-3.5, -2.5, x - tip) * (1 - smoothstep(-1.5, -0.5, x - tip))) * inside_y
-    img = over(img, canvas(AMBER), point_edge * (x > 150))
 
-    text_x0 = 62
-    text_x1 = 222
+    text_x0 = 60  # columns 0-55 (the bar's JPEG blocks) stay plain
+    text_x1 = 214
     dates = text_mask("14\u201316 MAY 2027", "DejaVuSans-Bold.ttf", (text_x0, 22, text_x1, 47),
                       tracking=0.02, max_squeeze=0.85)
     img = over(img, vgradient([WHITE, TEAL_PALE], 22, 47), dates)
@@ -381,10 +384,7 @@ def banner_pictures():
     img = over(img, vgradient([AMBER_PALE, AMBER], 64, 88), place)
 
     rows = smoothstep(BANNER_ROWS[0], BANNER_ROWS[0] + 2, y) * (1 - smoothstep(BANNER_ROWS[1] - 2, BANNER_ROWS[1], y))
-    alpha = blur(body, 0.6) * rows
-    # columns 0..60 must be pure body: the soft blur may not thin the left edge
-    left = (x < 120).astype(np.float32)
-    alpha = alpha * (1 - left) + inside_y * rows * left
+    alpha = body * rows
     img = img * body[..., None] + canvas(NAVY) * (1 - body[..., None])
     return finish(img), finish_grey(alpha)
 
@@ -401,7 +401,7 @@ def main(argv):
     logo, logo_alpha, logo_glow = logo_pictures()
     banner, banner_alpha = banner_pictures()
     pictures = [
-        (logo, 84), (logo_alpha, 88), (logo_glow, 90), (sphere_map(), 92), (panel(), 85),
+        (logo, 80), (logo_alpha, 88), (logo_glow, 90), (sphere_map(), 92), (panel(), 85),
         (banner, 90), (banner_alpha, 88),
     ]
     for i, (img, quality) in enumerate(pictures):
