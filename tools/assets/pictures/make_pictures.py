@@ -165,6 +165,24 @@ def vgradient(stops, y0, y1, size=256):
     return out
 
 
+def shift(mask, dx, dy):
+    """Moves a mask by whole supersampled pixels (dx, dy in final pixels), filling with 0."""
+    sx, sy = int(round(dx * SS)), int(round(dy * SS))
+    out = np.zeros_like(mask)
+    h, w = mask.shape
+    out[max(sy, 0):h + min(sy, 0), max(sx, 0):w + min(sx, 0)] = \
+        mask[max(-sy, 0):h - max(sy, 0), max(-sx, 0):w - max(sx, 0)]
+    return out
+
+
+def bevel(img, mask, depth=1.0, light=0.45, dark=0.35):
+    """Lights the upper edges of a shape and darkens its lower edges, as if embossed."""
+    top = np.clip(mask - shift(mask, 0, depth), 0, 1)
+    bottom = np.clip(mask - shift(mask, 0, -depth), 0, 1)
+    img = over(img, canvas(WHITE), top * light)
+    return over(img, canvas(INK), bottom * dark)
+
+
 def over(dst, colour, alpha):
     a = alpha[..., None]
     return dst * (1 - a) + colour * a
@@ -220,6 +238,7 @@ def logo_layers():
     cut = (np.abs(y - 44.5) < 0.9).astype(np.float32)
     word_fill = word_fill * (1 - 0.45 * cut[..., None])
     img = over(img, word_fill, word)
+    img = bevel(img, word, 1.0)
     pieces = np.maximum(pieces, word)
     glow_src += word[..., None] * np.array(TEAL, np.float32)
 
@@ -227,6 +246,7 @@ def logo_layers():
     year = text_mask("2027", "DejaVuSans-Bold.ttf", (70, 80, 186, 113), tracking=0.03)
     year_fill = vgradient([AMBER_PALE, AMBER, ORANGE], 80, 113)
     img = over(img, year_fill, year)
+    img = bevel(img, year, 1.0)
     pieces = np.maximum(pieces, year)
     glow_src += year[..., None] * np.array(AMBER, np.float32)
     rules = np.maximum(rect_mask(16, 95.5, 62, 97.5), rect_mask(194, 95.5, 240, 97.5))
@@ -300,28 +320,27 @@ def logo_pictures():
 # Picture 3: a tiny reflection map for the metallic glyph faces.
 
 def sphere_map():
+    """Chrome environment: sky over a dark horizon line over warm ground, seen in a ball.
+
+    The glyph faces sample most of the square, their tops near the top rows and their feet near the
+    bottom rows, so the picture is painted as a slightly bowed landscape over the whole square rather
+    than as an exact mirror ball, whose rim would all be horizon."""
     n = 32
     c = (np.arange(n * SS, dtype=np.float32) + 0.5) / (n * SS) * 2 - 1
-    sx, sy = np.meshgrid(c, c)
-    rr = np.minimum(sx * sx + sy * sy, 0.999)
-    nz = np.sqrt(1 - rr)
-    # reflection of the view direction (0, 0, 1) about the normal (sx, sy, nz); the image's top row is
-    # the upward direction, as the glyph faces sample it.
-    ry = -2 * nz * sy
-    rx = 2 * nz * sx
-    elev = ry  # -1 straight down .. +1 straight up
-    t = np.clip((elev - 0.0) / 1.0, 0, 1)[..., None]
-    sky = np.array((0.50, 0.68, 0.86), np.float32) * (1 - t) + np.array((0.97, 0.99, 1.00), np.float32) * t
-    g = np.clip(-elev, 0, 1)[..., None]
-    ground = np.array((0.16, 0.12, 0.10), np.float32) * (1 - g) + np.array((0.62, 0.50, 0.38), np.float32) * g
-    horizon = smoothstep(-0.10, 0.06, elev)[..., None]
+    sx, sy = np.meshgrid(c, c)  # -1..1, sy downwards
+    rx, ry = sx, -sy
+    elev = ry + 0.08 + 0.14 * sx * sx  # horizon a little below the middle, bowed like a ball
+    # Sky: deep blue overhead, paling to almost white at the horizon, as chrome shows it.
+    t = np.clip(elev, 0, 1)[..., None] ** 0.7
+    sky = np.array((0.93, 0.97, 1.00), np.float32) * (1 - t) + np.array((0.30, 0.50, 0.78), np.float32) * t
+    # Ground: dark right below the horizon, a warm bronze further down.
+    g = np.clip(-elev, 0, 1)[..., None] ** 0.8
+    ground = np.array((0.10, 0.08, 0.09), np.float32) * (1 - g) + np.array((0.72, 0.52, 0.34), np.float32) * g
+    horizon = smoothstep(-0.05, 0.03, elev)[..., None]
     img = ground * (1 - horizon) + sky * horizon
-    # a dark band right at the horizon, the line polished metal shows
-    band = np.exp(-((elev + 0.02) / 0.09) ** 2)[..., None]
-    img = img * (1 - 0.75 * band) + np.array((0.08, 0.12, 0.22), np.float32) * 0.75 * band
     # soft highlight up and to the left
-    d2 = (rx + 0.45) ** 2 + (ry - 0.60) ** 2
-    img = img + np.exp(-d2 / 0.05)[..., None] * 0.6
+    d2 = (rx + 0.40) ** 2 + (ry - 0.55) ** 2
+    img = img + np.exp(-d2 / 0.06)[..., None] * 0.45
     return finish(np.clip(img, 0, 1))
 
 
