@@ -265,7 +265,7 @@ def logo_layers():
     # Emblem: contour lines of a small landscape inside a ring.
     ex0, ey0, ex1, ey1 = EMBLEM_BOX
     cx, cy = (ex0 + ex1) / 2, (ey0 + ey1) / 2
-    rx = 52.0
+    rx = 55.0
     ry = rx / EMBLEM_PIXEL_ASPECT
     u, v = (x - cx) / rx, (y - cy) / ry
     r = np.sqrt(u * u + v * v)
@@ -428,21 +428,26 @@ def banner_pictures():
 # ---------------------------------------------------------------------------------------------------
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "..", "assets")
-    if len(argv) > 2 or (len(argv) == 2 and argv[1] in ("-h", "--help")):
+    args = argv[1:]
+    if args and args[0] in ("-h", "--help"):
         print(__doc__.strip())
-        return 0 if len(argv) == 2 else 2
+        return 0
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print("make_pictures.py: expected at most one argument, the output folder (see --help)",
+              file=sys.stderr)
+        return 2
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = args[0] if args else os.path.normpath(os.path.join(here, "..", "..", "..", "assets"))
     os.makedirs(out, exist_ok=True)
     logo, logo_alpha, logo_glow = logo_pictures()
     banner, banner_alpha = banner_pictures()
-    pictures = [
+    pictures = [  # (image, JPEG quality)
         (logo, 80), (logo_alpha, 88), (logo_glow, 90), (sphere_map(), 92), (panel(), 92),
         (banner, 90), (banner_alpha, 88),
     ]
     for i, (img, quality) in enumerate(pictures):
         path = os.path.join(out, "picture-%d.jpg" % i)
-        tmp = path + ".tmp"
+        tmp = path + ".tmp"  # never leave a half-written picture behind
         save(img, tmp, quality)
         os.replace(tmp, path)
     return 0
