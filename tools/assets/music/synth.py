@@ -20,6 +20,8 @@ class Wave:
     """Frames in -1..1, loop kind ('none', 'forward', 'pingpong'), loop range in frames."""
 
     def __init__(self, frames, rate, loop='none', loop_start=0, loop_length=0, tuned=False):
+        if loop == 'none':
+            frames = fade_tail(frames)
         self.frames = frames
         self.rate = rate                # frames per second when note C-4 plays it
         self.loop = loop
@@ -44,6 +46,15 @@ class Noise:
 
 
 # ---------------------------------------------------------------- helpers
+
+def fade_tail(xs, frames=256):
+    """A sample without a loop stops dead at its end: bring its last frames down to 0."""
+    n = min(frames, len(xs) // 4)
+    out = list(xs)
+    for i in range(n):
+        out[len(xs) - n + i] *= 0.5 + 0.5 * math.cos(math.pi * (i + 1) / n)
+    return out
+
 
 def lowpass(xs, coeff):
     """One-pole low-pass; coeff 0..1 is the fraction of the step taken per frame."""
