@@ -5,9 +5,10 @@ Timing. The picture cuts every 14.48 s (eight bars here) after an opening of
 tick at 44,100 Hz) plus a 6-row breath reach 28.966 s. From there each two-bar
 pattern plays its first bar at 133 BPM (2484 frames a row) and its second at
 132 BPM (2505), 3.62014 s a pattern, so every eight bars last 14.4805 s and the
-cuts stay within 11 ms. The eight accent bars are one pattern each; the last
+cuts stay within 11 ms. The eight accent bars are one pattern each, with tempi
+chosen so that each lands within 9 ms of its cut; the last
 bars slow to 130 BPM so that the final hit lands just before 172.48 s, and a
-23-row hold at 132 BPM ends the song at 173.765 s, where it jumps back to the
+23-row hold at 132 BPM ends the song at 173.75 s, where it jumps back to the
 start (the first pattern sets 134 BPM again).
 """
 
@@ -199,7 +200,9 @@ def accents():
             sec.put(base, 6, pitch(CLIMB[bar]), 0, 40 + 2 * bar, (TONE_PORTA, 0x10))
         sec.put(base + 16, 6, fx=(VIBRATO, 0x64))
     riser(sec, 4 * BAR, 4 * BAR, 2, start_vol=6, end_vol=30)
-    bar_tempi = [133, 132, 133, 132, 133, 132, 133, 132]
+    # The accent cuts come 1.80, 1.80, 1.80 and 1.84 s apart, twice: these tempi
+    # keep every bar within 9 ms of its cut.
+    bar_tempi = [134, 133, 133, 131, 133, 133, 133, 131]
     return sec.slice([BAR] * 8, [(bar * BAR, bpm) for bar, bpm in enumerate(bar_tempi)])
 
 
