@@ -158,7 +158,7 @@ def sway():
     pads(sec, 0, SWAY, vol=40)
     pump(sec, 0, 8)
     arp(sec, 0, SWAY, 'wide')
-    melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=44, slide=0x0C)
+    melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=44, slide=0x02)
     echo(sec, 6, 7, 6, 16, 0xA0, row0=BAR)
     sec.put(0, 7, pitch('C4'), CRASH, 40)
     for i, row in enumerate(range(7 * BAR + 16, 8 * BAR, STEP)):
@@ -197,8 +197,8 @@ def accents():
         if bar == 0:
             sec.put(base, 6, pitch(CLIMB[0]), LEAD, 40)
         else:
-            sec.put(base, 6, pitch(CLIMB[bar]), 0, 40 + 2 * bar, (TONE_PORTA, 0x10))
-        sec.put(base + 16, 6, fx=(VIBRATO, 0x64))
+            sec.put(base, 6, pitch(CLIMB[bar]), 0, 40 + 2 * bar, (TONE_PORTA, 0x03))
+        sec.put(base + 16, 6, fx=(VIBRATO, 0x61))   # Amiga periods: depth 1 is about 16 cents here
     riser(sec, 4 * BAR, 4 * BAR, 2, start_vol=6, end_vol=30)
     # The accent cuts come 1.80, 1.80, 1.80 and 1.84 s apart, twice: these tempi
     # keep every bar within 9 ms of its cut.
@@ -241,7 +241,7 @@ def return_build():
     bass_line(sec, 4, SWAY[4:], 'roll')
     pads(sec, 0, SWAY, vol=28)
     arp(sec, 0, SWAY, 'wide', vol_scale=0.8)
-    melody(sec, 0, ANSWER[:16], ch=6, ins=LEAD, vol=36, slide=0x0C)
+    melody(sec, 0, ANSWER[:16], ch=6, ins=LEAD, vol=36, slide=0x02)
     sec.put(4 * BAR, 6, OFF)
     echo(sec, 6, 7, 6, 14, 0x50, row0=BAR, row1=4 * BAR)
     for ch in (1,):
