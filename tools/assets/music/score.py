@@ -15,9 +15,9 @@ start (the first pattern sets 134 BPM again).
 from instruments import (KICK, SNARE, CLAP, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
                          STRINGS, LEAD, PLUCK, BELL, STAB_MINOR, IMPACT, RISER, ZAP)
 from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, snare_roll, pump,
-                         bass_line, pads, stabs, arp, melody, echo, retrig, cut, delay,
+                         bass_line, pads, stabs, arp, melody, echo, cut, delay,
                          ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET, VOLUME_SLIDE,
-                         SET_VOLUME, JUMP, Chord)
+                         SET_VOLUME, JUMP)
 from themes import THEME, ANSWER, MOTIF, BREAKDOWN, CLIMB, third_below
 
 MAIN = chords('Am F C G Am F C E')
