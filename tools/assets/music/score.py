@@ -89,6 +89,8 @@ def flash():
     arp(sec, 0, HALF, 'up', bars_per_chord=2, vol_scale=0.9)
     melody(sec, 0, MOTIF, ch=6, ins=BELL, vol=34)
     echo(sec, 6, 7, 6, 14, 0x40, row0=BAR)
+    for i, row in enumerate(range(7 * BAR + 24, 8 * BAR, STEP)):   # a snare pickup into the theme
+        sec.put(row, 1, pitch('C4'), SNARE, 30 + 6 * i, delay(1) if i == 3 else None)
     return sec.slice([64] * 4, pair_tempi(8))
 
 
@@ -221,6 +223,10 @@ def lowland():
         tones = [top + t for t in chord.tones] + [top + 12]
         for i, r in enumerate(range(0, 32, 4)):
             sec.put(bar * BAR + r, 5, tones[(0, 1, 2, 3, 2, 1, 2, 1)[i]], BELL, 15 if i % 2 else 20)
+    for bar, chord in enumerate(LOW[:7]):          # a second, quieter string holds each chord's third
+        third = chord.in_range(pitch('G4')) + chord.tones[1]
+        sec.put(bar * BAR, 2, third - 12 if third > pitch('D5') else third, STRINGS, 22)
+    sec.put(7 * BAR - 4, 2, OFF)
     for bar in (6, 7):
         for beat in range(4):
             sec.put(bar * BAR + beat * BEAT, 0, pitch('C4'), KICK, 30 + 10 * (bar - 6) + 3 * beat)
