@@ -121,7 +121,8 @@ class Channel:
         self.env = [dict(tick=0, idx=0, value=0, out=0, inc=0, done=0) for _ in range(2)]
 
 
-def step_envelope(ch, e, pts, typ, sus, ls, le):
+def step_envelope(ch, e, pts, typ, sus, ls, le, flag):
+    ch.flags |= flag
     if e['idx'] < len(pts) and e['tick'] == pts[e['idx']][0]:
         if typ & 4 and e['idx'] == le:
             e['idx'] = ls
@@ -184,11 +185,13 @@ class Player:
         if ins is None:
             return
         if ins['vol_type'] & 1 and not ch.env[0]['done']:
-            step_envelope(ch, ch.env[0], ins['vol_env'], ins['vol_type'], ins['vs'], ins['vls'], ins['vle'])
+            step_envelope(ch, ch.env[0], ins['vol_env'], ins['vol_type'], ins['vs'], ins['vls'], ins['vle'],
+                          VOL)
         elif not ins['vol_type'] & 1 and ch.keyoff and self.tick == 0:
             ch.env[0]['out'] = 0
         if ins['pan_type'] & 1 and not ch.env[1]['done']:
-            step_envelope(ch, ch.env[1], ins['pan_env'], ins['pan_type'], ins['ps'], ins['pls'], ins['ple'])
+            step_envelope(ch, ch.env[1], ins['pan_env'], ins['pan_type'], ins['ps'], ins['pls'], ins['ple'],
+                          PAN)
         if ch.keyoff:
             ch.fade = max(0, ch.fade - ins['fadeout'])
             ch.flags |= VOL
