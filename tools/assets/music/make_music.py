@@ -58,6 +58,7 @@ def main():
         fd, tmp = tempfile.mkstemp(prefix='.music-', dir=os.path.dirname(out))
         with os.fdopen(fd, 'wb') as f:
             f.write(data)
+        os.chmod(tmp, 0o644)
         os.replace(tmp, out)
     except OSError as err:
         print('make_music: cannot write %s: %s' % (out, err), file=sys.stderr)

@@ -13,8 +13,10 @@ usage: render.py module.xm out.wav [--seconds N]
 """
 
 import math
+import os
 import struct
 import sys
+import tempfile
 
 import numpy as np
 
@@ -457,16 +459,25 @@ def main():
     if len(sys.argv) < 3 or sys.argv[1] in ('-h', '--help'):
         print(__doc__)
         return 0 if len(sys.argv) > 1 else 1
-    seconds = float(sys.argv[sys.argv.index('--seconds') + 1]) if '--seconds' in sys.argv else 173.76
-    data = open(sys.argv[1], 'rb').read()
-    left, right = Player(data).render(seconds)
+    try:
+        seconds = float(sys.argv[sys.argv.index('--seconds') + 1]) if '--seconds' in sys.argv else 173.76
+        with open(sys.argv[1], 'rb') as f:
+            data = f.read()
+        left, right = Player(data).render(seconds)
+    except (OSError, ValueError, IndexError, struct.error) as err:
+        print('render: %s' % err, file=sys.stderr)
+        return 1
     peak = max(np.abs(left).max(), np.abs(right).max())
-    print('peak %.0f of 32768 (%.2f dBFS)' % (peak, 20 * math.log10(peak / 32768.0)))
+    print('peak %.0f of 32768 (%.2f dBFS)' % (peak, 20 * math.log10(max(peak, 1.0) / 32768.0)))
     pcm = np.clip(np.round(np.stack([left, right], axis=1)), -32768, 32767).astype('<i2')
-    with open(sys.argv[2], 'wb') as f:
+    out = os.path.abspath(sys.argv[2])
+    fd, tmp = tempfile.mkstemp(prefix='.render-', dir=os.path.dirname(out))
+    with os.fdopen(fd, 'wb') as f:
         f.write(b'RIFF' + struct.pack('<I', 36 + pcm.nbytes) + b'WAVEfmt ')
         f.write(struct.pack('<IHHIIHH', 16, 1, 2, RATE, RATE * 4, 4, 16))
         f.write(b'data' + struct.pack('<I', pcm.nbytes) + pcm.tobytes())
+    os.chmod(tmp, 0o644)
+    os.replace(tmp, out)
     return 0
 
 
