@@ -54,6 +54,10 @@ def opening():
     for i, chord in enumerate(HALF):
         arp(sec, 8 + 2 * i, [chord], 'up', bars_per_chord=2, vol_scale=0.45 + 0.15 * i)
         bass_line(sec, 8 + 2 * i, [chord], 'offbeat', vol=30 + 4 * i, bars_per_chord=2)
+    for (row, ch), cell in sec.cells.items():      # the arp opens up: later starts are darker
+        darkness = 3 - (row // BAR - 8) // 2
+        if ch == 5 and cell[1] == PLUCK and darkness > 0:
+            cell[3], cell[4] = OFFSET, darkness
     drums(sec, 8, 4, kick=False, clap=False, hats='eighths')
     drums(sec, 12, 4, clap=False, hats='closed', vol=42)
     snare_roll(sec, 14 * BAR, BAR, step=4, start_vol=10, end_vol=28, tail_retrig=False)

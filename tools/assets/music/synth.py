@@ -325,7 +325,7 @@ def stab(semitones, seed):
     dark = [saw_table(3, tilt=1.0) for _ in cycles]
     out = [0.0] * n
     for table, soft, c in zip(tables, dark, cycles):
-        for detune in (-0.6, 0.6):
+        for detune in (-0.25, 0.25):
             phase0 = (rng.next() + 1.0) * 0.5
             step = (c + detune) / (cycle * base)
             for i in range(n):
