@@ -303,7 +303,7 @@ def finale():
 
 
 def song():
-    """All patterns in playing order, with the row where each begins."""
+    """All patterns in playing order (the same pattern object where a passage repeats)."""
     parts = [opening(), breath(), flash(), build_up()]
     first_drop = drop()
     parts += [first_drop, sway(), accents(), first_drop, drop(harmony=True), lowland(),
