@@ -111,6 +111,10 @@ def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fi
         pump(sec, 0, 8)
     arp(sec, 0, prog, arp_shape, vol_scale=arp_scale)
     melody(sec, 0, THEME, ch=6, ins=LEAD, vol=lead_vol, transpose=transpose)
+    for bar in range(8):                             # lean on the first note of every bar
+        cell = sec.cells.get((bar * BAR, 6))
+        if cell and cell[1] == LEAD:
+            sec.put(bar * BAR, 6, vol=min(64, lead_vol + 5))
     if harmony:
         for (row, ch), cell in list(sec.cells.items()):
             if ch == 6 and cell[1] == LEAD:
