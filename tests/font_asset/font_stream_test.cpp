@@ -113,6 +113,30 @@ Extent extentOf(const Glyph& g) {
     return e;
 }
 
+// The overlap check itself, on clockwise triangles: touching is allowed, any shared interior is not.
+TEST(TriangleOverlap, SeparatesTouchingFromOverlapping) {
+    using Tri = std::array<Point, 3>;
+    const Tri base{{{0, 0}, {0, 10}, {10, 0}}};
+    const struct {
+        Tri other;
+        bool overlap;
+        const char* what;
+    } cases[] = {
+        {{{{10, 0}, {0, 10}, {10, 10}}}, false, "shares the long edge"},
+        {{{{10, 0}, {20, 10}, {20, 0}}}, false, "shares a corner"},
+        {{{{0, 0}, {-5, 5}, {0, 10}}}, false, "shares the left edge from outside"},
+        {{{{30, 30}, {30, 40}, {40, 30}}}, false, "far away"},
+        {base, true, "the same triangle"},
+        {{{{1, 1}, {1, 3}, {3, 1}}}, true, "inside"},
+        {{{{5, -5}, {5, 20}, {6, -5}}}, true, "a sliver through the middle"},
+        {{{{-1, 4}, {4, 9}, {4, 4}}}, true, "poking in over an edge"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(interiorsOverlap(base, c.other), c.overlap) << c.what;
+        EXPECT_EQ(interiorsOverlap(c.other, base), c.overlap) << c.what;
+    }
+}
+
 class FontStream : public ::testing::Test {
 protected:
     void SetUp() override {

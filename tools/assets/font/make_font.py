@@ -1,10 +1,14 @@
 #!/usr/bin/python3
 """Makes assets/font.bin: the 42 glyph shapes as a stream of triangle records.
 
-The outlines come from League Spartan Bold (SIL Open Font License 1.1, see LICENSE-font.txt;
-Debian package fonts-league-spartan), a bold geometric sans. Each glyph is flattened, scaled so
+The outlines come from League Spartan SemiBold (SIL Open Font License 1.1, see LICENSE-font.txt;
+Debian package fonts-league-spartan), a geometric sans. Each glyph is flattened, scaled so
 that the baseline sits at y = 24, ascenders at y = 112 and the deepest descender at y = 0,
 simplified to a few dozen points and cut into clockwise triangles.
+
+The semi-bold weight rather than the bold one: the atlas bakes every glyph with a relief rim of
+0.025 units on each diagonal, which adds about a third of a stem's weight and closed the small
+counters (e, a, @) of the bold cut at the size the text pages show.
 
 Record per glyph, in the order of GLYPHS: n (signed byte, vertex count), t (signed byte,
 triangle count), n pairs of signed bytes (x, y) in 1/255 units, 3t signed bytes of vertex
@@ -26,7 +30,7 @@ from triangulate import triangulate  # noqa: E402
 GLYPHS = "-abcdefghijklmnopqrstuvwxyz!/@:.0123456789"
 MAX_VERTICES = 48           # the program reserves 52 slots per glyph; keep a margin
 TOLERANCE = 1.6             # largest outline error in 1/255 units where the budget allows
-DEFAULT_FONT = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf"
+DEFAULT_FONT = "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-SemiBold.otf"
 REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
 
 
