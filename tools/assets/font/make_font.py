@@ -23,9 +23,9 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from outline import FontOutlines  # noqa: E402
-from planar import cross, ring_area2, triangles_overlap  # noqa: E402
+from planar import cross, triangles_overlap  # noqa: E402
 from simplify import simplify  # noqa: E402
-from triangulate import triangulate  # noqa: E402
+from triangulate import inked_area2, triangulate  # noqa: E402
 
 GLYPHS = "-abcdefghijklmnopqrstuvwxyz!/@:.0123456789"
 MAX_VERTICES = 48           # the program reserves 52 slots per glyph; keep a margin
@@ -60,8 +60,7 @@ def check_glyph(char, rings, points, triangles):
     if {i for t in triangles for i in t} != set(range(len(points))):
         fail("unused vertex")
     covered = -sum(cross(*c) for c in corners)
-    # outer rings and holes alternate in orientation, so the signed sum is the inked area
-    outline = abs(sum(ring_area2(r) for r in rings))
+    outline = inked_area2(rings)
     if covered != outline:
         fail("triangles cover %d, outline %d (twice the area)" % (covered, outline))
 

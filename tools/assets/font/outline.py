@@ -11,7 +11,6 @@ from fontTools.ttLib import TTFont
 BASELINE = 24          # output y of the font's baseline
 ASCENDER_TOP = 112     # output y of the tallest glyph of the set
 DESCENDER_BOTTOM = 0   # output y of the deepest descender
-HANGING = "gjpqy"      # letters whose descender may reach left of the pen
 CURVE_STEPS = 24       # straight pieces per Bezier segment before simplification
 
 
@@ -79,17 +78,16 @@ class FontOutlines:
         return min(xs), min(ys), max(xs), max(ys)
 
     def contours(self, char):
-        """Integer contours of one glyph, its ink starting at x = 0; for letters with a
-        descender only the part above the baseline counts, so a hook (of "j") may reach left."""
+        """Integer contours of one glyph around the font's own origin, so the ink starts at
+        the font's left side bearing (the hook of "j" reaches left of the pen). The text pages
+        advance by the ink's right edge plus a fixed gap, so the right bearing plays no part."""
         raw = self._raw(char)
-        xs = [p[0] for c in raw for p in c if p[1] >= 0 or char not in HANGING]
-        left = min(xs)
         result = []
         for contour in raw:
             points = []
             for x, y in contour:
                 ys = self.scale if y >= 0 else self.descender_scale
-                q = (round((x - left) * self.scale), round(BASELINE + y * ys))
+                q = (round(x * self.scale), round(BASELINE + y * ys))
                 if not points or points[-1] != q:
                     points.append(q)
             while len(points) > 1 and points[0] == points[-1]:

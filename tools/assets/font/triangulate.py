@@ -118,15 +118,7 @@ def _clip_ears(walk, points):
             if best is None or quality > best[0]:
                 best = (quality, k)
         if best is None:
-            # only zero-area corners left where a bridge folds back: drop one
-            for k in range(n):
-                ia, ib, ic = walk[k - 1], walk[k], walk[(k + 1) % n]
-                if ia == ic or cross(points[ia], points[ib], points[ic]) == 0:
-                    del walk[k]
-                    break
-            else:
-                raise ValueError("ear clipping found no ear")
-            continue
+            raise ValueError("ear clipping found no ear")
         k = best[1]
         triangles.append((walk[k - 1], walk[k], walk[(k + 1) % n]))
         del walk[k]
@@ -172,6 +164,12 @@ def _flip_edges(triangles, points, fixed):
         if not flipped:
             return [tuple(t) for t in triangles]
     raise ValueError("edge flipping did not settle")
+
+
+def inked_area2(rings):
+    """Twice the area the rings enclose: outer rings count, holes (odd depth) subtract."""
+    parents = _nesting(rings)
+    return sum(abs(ring_area2(r)) * (-1) ** _depth(parents, i) for i, r in enumerate(rings))
 
 
 def triangulate(rings):
