@@ -1,5 +1,6 @@
 // The whole mesh build without GL: the counting pass, then the building pass with
 // a small stand-in font, checked mesh by mesh.
+#include "assets/embedded.h"
 #include "geometry/case_tables.h"
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
@@ -210,6 +211,39 @@ TEST(GlyphStream, DamagedStreamsStayInsideTheirGlyph) {
     EXPECT_EQ(std::vector<uint32_t>(mesh.indices, mesh.indices + 6), expected);
     generateGlyph(nullptr, 1);  // 100 vertices claimed, then the stream ends: no triangles
     EXPECT_EQ(meshStore[1].indexCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The embedded font read through the glyph generator: every glyph has triangles
+// inside its own slots, and its box lies within the layout's proportions.
+TEST(EmbeddedFont, EveryGlyphBuildsInsideItsSlots) {
+    const EmbeddedAsset font = assetFont();
+    createMeshStore();
+    buildMeshes(0);
+    allocateVertexBuffer(179244);
+    allocateGlyphBoxes();
+    setGlyphFont(font.data, font.size);
+    nextMesh = firstGlyphMesh;
+    for (int g = 0; g < glyphCount; g++) generateGlyph(nullptr, 1);
+    for (int g = 0; g < glyphCount; g++) generateGlyphQuad(nullptr, 1);
+    for (int g = 0; g < glyphCount; g++) {
+        const Mesh& mesh = meshStore[firstGlyphMesh + g];
+        EXPECT_GE(mesh.indexCount, 6) << glyphString[g];
+        for (int i = 0; i < mesh.indexCount; i++) {
+            ASSERT_GE(mesh.indices[i], static_cast<uint32_t>(mesh.firstVertex));
+            ASSERT_LT(mesh.indices[i], static_cast<uint32_t>(mesh.firstVertex + 48));
+        }
+        const float* box = glyphBoxes[g];
+        EXPECT_GE(box[0], -23 / 255.0f - 0.03f) << glyphString[g];
+        EXPECT_LE(box[2], 114 / 255.0f + 0.03f) << glyphString[g];
+        EXPECT_GE(box[1], -1 / 255.0f - 0.03f) << glyphString[g];
+        EXPECT_LE(box[3], 114 / 255.0f + 0.03f) << glyphString[g];
+        EXPECT_LT(box[0], box[2]);
+        EXPECT_LT(box[1], box[3]);
+    }
 }
 
 }  // namespace
