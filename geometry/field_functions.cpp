@@ -4,6 +4,7 @@
 #include "geometry/field_functions.h"
 
 #include "geometry/lookup_tables.h"
+#include "geometry/swirl_field.h"
 #include "geometry/trig_cache.h"
 
 #include <cmath>
@@ -98,9 +99,8 @@ float fieldRippledSheet(float x, float y, float z) {
 }  // namespace
 
 float fieldH(float x, float y, float z) {
-    const float e = falloff(x * x + z * z);
-    const double twist = trigSin(4.0f * (e + fieldP[0])) * trigCos(8.0f * (y + fieldP[1])) - 1.25;
-    return static_cast<float>((2.0f * e + (z + 1.0f) * twist) * (1.0f - y * y));
+    const float e = swirlFalloff(x, z);
+    return swirlValue(e, trigSin(4.0f * (e + fieldP[0])), trigCos(8.0f * (y + fieldP[1])), y, z);
 }
 
 float fieldG(float x, float y, float z) {

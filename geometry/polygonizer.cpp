@@ -1,6 +1,9 @@
 #include "geometry/polygonizer.h"
 
+#include "geometry/field_slabs.h"
+
 #include <cmath>
+#include <vector>
 
 float fieldScale;
 
@@ -15,16 +18,42 @@ void classifySamples(FieldGrid& grid, float level) {
     for (int n = 0; n < count; n++) s[n].inside = s[n].value < level ? 1 : 0;
 }
 
+// Scratch of the sampling pass, grown on first use: a grid polygonized once at
+// start-up never allocates again when it is polygonized per frame.
+std::vector<float> columnCoordinates, rowCoordinates, slabValues;
+
+// Coordinates of one axis as the running single-precision sums -1, -1 + step, ...
+void runningSums(std::vector<float>& out, int cells) {
+    if (static_cast<int>(out.size()) < cells + 1) out.resize(cells + 1);
+    const float step = 2.0f / cells;
+    float a = -1.0f;
+    for (int i = 0; i <= cells; i++, a += step) out[i] = a;
+}
+
 void sampleField(FieldGrid& grid, FieldFunction f, float level) {
-    const float sx = 2.0f / grid.nx, sy = 2.0f / grid.ny, sz = 2.0f / grid.nz;
+    const int columns = grid.nx + 1, rows = grid.ny + 1;
+    runningSums(columnCoordinates, grid.nx);
+    runningSums(rowCoordinates, grid.ny);
+    const float* xs = columnCoordinates.data();
+    const float* ys = rowCoordinates.data();
+    const FieldSlabFunction slab = fieldSlabFunction(f);
+    if (slab && static_cast<int>(slabValues.size()) < columns * rows) slabValues.resize(columns * rows);
     GridSample* s = grid.samples;
+    const float sz = 2.0f / grid.nz;
     float z = -1.0f;
     for (int k = 0; k <= grid.nz; k++, z += sz) {
-        float y = -1.0f;
-        for (int j = 0; j <= grid.ny; j++, y += sy) {
-            float x = -1.0f;
-            for (int i = 0; i <= grid.nx; i++, x += sx, s++) {
-                const float value = f(x, y, z) + sampleBias;
+        if (slab) {
+            slab(xs, columns, ys, rows, z, slabValues.data());
+            for (int n = 0; n < columns * rows; n++, s++) {
+                const float value = slabValues[n] + sampleBias;
+                s->value = value;
+                s->inside = value < level ? 1 : 0;
+            }
+            continue;
+        }
+        for (int j = 0; j < rows; j++) {
+            for (int i = 0; i < columns; i++, s++) {
+                const float value = f(xs[i], ys[j], z) + sampleBias;
                 s->value = value;
                 s->inside = value < level ? 1 : 0;
             }
