@@ -5,7 +5,6 @@
 
 #include "geometry/lookup_tables.h"
 #include "geometry/swirl_field.h"
-#include "geometry/trig_cache.h"
 
 #include <cmath>
 
@@ -100,7 +99,7 @@ float fieldRippledSheet(float x, float y, float z) {
 
 float fieldH(float x, float y, float z) {
     const float e = swirlFalloff(x, z);
-    return swirlValue(e, trigSin(4.0f * (e + fieldP[0])), trigCos(8.0f * (y + fieldP[1])), y, z);
+    return swirlValue(e, swirlSine(e), swirlCosine(y), y, z);
 }
 
 float fieldG(float x, float y, float z) {

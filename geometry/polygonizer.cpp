@@ -1,6 +1,6 @@
 #include "geometry/polygonizer.h"
 
-#include "geometry/field_slabs.h"
+#include "geometry/field_batches.h"
 
 #include <cmath>
 #include <vector>
@@ -166,11 +166,16 @@ void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float
 
 void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
     const float step = 0.001f;
-    const float f0 = f(x, y, z);
-    const float gx = f0 - f(x + step, y, z);
-    const float gy = f0 - f(x, y + step, z);
-    const float gz = f0 - f(x, y, z + step);
-    writeVertex(vertexBuffer[slot], x, y, z, gx, gy, gz);
+    float values[4];
+    if (const FieldProbeFunction probe = fieldProbeFunction(f)) {
+        probe(x, y, z, step, values);
+    } else {
+        values[0] = f(x, y, z);
+        values[1] = f(x + step, y, z);
+        values[2] = f(x, y + step, z);
+        values[3] = f(x, y, z + step);
+    }
+    writeVertex(vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
 }
 
 void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z) {

@@ -1,10 +1,13 @@
-// Slab evaluators of the swirl fields (numbers 9, 10 and 13). Each term of fieldH
+// Batch forms of the swirl fields (numbers 9, 10 and 13). Each term of fieldH
 // depends on two of the three coordinates at most, so within one slab (fixed z) the
-// sines and cosines are taken once per row or per column instead of per point.
-#include "geometry/field_slabs.h"
+// sines and cosines are taken once per row or per column instead of per point, and
+// the four points of a normal share half of theirs.
+#include "geometry/field_batches.h"
 
 #include "geometry/swirl_field.h"
 
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -88,7 +91,68 @@ void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, flo
     }
 }
 
+// The four points of a probe repeat many angles: a few remembered sines and
+// cosines, keyed by the bits of the single-precision angle (so -0 and +0 differ).
+class ProbeTrig {
+public:
+    double sine(float e) { return remember(4.0f * (e + fieldP[0]), sines, true); }
+    double cosine(float y) { return remember(8.0f * (y + fieldP[1]), cosines, false); }
+    float swirl(float x, float y, float z) {
+        const float e = swirlFalloff(x, z);
+        return swirlValue(e, sine(e), cosine(y), y, z);
+    }
+
+private:
+    struct Entries {
+        uint32_t keys[8];
+        double values[8];
+        int count = 0;
+    };
+    static double remember(float angle, Entries& entries, bool isSine) {
+        uint32_t key;
+        std::memcpy(&key, &angle, sizeof key);
+        for (int k = 0; k < entries.count; k++) {
+            if (entries.keys[k] == key) return entries.values[k];
+        }
+        const double value = isSine ? std::sin(static_cast<double>(angle)) : std::cos(static_cast<double>(angle));
+        if (entries.count < 8) {
+            entries.keys[entries.count] = key;
+            entries.values[entries.count++] = value;
+        }
+        return value;
+    }
+    Entries sines, cosines;
+};
+
+// The point functions written once over ProbeTrig, in the same arithmetic as
+// fieldH, fieldFunctions[9] and fieldFunctions[10].
+float probeSwirl(ProbeTrig& trig, float x, float y, float z) { return trig.swirl(x, y, z); }
+float probeCrossedSwirls(ProbeTrig& trig, float x, float y, float z) {
+    return trig.swirl(x, y, z) + trig.swirl(y, x, z) + 0.5f;
+}
+float probeSwirlFloor(ProbeTrig& trig, float x, float y, float z) {
+    const float xs = 1.1f * x, ys = 1.1f * y, zs = 1.1f * z;
+    const float swirls = trig.swirl(2.0f * xs, ys, 2.0f * zs) + trig.swirl(ys, 2.0f * xs, 2.0f * zs);
+    return 0.25f * swirls * (1.0f - ys * ys) - ys + 0.4f;
+}
+
+template <float (*field)(ProbeTrig&, float, float, float)>
+void probe(float x, float y, float z, float step, float out[4]) {
+    ProbeTrig trig;
+    out[0] = field(trig, x, y, z);
+    out[1] = field(trig, x + step, y, z);
+    out[2] = field(trig, x, y + step, z);
+    out[3] = field(trig, x, y, z + step);
+}
+
 }  // namespace
+
+FieldProbeFunction fieldProbeFunction(FieldFunction f) {
+    if (f == fieldFunctions[13]) return probe<probeSwirl>;
+    if (f == fieldFunctions[9]) return probe<probeCrossedSwirls>;
+    if (f == fieldFunctions[10]) return probe<probeSwirlFloor>;
+    return nullptr;
+}
 
 FieldSlabFunction fieldSlabFunction(FieldFunction f) {
     if (f == fieldFunctions[13]) return swirlSlab;
