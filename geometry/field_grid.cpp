@@ -16,6 +16,8 @@ FieldGrid* createFieldGrid(int nx, int ny, int nz) {
     const size_t count = static_cast<size_t>(nx + 1) * (ny + 1) * (nz + 2);
     grid->samples = static_cast<GridSample*>(std::calloc(count, sizeof(GridSample)));
     if (!grid->samples) platformExit(1);
+    grid->insideFlags = static_cast<uint8_t*>(std::calloc(count + 16, 1));  // slack for word reads
+    if (!grid->insideFlags) platformExit(1);
 
     for (int c = 0; c < 256; c++) {
         const uint8_t* bytes = cubeCaseBytes[c];

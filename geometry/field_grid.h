@@ -24,6 +24,9 @@ struct FieldGrid {
     // each the word offset of the edge's vertex number from the cell's corner-0
     // sample, seen as an array of 32-bit words.
     int32_t cellCaseTable[256][16];
+    // The inside flags again, one byte per sample in the same order (the spare slab
+    // zero), so that the vertex and triangle passes can skip uniform runs by words.
+    uint8_t* insideFlags;
 };
 
 constexpr int fieldGridCount = 6;

@@ -3,6 +3,8 @@
 #include "geometry/field_batches.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 float fieldScale;
@@ -15,7 +17,14 @@ constexpr float sampleBias = 0.00001f;  // added to every sampled field value
 void classifySamples(FieldGrid& grid, float level) {
     const int count = (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 1);
     GridSample* s = grid.samples;
-    for (int n = 0; n < count; n++) s[n].inside = s[n].value < level ? 1 : 0;
+    uint8_t* flags = grid.insideFlags;
+    for (int n = 0; n < count; n++) flags[n] = static_cast<uint8_t>(s[n].inside = s[n].value < level ? 1 : 0);
+}
+
+uint64_t word(const uint8_t* bytes) {
+    uint64_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
 }
 
 // Scratch of the sampling pass, grown on first use: a grid polygonized once at
@@ -39,6 +48,7 @@ void sampleField(FieldGrid& grid, FieldFunction f, float level) {
     const FieldSlabFunction slab = fieldSlabFunction(f);
     if (slab && static_cast<int>(slabValues.size()) < columns * rows) slabValues.resize(columns * rows);
     GridSample* s = grid.samples;
+    uint8_t* flags = grid.insideFlags;
     const float sz = 2.0f / grid.nz;
     float z = -1.0f;
     for (int k = 0; k <= grid.nz; k++, z += sz) {
@@ -47,7 +57,7 @@ void sampleField(FieldGrid& grid, FieldFunction f, float level) {
             for (int n = 0; n < columns * rows; n++, s++) {
                 const float value = slabValues[n] + sampleBias;
                 s->value = value;
-                s->inside = value < level ? 1 : 0;
+                *flags++ = static_cast<uint8_t>(s->inside = value < level ? 1 : 0);
             }
             continue;
         }
@@ -55,7 +65,7 @@ void sampleField(FieldGrid& grid, FieldFunction f, float level) {
             for (int i = 0; i < columns; i++, s++) {
                 const float value = f(xs[i], ys[j], z) + sampleBias;
                 s->value = value;
-                s->inside = value < level ? 1 : 0;
+                *flags++ = static_cast<uint8_t>(s->inside = value < level ? 1 : 0);
             }
         }
     }
@@ -71,31 +81,48 @@ bool makeEdgeVertices(FieldGrid& grid, const Mesh& mesh, float level, MakeVertex
     const int rowStep = nx + 1;
     const int slabStep = (nx + 1) * (ny + 1);
     GridSample* samples = grid.samples;
+    const uint8_t* flags = grid.insideFlags;
+    const float* xs = columnCoordinates.data();
+    const float* ys = rowCoordinates.data();
     int next = mesh.firstVertex;
     const int limit = mesh.firstVertex + mesh.vertexCount - 1;
     float z = -1.0f;
     for (int k = 0; k <= nz; k++, z += sz) {
-        float y = -1.0f;
-        for (int j = 0; j <= ny; j++, y += sy) {
-            float x = -1.0f;
-            int n = k * slabStep + j * rowStep;
-            for (int i = 0; i <= nx; i++, x += sx, n++) {
+        for (int j = 0; j <= ny; j++) {
+            const float y = ys[j];
+            const int rowStart = k * slabStep + j * rowStep;
+            const uint8_t* row = flags + rowStart;
+            for (int i = 0; i <= nx; i++) {
+                // Eight samples at once that all agree with their three neighbours
+                // make no vertex. (Past the last row or slab the word reads the next
+                // row or the spare slab: a false alarm at worst, never a miss.)
+                while (i + 8 <= nx) {
+                    const uint64_t here = word(row + i);
+                    if ((here ^ word(row + i + 1)) | (here ^ word(row + i + rowStep)) |
+                        (here ^ word(row + i + slabStep)))
+                        break;
+                    i += 8;
+                }
+                const int n = rowStart + i;
+                const uint8_t inside = row[i];
+                if (inside == row[i + 1] && inside == row[i + rowStep] && inside == row[i + slabStep]) continue;
                 GridSample& s = samples[n];
+                const float x = xs[i];
                 const float va = s.value;
                 const float d = level - va;
-                if (i < nx && s.inside != samples[n + 1].inside) {
+                if (i < nx && inside != row[i + 1]) {
                     if (next >= limit) return false;
                     s.edgeX = next;
                     makeVertex(next, n, x + d * sx / (samples[n + 1].value - va), y, z);
                     next++;
                 }
-                if (j < ny && s.inside != samples[n + rowStep].inside) {
+                if (j < ny && inside != row[i + rowStep]) {
                     if (next >= limit) return false;
                     s.edgeY = next;
                     makeVertex(next, n, x, y + d * sy / (samples[n + rowStep].value - va), z);
                     next++;
                 }
-                if (k < nz && s.inside != samples[n + slabStep].inside) {
+                if (k < nz && inside != row[i + slabStep]) {
                     if (next >= limit) return false;
                     s.edgeZ = next;
                     makeVertex(next, n, x, y, z + d * sz / (samples[n + slabStep].value - va));
@@ -113,29 +140,34 @@ int makeTriangles(const FieldGrid& grid, Mesh& mesh) {
     const int nx = grid.nx, ny = grid.ny, nz = grid.nz;
     const int rowStep = nx + 1;
     const int slabStep = (nx + 1) * (ny + 1);
-    const GridSample* samples = grid.samples;
-    const int32_t* words = reinterpret_cast<const int32_t*>(samples);
+    const int32_t* words = reinterpret_cast<const int32_t*>(grid.samples);
+    const uint8_t* flags = grid.insideFlags;
     uint32_t* indices = mesh.indices;
     const int refuseAt = mesh.indexCapacity - 3;
     int written = 0;
     for (int k = 0; k < nz; k++) {
         for (int j = 0; j < ny; j++) {
-            const int row = k * slabStep + j * rowStep;
-            const GridSample* s00 = samples + row;  // (i, j, k)
-            const GridSample* s10 = s00 + rowStep;  // (i, j + 1, k)
-            const GridSample* s01 = s00 + slabStep; // (i, j, k + 1)
-            const GridSample* s11 = s10 + slabStep; // (i, j + 1, k + 1)
-            // Inside bits of one column of four samples, at the corner bits of a
-            // cell's x = 0 face (corners 0, 2, 4, 6); the x = 1 face is this << 1.
-            unsigned column = s00[0].inside | s10[0].inside << 2 | s01[0].inside << 4 | s11[0].inside << 6;
+            const int rowStart = k * slabStep + j * rowStep;
+            const uint8_t* a = flags + rowStart;  // corners 0, 1: (i, j, k)
+            const uint8_t* b = a + rowStep;       // corners 2, 3: (i, j + 1, k)
+            const uint8_t* c = a + slabStep;      // corners 4, 5: (i, j, k + 1)
+            const uint8_t* d = c + rowStep;       // corners 6, 7: (i, j + 1, k + 1)
             for (int i = 0; i < nx; i++) {
-                const unsigned nextColumn =
-                    s00[i + 1].inside | s10[i + 1].inside << 2 | s01[i + 1].inside << 4 | s11[i + 1].inside << 6;
-                const unsigned configuration = column | nextColumn << 1;
-                column = nextColumn;
+                // Eight cells at once whose 4 x 9 corner samples all agree make nothing.
+                while (i + 8 <= nx) {
+                    const uint64_t here = word(a + i);
+                    if ((here ^ word(a + i + 1)) | (here ^ word(b + i)) | (here ^ word(b + i + 1)) |
+                        (here ^ word(c + i)) | (here ^ word(c + i + 1)) | (here ^ word(d + i)) |
+                        (here ^ word(d + i + 1)))
+                        break;
+                    i += 8;
+                }
+                if (i >= nx) break;
+                const unsigned configuration = a[i] | a[i + 1] << 1 | b[i] << 2 | b[i + 1] << 3 | c[i] << 4 |
+                                               c[i + 1] << 5 | d[i] << 6 | d[i + 1] << 7;
                 if (configuration == 0 || configuration == 255) continue;
                 const int32_t* cases = grid.cellCaseTable[configuration];
-                const int32_t* corner = words + (row + i) * sampleWords;
+                const int32_t* corner = words + (rowStart + i) * sampleWords;
                 for (int t = 0; t < cases[0]; t++) {
                     if (written >= refuseAt) return -1;
                     indices[written] = static_cast<uint32_t>(corner[cases[1 + 3 * t]]);
@@ -204,6 +236,8 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
     fieldScale = scale;
     classifySamples(grid, level);
+    runningSums(columnCoordinates, grid.nx);
+    runningSums(rowCoordinates, grid.ny);
     const bool fits = makeEdgeVertices(grid, mesh, level, [&grid](int slot, int s, float x, float y, float z) {
         gridVertex(slot, grid, s, x, y, z);
     });
