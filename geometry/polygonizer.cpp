@@ -13,25 +13,18 @@ namespace {
 
 constexpr float sampleBias = 0.00001f;  // added to every sampled field value
 
-// Sets inside flags from the stored values of every sampled point.
-void classifySamples(FieldGrid& grid, float level) {
-    const int count = (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 1);
-    GridSample* s = grid.samples;
-    uint8_t* flags = grid.insideFlags;
-    for (int n = 0; n < count; n++) flags[n] = static_cast<uint8_t>(s[n].inside = s[n].value < level ? 1 : 0);
-}
-
 uint64_t word(const uint8_t* bytes) {
     uint64_t w;
     std::memcpy(&w, bytes, sizeof w);
     return w;
 }
 
-// Scratch of the sampling pass, grown on first use: a grid polygonized once at
-// start-up never allocates again when it is polygonized per frame.
-std::vector<float> columnCoordinates, rowCoordinates, slabValues;
+// Scratch, grown on first use: a grid polygonized once at start-up never allocates
+// again when it is polygonized per frame.
+std::vector<float> columnCoordinates, rowCoordinates, slabCoordinates, slabValues;
 
 // Coordinates of one axis as the running single-precision sums -1, -1 + step, ...
+// (the same floats as a sum carried along the row, restarted for every row).
 void runningSums(std::vector<float>& out, int cells) {
     if (static_cast<int>(out.size()) < cells + 1) out.resize(cells + 1);
     const float step = 2.0f / cells;
@@ -39,59 +32,52 @@ void runningSums(std::vector<float>& out, int cells) {
     for (int i = 0; i <= cells; i++, a += step) out[i] = a;
 }
 
-void sampleField(FieldGrid& grid, FieldFunction f, float level) {
-    const int columns = grid.nx + 1, rows = grid.ny + 1;
-    runningSums(columnCoordinates, grid.nx);
-    runningSums(rowCoordinates, grid.ny);
-    const float* xs = columnCoordinates.data();
-    const float* ys = rowCoordinates.data();
-    const FieldSlabFunction slab = fieldSlabFunction(f);
-    if (slab && static_cast<int>(slabValues.size()) < columns * rows) slabValues.resize(columns * rows);
-    GridSample* s = grid.samples;
-    uint8_t* flags = grid.insideFlags;
-    const float sz = 2.0f / grid.nz;
-    float z = -1.0f;
-    for (int k = 0; k <= grid.nz; k++, z += sz) {
-        if (slab) {
-            slab(xs, columns, ys, rows, z, slabValues.data());
-            for (int n = 0; n < columns * rows; n++, s++) {
-                const float value = slabValues[n] + sampleBias;
-                s->value = value;
-                *flags++ = static_cast<uint8_t>(s->inside = value < level ? 1 : 0);
-            }
-            continue;
-        }
-        for (int j = 0; j < rows; j++) {
-            for (int i = 0; i < columns; i++, s++) {
-                const float value = f(xs[i], ys[j], z) + sampleBias;
-                s->value = value;
-                *flags++ = static_cast<uint8_t>(s->inside = value < level ? 1 : 0);
-            }
-        }
+// One polygonization. The three passes (sampling, edge vertices, triangles) run
+// slab by slab, each one slab behind the one it depends on: the vertices of slab k
+// need the samples of slab k + 1, the triangles of cell slab k the vertices of
+// slab k + 1. Every pass still visits its items in the order of a whole pass, so
+// vertex numbers and indices come out exactly as pass after pass, and the data
+// stays in cache. After a failure the later passes stop, the earlier ones go on,
+// so the grid and the vertex slots end as they would after whole passes.
+class Polygonization {
+public:
+    Polygonization(FieldGrid& grid, Mesh& mesh, float level)
+        : grid_(grid), mesh_(mesh), level_(level), rowStep_(grid.nx + 1), slabStep_((grid.nx + 1) * (grid.ny + 1)),
+          next_(mesh.firstVertex), limit_(mesh.firstVertex + mesh.vertexCount - 1),
+          refuseAt_(mesh.indexCapacity - 3) {
+        runningSums(columnCoordinates, grid.nx);
+        runningSums(rowCoordinates, grid.ny);
+        runningSums(slabCoordinates, grid.nz);
     }
-}
 
-// Makes one vertex per crossing edge, parked in the edge's lower sample. Returns
-// false when the mesh's slots run out. The coordinates are rebuilt by the same
-// running sums as the sampling, so they are the very same floats.
-template <typename MakeVertex>
-bool makeEdgeVertices(FieldGrid& grid, const Mesh& mesh, float level, MakeVertex makeVertex) {
-    const int nx = grid.nx, ny = grid.ny, nz = grid.nz;
-    const float sx = 2.0f / nx, sy = 2.0f / ny, sz = 2.0f / nz;
-    const int rowStep = nx + 1;
-    const int slabStep = (nx + 1) * (ny + 1);
-    GridSample* samples = grid.samples;
-    const uint8_t* flags = grid.insideFlags;
-    const float* xs = columnCoordinates.data();
-    const float* ys = rowCoordinates.data();
-    int next = mesh.firstVertex;
-    const int limit = mesh.firstVertex + mesh.vertexCount - 1;
-    float z = -1.0f;
-    for (int k = 0; k <= nz; k++, z += sz) {
+    // sampleSlab(k) fills the values and inside flags of slab k; makeVertex(slot,
+    // sample, x, y, z) makes a vertex.
+    template <typename SampleSlab, typename MakeVertex>
+    void run(SampleSlab sampleSlab, MakeVertex makeVertex) {
+        const int nz = grid_.nz;
+        for (int k = 0; k <= nz + 2; k++) {
+            if (k <= nz) sampleSlab(k);
+            if (k >= 1 && k - 1 <= nz && !vertexFailed_) vertexFailed_ = !makeSlabVertices(k - 1, makeVertex);
+            if (k >= 2 && k - 2 < nz && !vertexFailed_ && !triangleFailed_) triangleFailed_ = !makeSlabTriangles(k - 2);
+        }
+        mesh_.indexCount = vertexFailed_ || triangleFailed_ ? 0 : written_;
+    }
+
+private:
+    // One vertex per crossing edge of slab k, parked in the edge's lower sample;
+    // false when the mesh's slots run out.
+    template <typename MakeVertex>
+    bool makeSlabVertices(int k, MakeVertex& makeVertex) {
+        const int nx = grid_.nx, ny = grid_.ny, nz = grid_.nz;
+        const float sx = 2.0f / nx, sy = 2.0f / ny, sz = 2.0f / nz;
+        const int rowStep = rowStep_, slabStep = slabStep_;
+        GridSample* samples = grid_.samples;
+        const float* xs = columnCoordinates.data();
+        const float z = slabCoordinates[k];
         for (int j = 0; j <= ny; j++) {
-            const float y = ys[j];
+            const float y = rowCoordinates[j];
             const int rowStart = k * slabStep + j * rowStep;
-            const uint8_t* row = flags + rowStart;
+            const uint8_t* row = grid_.insideFlags + rowStart;
             for (int i = 0; i <= nx; i++) {
                 // Eight samples at once that all agree with their three neighbours
                 // make no vertex. (Past the last row or slab the word reads the next
@@ -103,55 +89,45 @@ bool makeEdgeVertices(FieldGrid& grid, const Mesh& mesh, float level, MakeVertex
                         break;
                     i += 8;
                 }
-                const int n = rowStart + i;
                 const uint8_t inside = row[i];
                 if (inside == row[i + 1] && inside == row[i + rowStep] && inside == row[i + slabStep]) continue;
+                const int n = rowStart + i;
                 GridSample& s = samples[n];
                 const float x = xs[i];
                 const float va = s.value;
-                const float d = level - va;
+                const float d = level_ - va;
                 if (i < nx && inside != row[i + 1]) {
-                    if (next >= limit) return false;
-                    s.edgeX = next;
-                    makeVertex(next, n, x + d * sx / (samples[n + 1].value - va), y, z);
-                    next++;
+                    if (next_ >= limit_) return false;
+                    s.edgeX = next_;
+                    makeVertex(next_++, n, x + d * sx / (samples[n + 1].value - va), y, z);
                 }
                 if (j < ny && inside != row[i + rowStep]) {
-                    if (next >= limit) return false;
-                    s.edgeY = next;
-                    makeVertex(next, n, x, y + d * sy / (samples[n + rowStep].value - va), z);
-                    next++;
+                    if (next_ >= limit_) return false;
+                    s.edgeY = next_;
+                    makeVertex(next_++, n, x, y + d * sy / (samples[n + rowStep].value - va), z);
                 }
                 if (k < nz && inside != row[i + slabStep]) {
-                    if (next >= limit) return false;
-                    s.edgeZ = next;
-                    makeVertex(next, n, x, y, z + d * sz / (samples[n + slabStep].value - va));
-                    next++;
+                    if (next_ >= limit_) return false;
+                    s.edgeZ = next_;
+                    makeVertex(next_++, n, x, y, z + d * sz / (samples[n + slabStep].value - va));
                 }
             }
         }
+        return true;
     }
-    return true;
-}
 
-// Writes the triangles of every cell through the grid's resolved case table;
-// returns the indices written, or -1 when the index array runs out.
-int makeTriangles(const FieldGrid& grid, Mesh& mesh) {
-    const int nx = grid.nx, ny = grid.ny, nz = grid.nz;
-    const int rowStep = nx + 1;
-    const int slabStep = (nx + 1) * (ny + 1);
-    const int32_t* words = reinterpret_cast<const int32_t*>(grid.samples);
-    const uint8_t* flags = grid.insideFlags;
-    uint32_t* indices = mesh.indices;
-    const int refuseAt = mesh.indexCapacity - 3;
-    int written = 0;
-    for (int k = 0; k < nz; k++) {
+    // The triangles of the cells of slab k through the grid's resolved case table;
+    // false when the index array runs out.
+    bool makeSlabTriangles(int k) {
+        const int nx = grid_.nx, ny = grid_.ny;
+        const int32_t* words = reinterpret_cast<const int32_t*>(grid_.samples);
+        uint32_t* indices = mesh_.indices;
         for (int j = 0; j < ny; j++) {
-            const int rowStart = k * slabStep + j * rowStep;
-            const uint8_t* a = flags + rowStart;  // corners 0, 1: (i, j, k)
-            const uint8_t* b = a + rowStep;       // corners 2, 3: (i, j + 1, k)
-            const uint8_t* c = a + slabStep;      // corners 4, 5: (i, j, k + 1)
-            const uint8_t* d = c + rowStep;       // corners 6, 7: (i, j + 1, k + 1)
+            const int rowStart = k * slabStep_ + j * rowStep_;
+            const uint8_t* a = grid_.insideFlags + rowStart;  // corners 0, 1: (i, j, k)
+            const uint8_t* b = a + rowStep_;                   // corners 2, 3: (i, j + 1, k)
+            const uint8_t* c = a + slabStep_;                  // corners 4, 5: (i, j, k + 1)
+            const uint8_t* d = c + rowStep_;                   // corners 6, 7: (i, j + 1, k + 1)
             for (int i = 0; i < nx; i++) {
                 // Eight cells at once whose 4 x 9 corner samples all agree make nothing.
                 while (i + 8 <= nx) {
@@ -166,19 +142,66 @@ int makeTriangles(const FieldGrid& grid, Mesh& mesh) {
                 const unsigned configuration = a[i] | a[i + 1] << 1 | b[i] << 2 | b[i + 1] << 3 | c[i] << 4 |
                                                c[i + 1] << 5 | d[i] << 6 | d[i + 1] << 7;
                 if (configuration == 0 || configuration == 255) continue;
-                const int32_t* cases = grid.cellCaseTable[configuration];
+                const int32_t* cases = grid_.cellCaseTable[configuration];
                 const int32_t* corner = words + (rowStart + i) * sampleWords;
                 for (int t = 0; t < cases[0]; t++) {
-                    if (written >= refuseAt) return -1;
-                    indices[written] = static_cast<uint32_t>(corner[cases[1 + 3 * t]]);
-                    indices[written + 1] = static_cast<uint32_t>(corner[cases[2 + 3 * t]]);
-                    indices[written + 2] = static_cast<uint32_t>(corner[cases[3 + 3 * t]]);
-                    written += 3;
+                    if (written_ >= refuseAt_) return false;
+                    indices[written_] = static_cast<uint32_t>(corner[cases[1 + 3 * t]]);
+                    indices[written_ + 1] = static_cast<uint32_t>(corner[cases[2 + 3 * t]]);
+                    indices[written_ + 2] = static_cast<uint32_t>(corner[cases[3 + 3 * t]]);
+                    written_ += 3;
                 }
             }
         }
+        return true;
     }
-    return written;
+
+    FieldGrid& grid_;
+    Mesh& mesh_;
+    const float level_;
+    const int rowStep_, slabStep_;
+    int next_;           // next vertex slot
+    const int limit_;    // a vertex is refused at this slot: at most vertexCount - 1 fit
+    const int refuseAt_; // a triangle is refused once this many indices are written
+    int written_ = 0;
+    bool vertexFailed_ = false, triangleFailed_ = false;
+};
+
+// Samples f over slab k (through its slab form when it has one), adds the bias and
+// sets the inside flags.
+void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, float level, int k) {
+    const int columns = grid.nx + 1, rows = grid.ny + 1;
+    const int start = k * columns * rows;
+    GridSample* s = grid.samples + start;
+    uint8_t* flags = grid.insideFlags + start;
+    const float* xs = columnCoordinates.data();
+    const float* ys = rowCoordinates.data();
+    const float z = slabCoordinates[k];
+    if (slab) {
+        if (static_cast<int>(slabValues.size()) < columns * rows) slabValues.resize(columns * rows);
+        slab(xs, columns, ys, rows, z, slabValues.data());
+        for (int n = 0; n < columns * rows; n++) {
+            const float value = slabValues[n] + sampleBias;
+            s[n].value = value;
+            flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
+        }
+        return;
+    }
+    for (int j = 0, n = 0; j < rows; j++) {
+        for (int i = 0; i < columns; i++, n++) {
+            const float value = f(xs[i], ys[j], z) + sampleBias;
+            s[n].value = value;
+            flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
+        }
+    }
+}
+
+// Inside flags of slab k from the stored values.
+void classifySlab(FieldGrid& grid, float level, int k) {
+    const int count = (grid.nx + 1) * (grid.ny + 1);
+    GridSample* s = grid.samples + k * count;
+    uint8_t* flags = grid.insideFlags + k * count;
+    for (int n = 0; n < count; n++) flags[n] = static_cast<uint8_t>(s[n].inside = s[n].value < level ? 1 : 0);
 }
 
 void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
@@ -225,24 +248,17 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
     fieldP[1] = p2;
     fieldP[2] = p3;
     fieldScale = scale;
-    sampleField(grid, f, level);
-    const bool fits = makeEdgeVertices(grid, mesh, level, [f](int slot, int, float x, float y, float z) {
-        fieldVertex(slot, f, x, y, z);
-    });
-    const int written = fits ? makeTriangles(grid, mesh) : -1;
-    mesh.indexCount = written < 0 ? 0 : written;
+    const FieldSlabFunction slab = fieldSlabFunction(f);
+    Polygonization(grid, mesh, level)
+        .run([&](int k) { sampleFieldSlab(grid, f, slab, level, k); },
+             [f](int slot, int, float x, float y, float z) { fieldVertex(slot, f, x, y, z); });
 }
 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
     fieldScale = scale;
-    classifySamples(grid, level);
-    runningSums(columnCoordinates, grid.nx);
-    runningSums(rowCoordinates, grid.ny);
-    const bool fits = makeEdgeVertices(grid, mesh, level, [&grid](int slot, int s, float x, float y, float z) {
-        gridVertex(slot, grid, s, x, y, z);
-    });
-    const int written = fits ? makeTriangles(grid, mesh) : -1;
-    mesh.indexCount = written < 0 ? 0 : written;
+    Polygonization(grid, mesh, level)
+        .run([&](int k) { classifySlab(grid, level, k); },
+             [&grid](int slot, int s, float x, float y, float z) { gridVertex(slot, grid, s, x, y, z); });
 }
 
 void scaleGrid(FieldGrid& grid, float factor) {
