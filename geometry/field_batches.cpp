@@ -91,66 +91,106 @@ void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, flo
     }
 }
 
-// The four points of a probe repeat many angles: a few remembered sines and
-// cosines, keyed by the bits of the single-precision angle (so -0 and +0 differ).
-class ProbeTrig {
-public:
-    double sine(float e) { return remember(4.0f * (e + fieldP[0]), sines, true); }
-    double cosine(float y) { return remember(8.0f * (y + fieldP[1]), cosines, false); }
-    float swirl(float x, float y, float z) {
-        const float e = swirlFalloff(x, z);
-        return swirlValue(e, sine(e), cosine(y), y, z);
+// Remembered sines and cosines for the probes, keyed by the bits of the
+// single-precision angle (so -0 and +0 stay apart). The four points of one probe
+// repeat half of their angles, and the angles that depend on grid coordinates
+// only recur from vertex to vertex along a row. A remembered value is the very
+// value the library gave, so nothing changes but the time.
+struct AngleMemo {
+    static constexpr int size = 1024;  // power of two
+    struct Entry {
+        uint32_t key;
+        double value;
+    } entries[size];
+    explicit AngleMemo(double (*function)(double)) {
+        for (Entry& e : entries) e = {0, function(0.0)};  // key 0 is +0.0f: a true entry
     }
-
-private:
-    struct Entries {
-        uint32_t keys[8];
-        double values[8];
-        int count = 0;
-    };
-    static double remember(float angle, Entries& entries, bool isSine) {
+    template <double (*function)(double)>
+    double get(float angle) {
         uint32_t key;
         std::memcpy(&key, &angle, sizeof key);
-        for (int k = 0; k < entries.count; k++) {
-            if (entries.keys[k] == key) return entries.values[k];
-        }
-        const double value = isSine ? std::sin(static_cast<double>(angle)) : std::cos(static_cast<double>(angle));
-        if (entries.count < 8) {
-            entries.keys[entries.count] = key;
-            entries.values[entries.count++] = value;
-        }
-        return value;
+        Entry& e = entries[(key * 0x9E3779B1u) >> 22];
+        if (e.key != key) e = {key, function(static_cast<double>(angle))};
+        return e.value;
     }
-    Entries sines, cosines;
 };
 
-// The point functions written once over ProbeTrig, in the same arithmetic as
-// fieldH, fieldFunctions[9] and fieldFunctions[10].
-float probeSwirl(ProbeTrig& trig, float x, float y, float z) { return trig.swirl(x, y, z); }
-float probeCrossedSwirls(ProbeTrig& trig, float x, float y, float z) {
-    return trig.swirl(x, y, z) + trig.swirl(y, x, z) + 0.5f;
-}
-float probeSwirlFloor(ProbeTrig& trig, float x, float y, float z) {
-    const float xs = 1.1f * x, ys = 1.1f * y, zs = 1.1f * z;
-    const float swirls = trig.swirl(2.0f * xs, ys, 2.0f * zs) + trig.swirl(ys, 2.0f * xs, 2.0f * zs);
-    return 0.25f * swirls * (1.0f - ys * ys) - ys + 0.4f;
+double librarySine(double a) { return std::sin(a); }
+double libraryCosine(double a) { return std::cos(a); }
+AngleMemo sineMemo(librarySine), cosineMemo(libraryCosine);
+
+double probeSine(float e) { return sineMemo.get<librarySine>(4.0f * (e + fieldP[0])); }
+double probeCosine(float y) { return cosineMemo.get<libraryCosine>(8.0f * (y + fieldP[1])); }
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// fieldH(a[p], b[p], c[p]) for the four points of a probe. The falloff and its
+// sine depend on (a, c) only, the cosine on b only; where a point repeats those of
+// point 0 bit for bit it reuses them.
+void swirlProbe(const float a[4], const float b[4], const float c[4], float out[4]) {
+    const float e0 = swirlFalloff(a[0], c[0]);
+    const double sine0 = probeSine(e0);
+    const double cosine0 = probeCosine(b[0]);
+    out[0] = swirlValue(e0, sine0, cosine0, b[0], c[0]);
+    for (int p = 1; p < 4; p++) {
+        const bool sameFalloff = sameBits(a[p], a[0]) && sameBits(c[p], c[0]);
+        const float e = sameFalloff ? e0 : swirlFalloff(a[p], c[p]);
+        const double sine = sameFalloff ? sine0 : probeSine(e);
+        const double cosine = sameBits(b[p], b[0]) ? cosine0 : probeCosine(b[p]);
+        out[p] = swirlValue(e, sine, cosine, b[p], c[p]);
+    }
 }
 
-template <float (*field)(ProbeTrig&, float, float, float)>
-void probe(float x, float y, float z, float step, float out[4]) {
-    ProbeTrig trig;
-    out[0] = field(trig, x, y, z);
-    out[1] = field(trig, x + step, y, z);
-    out[2] = field(trig, x, y + step, z);
-    out[3] = field(trig, x, y, z + step);
+// The four probe points (x, y, z), (x + step, y, z), (x, y + step, z), (x, y, z + step).
+struct ProbePoints {
+    float x[4], y[4], z[4];
+    ProbePoints(float x0, float y0, float z0, float step) {
+        for (int p = 0; p < 4; p++) {
+            x[p] = x0;
+            y[p] = y0;
+            z[p] = z0;
+        }
+        x[1] = x0 + step;
+        y[2] = y0 + step;
+        z[3] = z0 + step;
+    }
+};
+
+// The point functions over four points at once, in the same arithmetic as fieldH,
+// fieldFunctions[9] and fieldFunctions[10].
+void probeSwirl(float x, float y, float z, float step, float out[4]) {
+    const ProbePoints p(x, y, z, step);
+    swirlProbe(p.x, p.y, p.z, out);
+}
+
+void probeCrossedSwirls(float x, float y, float z, float step, float out[4]) {
+    const ProbePoints p(x, y, z, step);
+    float first[4], second[4];
+    swirlProbe(p.x, p.y, p.z, first);
+    swirlProbe(p.y, p.x, p.z, second);
+    for (int k = 0; k < 4; k++) out[k] = first[k] + second[k] + 0.5f;
+}
+
+void probeSwirlFloor(float x, float y, float z, float step, float out[4]) {
+    const ProbePoints p(x, y, z, step);
+    float x2[4], ys[4], z2[4];
+    for (int k = 0; k < 4; k++) {
+        x2[k] = 2.0f * (1.1f * p.x[k]);
+        ys[k] = 1.1f * p.y[k];
+        z2[k] = 2.0f * (1.1f * p.z[k]);
+    }
+    float first[4], second[4];
+    swirlProbe(x2, ys, z2, first);
+    swirlProbe(ys, x2, z2, second);
+    for (int k = 0; k < 4; k++) out[k] = 0.25f * (first[k] + second[k]) * (1.0f - ys[k] * ys[k]) - ys[k] + 0.4f;
 }
 
 }  // namespace
 
 FieldProbeFunction fieldProbeFunction(FieldFunction f) {
-    if (f == fieldFunctions[13]) return probe<probeSwirl>;
-    if (f == fieldFunctions[9]) return probe<probeCrossedSwirls>;
-    if (f == fieldFunctions[10]) return probe<probeSwirlFloor>;
+    if (f == fieldFunctions[13]) return probeSwirl;
+    if (f == fieldFunctions[9]) return probeCrossedSwirls;
+    if (f == fieldFunctions[10]) return probeSwirlFloor;
     return nullptr;
 }
 
