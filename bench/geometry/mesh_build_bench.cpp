@@ -10,6 +10,8 @@
 #include "platform/headless/headless.h"
 
 #include <GL/gl.h>
+#include "bench/geometry/bench_statistics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -57,7 +59,7 @@ void wholeMeshBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(wholeMeshBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeMeshBuild)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
 
 void wholeMeshBuildWithLists(benchmark::State& state) {
     if (!headlessOpenGl(640, 480)) {
@@ -73,6 +75,6 @@ void wholeMeshBuildWithLists(benchmark::State& state) {
     }
     headlessCloseGl();
 }
-BENCHMARK(wholeMeshBuildWithLists)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeMeshBuildWithLists)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
 
 }  // namespace

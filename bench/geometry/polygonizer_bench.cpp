@@ -7,6 +7,8 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/polygonizer.h"
 
+#include "bench/geometry/bench_statistics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -38,7 +40,7 @@ void reportCells(benchmark::State& state, const FieldGrid& grid, const Mesh& mes
     const double cells = double(grid.nx) * grid.ny * grid.nz;
     state.counters["cells/s"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["ms/Mcell"] =
-        benchmark::Counter(cells / 1e3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        benchmark::Counter(cells / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["triangles"] = mesh.indexCount / 3;
 }
 
@@ -54,7 +56,7 @@ void polygonizeFieldGrid5(benchmark::State& state) {
     }
     reportCells(state, grid, f.mesh);
 }
-BENCHMARK(polygonizeFieldGrid5)->Unit(benchmark::kMillisecond);
+BENCHMARK(polygonizeFieldGrid5)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
 
 // The same surface from stored values: no field evaluation, which is how the
 // anchor figure is taken.
@@ -69,7 +71,7 @@ void polygonizeGridGrid5(benchmark::State& state) {
     }
     reportCells(state, grid, f.mesh);
 }
-BENCHMARK(polygonizeGridGrid5)->Unit(benchmark::kMillisecond);
+BENCHMARK(polygonizeGridGrid5)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
 
 // The run-time users: the field object's 28^3 grid and the trail's 32^3 grid.
 void polygonizeFieldGrid4Swirl(benchmark::State& state) {
@@ -83,7 +85,7 @@ void polygonizeFieldGrid4Swirl(benchmark::State& state) {
     }
     reportCells(state, grid, f.mesh);
 }
-BENCHMARK(polygonizeFieldGrid4Swirl)->Unit(benchmark::kMillisecond);
+BENCHMARK(polygonizeFieldGrid4Swirl)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
 
 void trailFrameGrid3(benchmark::State& state) {
     Fixture& f = fixture();
@@ -101,6 +103,6 @@ void trailFrameGrid3(benchmark::State& state) {
     }
     reportCells(state, grid, f.mesh);
 }
-BENCHMARK(trailFrameGrid3)->Unit(benchmark::kMillisecond);
+BENCHMARK(trailFrameGrid3)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
 
 }  // namespace
