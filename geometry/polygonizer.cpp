@@ -219,10 +219,13 @@ void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float
 
 }  // namespace
 
-void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
+namespace {
+
+// fieldVertex with the field's probe form (or none) looked up once per polygonization.
+void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, float y, float z) {
     const float step = 0.001f;
     float values[4];
-    if (const FieldProbeFunction probe = fieldProbeFunction(f)) {
+    if (probe) {
         probe(x, y, z, step, values);
     } else {
         values[0] = f(x, y, z);
@@ -231,6 +234,12 @@ void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
         values[3] = f(x, y, z + step);
     }
     writeVertex(vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
+}
+
+}  // namespace
+
+void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
+    probedVertex(slot, f, fieldProbeFunction(f), x, y, z);
 }
 
 void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z) {
@@ -249,9 +258,10 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
     fieldP[2] = p3;
     fieldScale = scale;
     const FieldSlabFunction slab = fieldSlabFunction(f);
+    const FieldProbeFunction probe = fieldProbeFunction(f);
     Polygonization(grid, mesh, level)
         .run([&](int k) { sampleFieldSlab(grid, f, slab, level, k); },
-             [f](int slot, int, float x, float y, float z) { fieldVertex(slot, f, x, y, z); });
+             [f, probe](int slot, int, float x, float y, float z) { probedVertex(slot, f, probe, x, y, z); });
 }
 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
