@@ -66,12 +66,11 @@ int generateRectangle(const uint8_t* bytes, int pass) {
     std::memcpy(&record, bytes, sizeof record);
     if (pass == 0) return record.columns * record.rows;
     const double uFirst = record.uFirst / 255.0, vFirst = record.vFirst / 255.0;
-    const double uSpan = (record.uLast - record.uFirst) / 255.0;
-    const double vSpan = (record.vLast - record.vFirst) / 255.0;
+    const int uSpan = record.uLast - record.uFirst, vSpan = record.vLast - record.vFirst;  // negative flips
     buildFlatGrid({record.columns, record.rows, record.width, record.height},
                   [&](double x, double y, double* u, double* v) {
-                      *u = uFirst + (x + 0.5) * uSpan;
-                      *v = vFirst + (y + 0.5) * vSpan;
+                      *u = uFirst + (x + 0.5) * uSpan / 255;
+                      *v = vFirst + (y + 0.5) * vSpan / 255;
                   });
     return 0;
 }
