@@ -57,3 +57,28 @@ TEST(ChannelProgram, BuildIsRepeatableAndLeavesTheGeneratorAfterChannel28) {
     EXPECT_EQ(channelTexels(29)[0], 255);
     EXPECT_EQ(channelTexels(30)[63 * 64], 251);
 }
+
+namespace {
+
+uint32_t fnv1a(const uint8_t* bytes, int size) {
+    uint32_t hash = 0x811C9DC5u;
+    for (int i = 0; i < size; i++) hash = (hash ^ bytes[i]) * 0x01000193u;
+    return hash;
+}
+
+}  // namespace
+
+TEST(ChannelProgram, EveryChannelMatchesItsKnownBytes) {
+    // FNV-1a of each channel's bytes, from an independent port of the program;
+    // the textures depend on the arithmetic to the bit.
+    const uint32_t known[channelCount] = {
+        0xA20799F5, 0xCDD982F2, 0xFA7C296C, 0x6836CC7B, 0xCDD982F2, 0x556BC8FB, 0xC9DE63CA, 0xCCF92DF2,
+        0xE5B0E7D3, 0xA64C3469, 0xF0AB8C03, 0x9D32E08D, 0x4C56BB76, 0x91A7436F, 0xFC88C6EF, 0xD41A0E77,
+        0xD11B36C1, 0x674FFADE, 0x87394E7F, 0x65BC944E, 0x3D9A4D06, 0xB038FC6D, 0xF256514C, 0x0A8B16A5,
+        0x5EE97781, 0x852C74C5, 0x9AD615C0, 0xDB67A7B8, 0x3706429D, 0x83668DC5, 0x69757005,
+    };
+    buildChannels();
+    for (int n = 0; n < channelCount; n++)
+        EXPECT_EQ(fnv1a(channelTexels(n), channelEdge(n) * channelEdge(n)), known[n]) << "channel " << n;
+    EXPECT_EQ(randomState, 0x7AD6A724u);
+}
