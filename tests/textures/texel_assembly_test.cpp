@@ -135,3 +135,26 @@ TEST(TexelAssembly, PictureSmallerThanItsSlotLeavesTheRestZero) {
         for (int c = 0; c < 4; c++) EXPECT_NEAR(texels[k * 4 + c], want, 2) << k;
     }
 }
+
+TEST(TexelAssembly, EmbeddedPicturesFillTheirSlotsExactly) {
+    const EmbeddedAsset* pictures = embeddedPictures();
+    for (int slot = 0; slot < textureSlotCount; slot++) {
+        const TextureDescriptor& d = textureDescriptors[slot];
+        if (!(d.flags & MAT_JPEG)) continue;
+        for (int i : {0, 3}) {
+            if (i == 3 && d.sources[3] == 0) continue;
+            SCOPED_TRACE(testing::Message() << "slot " << slot << " picture " << int(d.sources[i]));
+            const JpegPicture picture = decode(pictures[d.sources[i]]);
+            EXPECT_EQ(picture.width, slotEdge(d));
+            EXPECT_EQ(picture.height, slotEdge(d));
+            std::free(picture.pixels);
+        }
+    }
+    // Slot 34 has no alpha picture: fully opaque. Slot 33's alpha is picture 1's green.
+    std::vector<uint8_t> texels = assemble(textureDescriptors[34], productionTexelSources());
+    for (int k = 0; k < 256 * 256; k++) ASSERT_EQ(texels[k * 4 + 3], 255) << k;
+    texels = assemble(textureDescriptors[33], productionTexelSources());
+    const JpegPicture mask = decode(pictures[1]);
+    for (int k = 0; k < 256 * 256; k++) ASSERT_EQ(texels[k * 4 + 3], mask.pixels[k * 4 + 1]) << k;
+    std::free(mask.pixels);
+}

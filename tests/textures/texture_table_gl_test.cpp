@@ -186,3 +186,19 @@ TEST(TextureTable, NoTextureNameEndsWithStatus3) {
         EXPECT_EQ(exit.status, 3);
     }
 }
+
+TEST_F(MaterialGl, ProductionBuildUploadsEverySlotFromTheEmbeddedPictures) {
+    buildChannels();
+    buildTextureTable();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    std::vector<uint8_t> expected(256 * 256 * 4), uploaded(256 * 256 * 4);
+    for (int slot : {0, 29, 30, 33, 36, 37, 38, 41}) {
+        SCOPED_TRACE(slot);
+        const TextureDescriptor& d = textureDescriptors[slot];
+        glBindTexture(GL_TEXTURE_2D, textureTable[slot].texture);
+        assembleTexels(d, productionTexelSources(), expected.data());
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+        const long size = slotEdge(d) * slotEdge(d) * 4;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.begin() + size, uploaded.begin()));
+    }
+}
