@@ -11,10 +11,11 @@
 
 namespace {
 
-// Component of pixel k, or 0 past the picture's pixels (a picture smaller than its slot).
-uint8_t pictureByte(const JpegPicture& picture, size_t k, int component) {
-    const size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    return k < count ? picture.pixels[k * 4 + component] : 0;
+// Pixels of a decoded picture that feed a slot of count texels: all of them, or
+// fewer when the picture is smaller than its slot (the rest of the slot gets zero).
+size_t usablePixels(const JpegPicture& picture, size_t count) {
+    const size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    return pixels < count ? pixels : count;
 }
 
 void assemblePicture(const TextureDescriptor& descriptor, const TexelSources& sources, size_t count,
@@ -22,21 +23,20 @@ void assemblePicture(const TextureDescriptor& descriptor, const TexelSources& so
     const EmbeddedAsset& colourAsset = sources.pictures[descriptor.sources[0]];
     JpegPicture colour;
     decodeJpegPicture(colourAsset.data, colourAsset.size, &colour);
-    JpegPicture alpha = {nullptr, 0, 0};
-    const bool hasAlpha = descriptor.sources[3] != 0;
-    if (hasAlpha) {
-        const EmbeddedAsset& alphaAsset = sources.pictures[descriptor.sources[3]];
-        decodeJpegPicture(alphaAsset.data, alphaAsset.size, &alpha);
-    }
-    for (size_t k = 0; k < count; k++) {
-        uint8_t* texel = texels + k * 4;
-        texel[0] = pictureByte(colour, k, 0);
-        texel[1] = pictureByte(colour, k, 1);
-        texel[2] = pictureByte(colour, k, 2);
-        texel[3] = hasAlpha ? pictureByte(alpha, k, 1) : 255;
-    }
+    std::memset(texels, 0, count * 4);
+    const size_t colourPixels = usablePixels(colour, count);
+    std::memcpy(texels, colour.pixels, colourPixels * 4);  // decoded alpha is 255: opaque
     std::free(colour.pixels);
-    std::free(alpha.pixels);
+    if (descriptor.sources[3] != 0) {
+        const EmbeddedAsset& alphaAsset = sources.pictures[descriptor.sources[3]];
+        JpegPicture alpha;
+        decodeJpegPicture(alphaAsset.data, alphaAsset.size, &alpha);
+        const size_t alphaPixels = usablePixels(alpha, count);
+        for (size_t k = 0; k < count; k++) texels[k * 4 + 3] = k < alphaPixels ? alpha.pixels[k * 4 + 1] : 0;
+        std::free(alpha.pixels);
+    } else {
+        for (size_t k = 0; k < count; k++) texels[k * 4 + 3] = 255;
+    }
 }
 
 void assembleProcedural(const TextureDescriptor& descriptor, const TexelSources& sources, size_t count,
@@ -47,16 +47,20 @@ void assembleProcedural(const TextureDescriptor& descriptor, const TexelSources&
     const bool alphaChannel = (descriptor.flags & MAT_ALPHA_CHANNEL) != 0;
     const uint8_t* w = alphaChannel ? sources.channel(descriptor.sources[3]) : nullptr;
     const bool rgb = (descriptor.flags & MAT_RGB) != 0;
+    const uint8_t* mapP = toneMapEntries(descriptor.maps[0]);
+    const uint8_t* mapQ = toneMapEntries(descriptor.maps[1]);
+    const uint8_t* mapR = toneMapEntries(descriptor.maps[2]);
+    const uint8_t* mapW = toneMapEntries(descriptor.maps[3]);
     for (size_t k = 0; k < count; k++) {
-        const uint8_t a = toneMap(descriptor.maps[0], p[k]);
-        const uint8_t b = toneMap(descriptor.maps[1], q[k]);
-        const uint8_t d = toneMap(descriptor.maps[2], r[k]);
+        const uint8_t a = mapP[p[k]];
+        const uint8_t b = mapQ[q[k]];
+        const uint8_t d = mapR[r[k]];
         const Rgb colour = rgb ? Rgb{a, b, d} : hsvToRgb(a, b, d);
         uint8_t* texel = texels + k * 4;
         texel[0] = colour.red;
         texel[1] = colour.green;
         texel[2] = colour.blue;
-        texel[3] = toneMap(descriptor.maps[3], alphaChannel ? w[k] : descriptor.sources[3]);
+        texel[3] = mapW[alphaChannel ? w[k] : descriptor.sources[3]];
     }
 }
 

@@ -46,6 +46,14 @@ namespace {
 
 uint8_t toneMaps[toneMapCount][256];
 
+struct IdentityMap {
+    uint8_t entries[256];
+    IdentityMap() {
+        for (int i = 0; i < 256; i++) entries[i] = static_cast<uint8_t>(i);
+    }
+};
+const IdentityMap identityMap;
+
 // Radians per entry and period count: 2*pi/256 = 0.0245437 would be exact; the
 // curves were tuned with this single-precision constant.
 constexpr float sineStep = 0.0245529f;
@@ -77,3 +85,5 @@ void buildToneMaps() {
 }
 
 uint8_t toneMap(int m, uint8_t v) { return m == 0 ? v : toneMaps[m - 1][v]; }
+
+const uint8_t* toneMapEntries(int m) { return m == 0 ? identityMap.entries : toneMaps[m - 1]; }

@@ -22,5 +22,7 @@ extern const ToneMapSpec toneMapSpecs[toneMapCount];  // map m is toneMapSpecs[m
 void buildToneMaps();
 // Byte v through map m (0..34); m = 0 returns v. The maps must have been built.
 uint8_t toneMap(int m, uint8_t v);
+// Map m's 256 entries (m = 0: the identity), for loops that look up many bytes.
+const uint8_t* toneMapEntries(int m);
 // One map's 256 entries computed from a spec (what buildToneMaps stores).
 void computeToneMap(const ToneMapSpec& spec, uint8_t out[256]);
