@@ -24,5 +24,5 @@ void buildToneMaps();
 uint8_t toneMap(int m, uint8_t v);
 // Map m's 256 entries (m = 0: the identity), for loops that look up many bytes.
 const uint8_t* toneMapEntries(int m);
-// One map's 256 entries computed from a spec (what buildToneMaps stores).
+// One map's 256 entries computed from its ToneMapSpec (what buildToneMaps stores).
 void computeToneMap(const ToneMapSpec& spec, uint8_t out[256]);
