@@ -22,6 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from fit import fit  # noqa: E402
 from outline import FontOutlines  # noqa: E402
 from planar import cross, triangles_overlap  # noqa: E402
 from simplify import simplify  # noqa: E402
@@ -35,7 +36,9 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 
 
 def build_glyph(outlines, char, tolerance):
-    rings = simplify(outlines.contours(char), tolerance, MAX_VERTICES)
+    contours = outlines.contours(char)
+    rings, kept = simplify(contours, tolerance, MAX_VERTICES)
+    rings = fit(contours, rings, kept)
     points, triangles = triangulate(rings)
     check_glyph(char, rings, points, triangles)
     return points, triangles
