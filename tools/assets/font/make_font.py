@@ -20,6 +20,8 @@ import os
 import sys
 import tempfile
 
+from fontTools.ttLib import TTLibError
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from fit import fit  # noqa: E402
@@ -114,7 +116,7 @@ def main():
                       % (char, len(points), len(triangles), min(xs), max(xs), min(ys), max(ys)))
         data = encode(glyphs)
         write_atomically(args.output, data)
-    except (OSError, ValueError, KeyError) as error:
+    except (OSError, ValueError, KeyError, TTLibError) as error:
         print("make_font: %s" % error, file=sys.stderr)
         return 1
     if args.verbose:
