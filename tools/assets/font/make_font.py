@@ -48,7 +48,8 @@ def build_glyph(outlines, char, tolerance):
 
 def check_glyph(char, rings, points, triangles):
     """The triangles must tile the outline exactly: all clockwise and non-degenerate, pairwise
-    free of overlap, every vertex used, and their areas adding up to the outline's area."""
+    free of overlap, every vertex used, no vertex inside another triangle's edge, and their
+    areas adding up to the outline's area."""
     def fail(why):
         raise ValueError("glyph %r: %s" % (char, why))
     if not 3 <= len(points) <= MAX_VERTICES:
@@ -64,6 +65,13 @@ def check_glyph(char, rings, points, triangles):
                 fail("triangles %d and %d overlap" % (i, j))
     if {i for t in triangles for i in t} != set(range(len(points))):
         fail("unused vertex")
+    for c in corners:
+        for k in range(3):
+            a, b = c[k], c[(k + 1) % 3]
+            for p in points:
+                if p not in (a, b) and cross(a, b, p) == 0 and \
+                        min(a[0], b[0]) <= p[0] <= max(a[0], b[0]) and min(a[1], b[1]) <= p[1] <= max(a[1], b[1]):
+                    fail("vertex %r inside an edge" % (p,))
     covered = -sum(cross(*c) for c in corners)
     outline = inked_area2(rings)
     if covered != outline:

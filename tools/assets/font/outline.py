@@ -64,6 +64,25 @@ class _FlatteningPen(BasePen):
     _endPath = _closePath
 
 
+def _remove_spikes(points, weights):
+    """Drops points where the outline runs out along a line and straight back (a curve ending
+    tangent to a stem it then retraces): such a spike encloses nothing, but its points would
+    sit inside the stem's edge and split it."""
+    i = 0
+    while len(points) >= 3 and i < len(points):
+        a, v, b = points[i - 1], points[i], points[(i + 1) % len(points)]
+        turn = (v[0] - a[0]) * (b[1] - v[1]) - (v[1] - a[1]) * (b[0] - v[0])
+        back = (v[0] - a[0]) * (b[0] - v[0]) + (v[1] - a[1]) * (b[1] - v[1])
+        if a == v or (turn == 0 and back < 0):
+            # drop v, then look again at the corner before it, which may now be a spike
+            weights[i - 1] = max(weights[i - 1], weights[i])
+            del points[i]
+            del weights[i]
+            i = max(i - 1, 0)
+        else:
+            i += 1
+
+
 class FontOutlines:
     """Reads glyphs of one font and maps them into glyph-stream units."""
 
@@ -107,6 +126,7 @@ class FontOutlines:
             while len(points) > 1 and points[0] == points[-1]:
                 points.pop()
                 weights[0] = max(weights[0], weights.pop())
+            _remove_spikes(points, weights)
             if len(points) >= 3:
                 result.append((points, weights))
         return result
