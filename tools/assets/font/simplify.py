@@ -83,10 +83,10 @@ def _removal_allowed(rings, r, j):
 
 
 def simplify(contours, tolerance, max_vertices):
-    # contours: (points, weights) pairs
-    """Rings of at most max_vertices points in all, each within tolerance of its outline
-    where the budget allows, and for each ring the indices of its points in its contour;
-    raises when the budget cannot be met."""
+    """contours: (points, weights) pairs, the dense outline. Returns rings of at most
+    max_vertices points in all, each within tolerance of its outline where the budget allows,
+    and for each ring the indices of its points in its contour; raises when the budget cannot
+    be met."""
     rings = [_Ring(points, weights) for points, weights in contours]
     costs = [[ring.removal_cost(j) for j in range(len(ring.kept))] for ring in rings]
     while True:
