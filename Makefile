@@ -32,6 +32,7 @@ bench: build
 # Remakes the committed assets from their generators.
 assets: deps
 	@/usr/bin/python3 tools/assets/pictures/make_pictures.py
+	@/usr/bin/python3 tools/assets/font/make_font.py
 
 clean:
 	@rm -rf $(BUILD)
