@@ -64,12 +64,15 @@ void escapeOnError(j_common_ptr cinfo) {
     longjmp(err->escape, 1);
 }
 
+void keepQuiet(j_common_ptr) {}  // warnings are counted in num_warnings, not printed
+
 // Fills h through a reference so that nothing the decoder wrote lives in a register across longjmp.
 void probeInto(JpegHeader& h, const uint8_t* data, size_t size) {
     jpeg_decompress_struct cinfo;
     ProbeError err;
     cinfo.err = jpeg_std_error(&err.base);
     err.base.error_exit = escapeOnError;
+    err.base.output_message = keepQuiet;
     err.message[0] = 0;
     if (setjmp(err.escape)) {
         h.error = err.message;

@@ -26,6 +26,9 @@ import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
 SS = 4  # supersampling factor
+# Double precision throughout: the last bits of vectorised maths may differ between processors, and
+# only far below the 1/255 steps of the output can such a difference never move a byte.
+F64 = np.float64
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 
 # Palette (linear 0..1 sRGB values, picked by eye).
@@ -84,16 +87,16 @@ def fit(ink, box, max_squeeze=1.0, align="center"):
     small = ink.resize((w, h), Image.LANCZOS)
     ox = {"center": x0 + (bw - w) / 2, "left": x0, "right": x1 - w}[align]
     oy = y0 + (bh - h) / 2
-    out = np.zeros((256 * SS, 256 * SS), np.float32)
+    out = np.zeros((256 * SS, 256 * SS), F64)
     ox, oy = int(round(ox)), int(round(oy))
-    out[oy:oy + h, ox:ox + w] = np.asarray(small, np.float32) / 255.0
+    out[oy:oy + h, ox:ox + w] = np.asarray(small, F64) / 255.0
     return np.clip(out, 0.0, 1.0)
 
 
 def grid(size=256):
     """Pixel-centre coordinates in final pixels, at supersampled resolution."""
     n = size * SS
-    c = (np.arange(n, dtype=np.float32) + 0.5) / SS
+    c = (np.arange(n, dtype=F64) + 0.5) / SS
     return np.meshgrid(c, c)  # x, y
 
 
@@ -109,8 +112,8 @@ def blur(mask, radius):
     sigma = radius * SS
     reach = int(np.ceil(3 * sigma))
     taps = np.exp(-0.5 * (np.arange(-reach, reach + 1) / sigma) ** 2)
-    taps = (taps / taps.sum()).astype(np.float32)
-    out = mask.astype(np.float32)
+    taps = (taps / taps.sum()).astype(F64)
+    out = mask.astype(F64)
     for axis in (0, 1):
         padded = np.pad(out, [(reach, reach) if a == axis else (0, 0) for a in (0, 1)])
         n = out.shape[axis]
@@ -147,7 +150,7 @@ def rounded_rect_mask(x0, y0, x1, y1, r):
 # Colour helpers: images are float arrays (h, w, 3).
 
 def canvas(colour, size=256):
-    return np.ones((size * SS, size * SS, 3), np.float32) * np.array(colour, np.float32)
+    return np.ones((size * SS, size * SS, 3), F64) * np.array(colour, F64)
 
 
 def vgradient(stops, y0, y1, size=256):
@@ -155,14 +158,32 @@ def vgradient(stops, y0, y1, size=256):
     _, y = grid(size)
     t = np.clip((y - y0) / (y1 - y0), 0.0, 1.0)
     n = len(stops) - 1
-    out = np.zeros(y.shape + (3,), np.float32)
+    out = np.zeros(y.shape + (3,), F64)
     for i in range(n):
-        a, b = np.array(stops[i], np.float32), np.array(stops[i + 1], np.float32)
+        a, b = np.array(stops[i], F64), np.array(stops[i + 1], F64)
         lo, hi = i / n, (i + 1) / n
         seg = ((t >= lo) & (t <= hi)) if i == n - 1 else ((t >= lo) & (t < hi))
         u = ((t - lo) * n)[..., None]
         out = np.where(seg[..., None], a + (b - a) * u, out)
     return out
+
+
+def shift(mask, dx, dy):
+    """Moves a mask by whole supersampled pixels (dx, dy in final pixels), filling with 0."""
+    sx, sy = int(round(dx * SS)), int(round(dy * SS))
+    out = np.zeros_like(mask)
+    h, w = mask.shape
+    out[max(sy, 0):h + min(sy, 0), max(sx, 0):w + min(sx, 0)] = \
+        mask[max(-sy, 0):h - max(sy, 0), max(-sx, 0):w - max(sx, 0)]
+    return out
+
+
+def bevel(img, mask, depth=1.0, light=0.45, dark=0.35):
+    """Lights the upper edges of a shape and darkens its lower edges, as if embossed."""
+    top = np.clip(mask - shift(mask, 0, depth), 0, 1)
+    bottom = np.clip(mask - shift(mask, 0, -depth), 0, 1)
+    img = over(img, canvas(WHITE), top * light)
+    return over(img, canvas(INK), bottom * dark)
 
 
 def over(dst, colour, alpha):
@@ -210,45 +231,47 @@ def logo_layers():
     """Returns (colour, piece coverage, glow source, per-band window) for the logo."""
     x, y = grid()
     img = canvas(NAVY)
-    pieces = np.zeros(x.shape, np.float32)  # coverage of the coloured parts
-    glow_src = np.zeros(x.shape + (3,), np.float32)
+    pieces = np.zeros(x.shape, F64)  # coverage of the coloured parts
+    glow_src = np.zeros(x.shape + (3,), F64)
 
     # Wordmark: ISOLINE across the full width.
     word = text_mask("ISOLINE", "DejaVuSans-Bold.ttf", (9, 12, 247, 62), tracking=0.04, max_squeeze=0.86)
     word_fill = vgradient([TEAL_PALE, TEAL, TEAL_DEEP], 12, 62)
     # A thin darker cut through the letters: one contour line of the name.
-    cut = (np.abs(y - 44.5) < 0.9).astype(np.float32)
+    cut = (np.abs(y - 44.5) < 0.9).astype(F64)
     word_fill = word_fill * (1 - 0.45 * cut[..., None])
     img = over(img, word_fill, word)
+    img = bevel(img, word, 1.0)
     pieces = np.maximum(pieces, word)
-    glow_src += word[..., None] * np.array(TEAL, np.float32)
+    glow_src += word[..., None] * np.array(TEAL, F64)
 
     # Year and tagline.
     year = text_mask("2027", "DejaVuSans-Bold.ttf", (70, 80, 186, 113), tracking=0.03)
     year_fill = vgradient([AMBER_PALE, AMBER, ORANGE], 80, 113)
     img = over(img, year_fill, year)
+    img = bevel(img, year, 1.0)
     pieces = np.maximum(pieces, year)
-    glow_src += year[..., None] * np.array(AMBER, np.float32)
+    glow_src += year[..., None] * np.array(AMBER, F64)
     rules = np.maximum(rect_mask(16, 95.5, 62, 97.5), rect_mask(194, 95.5, 240, 97.5))
     img = over(img, canvas(TEAL), rules)
     pieces = np.maximum(pieces, rules)
-    glow_src += rules[..., None] * np.array(TEAL, np.float32) * 0.6
+    glow_src += rules[..., None] * np.array(TEAL, F64) * 0.6
     tag = text_mask("DEMOS \u00b7 MUSIC \u00b7 GRAPHICS", "DejaVuSans-Bold.ttf", (40, 121, 216, 130),
                     tracking=0.18)
     img = over(img, canvas(TEAL_PALE), tag)
     pieces = np.maximum(pieces, tag)
-    glow_src += tag[..., None] * np.array(TEAL, np.float32) * 0.5
+    glow_src += tag[..., None] * np.array(TEAL, F64) * 0.5
 
     # Emblem: contour lines of a small landscape inside a ring.
     ex0, ey0, ex1, ey1 = EMBLEM_BOX
     cx, cy = (ex0 + ex1) / 2, (ey0 + ey1) / 2
-    rx = 52.0
+    rx = 55.0
     ry = rx / EMBLEM_PIXEL_ASPECT
     u, v = (x - cx) / rx, (y - cy) / ry
     r = np.sqrt(u * u + v * v)
     disc = 1 - smoothstep(1 - 0.5 / rx, 1 + 0.5 / rx, r)
     # inside of the disc: dark, lifted a little towards the middle
-    inner = canvas(NAVY) + (1 - np.clip(r, 0, 1))[..., None] * np.array((0.03, 0.06, 0.08), np.float32)
+    inner = canvas(NAVY) + (1 - np.clip(r, 0, 1))[..., None] * np.array((0.03, 0.06, 0.08), F64)
     img = over(img, inner, disc)
     h = terrain(u, v)
     levels = 9.0
@@ -258,9 +281,9 @@ def logo_layers():
     dist = np.abs(f - np.round(f)) / grad  # distance to the nearest contour, final pixels
     line = (1 - smoothstep(0.35, 0.95, dist)) * (1 - smoothstep(0.70, 0.84, r))
     height = np.clip(h / 1.0, 0.0, 1.0)[..., None]
-    line_colour = (np.array(TEAL_DEEP, np.float32) * (1 - height) + np.array(TEAL, np.float32) * height)
+    line_colour = (np.array(TEAL_DEEP, F64) * (1 - height) + np.array(TEAL, F64) * height)
     hot = np.clip((height - 0.55) / 0.4, 0, 1)
-    line_colour = line_colour * (1 - hot) + np.array(AMBER, np.float32) * hot
+    line_colour = line_colour * (1 - hot) + np.array(AMBER, F64) * hot
     img = over(img, line_colour, line * disc)
     ring = (smoothstep(0.925 - 1.0 / rx, 0.925, r) * (1 - smoothstep(0.965, 0.965 + 1.0 / rx, r)))
     # compass ticks just inside the ring, as on a map's bezel
@@ -274,8 +297,8 @@ def logo_layers():
     img = over(img, canvas(AMBER_PALE), dot)
     emblem = disc
     pieces = np.maximum(pieces, disc)
-    glow_src += (line[..., None] * line_colour + ring[..., None] * np.array(TEAL, np.float32)
-                 + dot[..., None] * np.array(AMBER, np.float32))
+    glow_src += (line[..., None] * line_colour + ring[..., None] * np.array(TEAL, F64)
+                 + dot[..., None] * np.array(AMBER, F64))
 
     # Window of each band, so nothing (glow included) reaches a band's edge.
     def band(y0, y1, x0=0, x1=256, m=3.0):
@@ -300,52 +323,65 @@ def logo_pictures():
 # Picture 3: a tiny reflection map for the metallic glyph faces.
 
 def sphere_map():
+    """Chrome environment: sky over a dark horizon line over warm ground, seen in a ball.
+
+    The glyph faces sample most of the square, their tops near the top rows and their feet near the
+    bottom rows, so the picture is painted as a slightly bowed landscape over the whole square rather
+    than as an exact mirror ball, whose rim would all be horizon."""
     n = 32
-    c = (np.arange(n * SS, dtype=np.float32) + 0.5) / (n * SS) * 2 - 1
-    sx, sy = np.meshgrid(c, c)
-    rr = np.minimum(sx * sx + sy * sy, 0.999)
-    nz = np.sqrt(1 - rr)
-    # reflection of the view direction (0, 0, 1) about the normal (sx, sy, nz); the image's top row is
-    # the upward direction, as the glyph faces sample it.
-    ry = -2 * nz * sy
-    rx = 2 * nz * sx
-    elev = ry  # -1 straight down .. +1 straight up
-    t = np.clip((elev - 0.0) / 1.0, 0, 1)[..., None]
-    sky = np.array((0.50, 0.68, 0.86), np.float32) * (1 - t) + np.array((0.97, 0.99, 1.00), np.float32) * t
-    g = np.clip(-elev, 0, 1)[..., None]
-    ground = np.array((0.16, 0.12, 0.10), np.float32) * (1 - g) + np.array((0.62, 0.50, 0.38), np.float32) * g
-    horizon = smoothstep(-0.10, 0.06, elev)[..., None]
+    c = (np.arange(n * SS, dtype=F64) + 0.5) / (n * SS) * 2 - 1
+    sx, sy = np.meshgrid(c, c)  # -1..1, sy downwards
+    rx, ry = sx, -sy
+    elev = ry + 0.08 + 0.14 * sx * sx  # horizon a little below the middle, bowed like a ball
+    # Sky: deep blue overhead, paling to almost white at the horizon, as chrome shows it.
+    t = np.clip(elev, 0, 1)[..., None] ** 0.7
+    sky = np.array((0.93, 0.97, 1.00), F64) * (1 - t) + np.array((0.30, 0.50, 0.78), F64) * t
+    # Ground: dark right below the horizon, a warm bronze further down.
+    g = np.clip(-elev, 0, 1)[..., None] ** 0.8
+    ground = np.array((0.10, 0.08, 0.09), F64) * (1 - g) + np.array((0.72, 0.52, 0.34), F64) * g
+    horizon = smoothstep(-0.05, 0.03, elev)[..., None]
     img = ground * (1 - horizon) + sky * horizon
-    # a dark band right at the horizon, the line polished metal shows
-    band = np.exp(-((elev + 0.02) / 0.09) ** 2)[..., None]
-    img = img * (1 - 0.75 * band) + np.array((0.08, 0.12, 0.22), np.float32) * 0.75 * band
     # soft highlight up and to the left
-    d2 = (rx + 0.45) ** 2 + (ry - 0.60) ** 2
-    img = img + np.exp(-d2 / 0.05)[..., None] * 0.6
+    d2 = (rx + 0.40) ** 2 + (ry - 0.55) ** 2
+    img = img + np.exp(-d2 / 0.06)[..., None] * 0.45
     return finish(np.clip(img, 0, 1))
 
 
 # ---------------------------------------------------------------------------------------------------
 # Picture 4: dark brushed panel.
 
+def hash_noise(w, h, seed):
+    """Zero-mean noise in about -1..1 from an integer hash of (x, y, seed): fixed forever, unlike a
+    library generator's stream."""
+    y, x = np.mgrid[0:h, 0:w].astype(np.uint64)
+    v = (x * np.uint64(0x9E3779B1) + y * np.uint64(0x85EBCA77) + np.uint64(seed)) & np.uint64(0xFFFFFFFF)
+    for _ in range(3):
+        v = (v ^ (v >> np.uint64(15))) * np.uint64(0x2C1B3C6D) & np.uint64(0xFFFFFFFF)
+        v = (v ^ (v >> np.uint64(12))) * np.uint64(0x297A2D39) & np.uint64(0xFFFFFFFF)
+    v = v ^ (v >> np.uint64(15))
+    return (v.astype(F64) / 4294967295.0) * 2.0 - 1.0
+
+
 def panel():
+    """Dark brushed metal with fine scanlines; it wraps in both directions."""
     n = 64 * SS
-    rng = np.random.default_rng(2027)
-    # brushed: horizontal streaks, noise smeared along x (wraps, so the panel tiles)
-    noise = rng.standard_normal((64, 64)).astype(np.float32)
-    streak = noise.copy()
-    for k in (1, 2, 4, 8):
-        streak = streak + np.roll(noise, k, axis=1) + np.roll(noise, -k, axis=1)
+    # brushed: per-texel noise smeared along x (with wrap-around), so every row has its own long grain
+    noise = hash_noise(64, 64, 2027)
+    streak = np.zeros_like(noise)
+    for k in range(-12, 13):
+        streak += np.roll(noise, k, axis=1) * (1 - abs(k) / 13)
+    streak += 0.35 * noise  # a little fine grain on top
     streak /= np.abs(streak).max()
     streak = np.repeat(np.repeat(streak, SS, axis=0), SS, axis=1)
-    y = (np.arange(n, dtype=np.float32) + 0.5) / SS
-    scan = (np.floor(y) % 2 == 0).astype(np.float32)[:, None]  # every other row slightly darker
-    base = np.array((0.085, 0.100, 0.125), np.float32)
-    img = np.ones((n, n, 3), np.float32) * base
-    img = img * (1 + 0.22 * streak[..., None]) * (1 - 0.18 * scan[..., None])
-    # a faint sheen across the middle
-    sheen = np.exp(-((y - 26.0) / 18.0) ** 2)[:, None, None]
-    img = img + sheen * np.array((0.03, 0.04, 0.05), np.float32)
+    x = (np.arange(n, dtype=F64) + 0.5) / SS
+    y = (np.arange(n, dtype=F64) + 0.5) / SS
+    scan = (np.floor(y) % 2 == 0).astype(F64)[:, None]  # every other row slightly darker
+    base = np.array((0.090, 0.105, 0.130), F64)
+    img = np.ones((n, n, 3), F64) * base
+    img = img * (1 + 0.40 * streak[..., None]) * (1 - 0.16 * scan[..., None])
+    # a faint diagonal sheen, periodic so the panel still wraps
+    phase = (x[None, :] + y[:, None]) / 64.0 * 2 * np.pi
+    img = img + ((0.5 + 0.5 * np.cos(phase)) ** 3)[..., None] * np.array((0.035, 0.045, 0.055), F64)
     return finish(np.clip(img, 0, 1))
 
 
@@ -392,21 +428,26 @@ def banner_pictures():
 # ---------------------------------------------------------------------------------------------------
 
 def main(argv):
-    here = os.path.dirname(os.path.abspath(__file__))
-    out = argv[1] if len(argv) > 1 else os.path.join(here, "..", "..", "..", "assets")
-    if len(argv) > 2 or (len(argv) == 2 and argv[1] in ("-h", "--help")):
+    args = argv[1:]
+    if args and args[0] in ("-h", "--help"):
         print(__doc__.strip())
-        return 0 if len(argv) == 2 else 2
+        return 0
+    if len(args) > 1 or (args and args[0].startswith("-")):
+        print("make_pictures.py: expected at most one argument, the output folder (see --help)",
+              file=sys.stderr)
+        return 2
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = args[0] if args else os.path.normpath(os.path.join(here, "..", "..", "..", "assets"))
     os.makedirs(out, exist_ok=True)
     logo, logo_alpha, logo_glow = logo_pictures()
     banner, banner_alpha = banner_pictures()
-    pictures = [
-        (logo, 80), (logo_alpha, 88), (logo_glow, 90), (sphere_map(), 92), (panel(), 85),
+    pictures = [  # (image, JPEG quality)
+        (logo, 80), (logo_alpha, 88), (logo_glow, 90), (sphere_map(), 92), (panel(), 92),
         (banner, 90), (banner_alpha, 88),
     ]
     for i, (img, quality) in enumerate(pictures):
         path = os.path.join(out, "picture-%d.jpg" % i)
-        tmp = path + ".tmp"
+        tmp = path + ".tmp"  # never leave a half-written picture behind
         save(img, tmp, quality)
         os.replace(tmp, path)
     return 0
