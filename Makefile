@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build display run test bench clean
+.PHONY: deps configure build display run test bench assets clean
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,11 @@ test: build
 
 bench: build
 	@bench/run $(BUILD)
+
+# Remakes the committed assets from their generators.
+assets: deps
+	@/usr/bin/python3 tools/assets/pictures/make_pictures.py
+	@/usr/bin/python3 tools/assets/font/make_font.py
 
 clean:
 	@rm -rf $(BUILD)

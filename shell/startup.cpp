@@ -9,6 +9,8 @@
 #include "geometry/mesh_store.h"
 #include "shell/clock.h"
 #include "shell/shell_state.h"
+#include "textures/channels.h"
+#include "textures/material.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>
@@ -37,6 +39,8 @@ void setFixedRenderState() {
 
 void startUp() {
     setFixedRenderState();
+    buildChannels();
+    buildTextureTable();
     buildLookupTables();
     buildCaseTables();
     createMeshStore();

@@ -196,6 +196,26 @@ TEST_F(FontStream, TrianglesAreClockwiseAndDoNotOverlap) {
     }
 }
 
+// A vertex in the middle of another triangle's edge (a T-junction) leaves hairline cracks
+// when the glyph is rasterised into the atlas.
+TEST_F(FontStream, NoVertexSitsInsideAnEdge) {
+    for (const Glyph& g : glyphs) {
+        SCOPED_TRACE(std::string("glyph ") + g.name);
+        for (size_t ti = 0; ti < g.triangles.size(); ++ti) {
+            const auto& t = g.triangles[ti];
+            for (int e = 0; e < 3; ++e) {
+                const Point a = g.vertices[t[e]], b = g.vertices[t[(e + 1) % 3]];
+                for (const Point p : g.vertices) {
+                    if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y) || cross(a, b, p) != 0) continue;
+                    const bool between = std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) &&
+                                         std::min(a.y, b.y) <= p.y && p.y <= std::max(a.y, b.y);
+                    EXPECT_FALSE(between) << "(" << p.x << ", " << p.y << ") on an edge of triangle " << ti;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(FontStream, GlyphsKeepTheLayoutsProportions) {
     const std::string descenders = "gjpqy";
     const std::string tall = "bdfhklt!0123456789";

@@ -20,8 +20,11 @@ import os
 import sys
 import tempfile
 
+from fontTools.ttLib import TTLibError
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+from fit import fit  # noqa: E402
 from outline import FontOutlines  # noqa: E402
 from planar import cross, triangles_overlap  # noqa: E402
 from simplify import simplify  # noqa: E402
@@ -35,7 +38,9 @@ REPO = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), 
 
 
 def build_glyph(outlines, char, tolerance):
-    rings = simplify(outlines.contours(char), tolerance, MAX_VERTICES)
+    contours = outlines.contours(char)
+    rings, kept = simplify(contours, tolerance, MAX_VERTICES)
+    rings = fit(contours, rings, kept)
     points, triangles = triangulate(rings)
     check_glyph(char, rings, points, triangles)
     return points, triangles
@@ -43,7 +48,8 @@ def build_glyph(outlines, char, tolerance):
 
 def check_glyph(char, rings, points, triangles):
     """The triangles must tile the outline exactly: all clockwise and non-degenerate, pairwise
-    free of overlap, every vertex used, and their areas adding up to the outline's area."""
+    free of overlap, every vertex used, no vertex inside another triangle's edge, and their
+    areas adding up to the outline's area."""
     def fail(why):
         raise ValueError("glyph %r: %s" % (char, why))
     if not 3 <= len(points) <= MAX_VERTICES:
@@ -59,6 +65,13 @@ def check_glyph(char, rings, points, triangles):
                 fail("triangles %d and %d overlap" % (i, j))
     if {i for t in triangles for i in t} != set(range(len(points))):
         fail("unused vertex")
+    for c in corners:
+        for k in range(3):
+            a, b = c[k], c[(k + 1) % 3]
+            for p in points:
+                if p not in (a, b) and cross(a, b, p) == 0 and \
+                        min(a[0], b[0]) <= p[0] <= max(a[0], b[0]) and min(a[1], b[1]) <= p[1] <= max(a[1], b[1]):
+                    fail("vertex %r inside an edge" % (p,))
     covered = -sum(cross(*c) for c in corners)
     outline = inked_area2(rings)
     if covered != outline:
@@ -111,7 +124,7 @@ def main():
                       % (char, len(points), len(triangles), min(xs), max(xs), min(ys), max(ys)))
         data = encode(glyphs)
         write_atomically(args.output, data)
-    except (OSError, ValueError, KeyError) as error:
+    except (OSError, ValueError, KeyError, TTLibError) as error:
         print("make_font: %s" % error, file=sys.stderr)
         return 1
     if args.verbose:

@@ -3,12 +3,12 @@
 its box, a few lines set the way the text pages set them (advance = box right + 0.023), and the
 same lines roughly as the production shows them: each glyph baked into a 32 x 32 atlas tile with
 its relief rim, then drawn as a quad of about 90 pixels per unit over a dark background.
-
-    preview.py [FONT.BIN] OUT.png
 """
 
+import argparse
 import os
 import sys
+import tempfile
 
 from PIL import Image, ImageDraw
 
@@ -19,20 +19,29 @@ SAMPLE = ["isoline 2027", "a three-day gathering for real-time", "graphics and m
 
 
 def read_stream(data):
+    """The 42 records as (points, triangles); raises ValueError on a malformed stream."""
     glyphs, pos = [], 0
 
-    def signed(b):
-        return b - 256 if b > 127 else b
-    for _ in GLYPHS:
-        n, t = data[pos], data[pos + 1]
-        pos += 2
-        points = [(signed(data[pos + 2 * k]), signed(data[pos + 2 * k + 1])) for k in range(n)]
-        pos += 2 * n
-        tris = [tuple(data[pos + 3 * k + j] for j in range(3)) for k in range(t)]
-        pos += 3 * t
+    def take(count):
+        nonlocal pos
+        if pos + count > len(data):
+            raise ValueError("the stream ends inside glyph %r" % GLYPHS[len(glyphs)])
+        chunk = [b - 256 if b > 127 else b for b in data[pos:pos + count]]
+        pos += count
+        return chunk
+    for char in GLYPHS:
+        n, t = take(2)
+        if n < 3 or t < 1:
+            raise ValueError("glyph %r has %d vertices and %d triangles" % (char, n, t))
+        xy = take(2 * n)
+        points = [(xy[2 * k], xy[2 * k + 1]) for k in range(n)]
+        idx = take(3 * t)
+        tris = [tuple(idx[3 * k:3 * k + 3]) for k in range(t)]
+        if any(not 0 <= i < n for i in idx):
+            raise ValueError("glyph %r refers to a vertex it does not have" % char)
         glyphs.append((points, tris))
     if pos != len(data):
-        raise ValueError("%d bytes left over" % (len(data) - pos))
+        raise ValueError("%d bytes after the last glyph" % (len(data) - pos))
     return glyphs
 
 
@@ -107,15 +116,33 @@ def as_shown(glyphs, pixels_per_unit=90):
 
 
 def main():
-    args = sys.argv[1:]
-    if len(args) == 1:
-        args.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
-                                    "assets", "font.bin"))
-    if len(args) != 2 or args[0] in ("-h", "--help"):
-        print(__doc__.strip())
-        return 0 if args and args[0] in ("-h", "--help") else 2
-    with open(args[0], "rb") as f:
-        glyphs = read_stream(f.read())
+    parser = argparse.ArgumentParser(description="Draw a glyph font stream to a PNG.")
+    parser.add_argument("output", help="PNG file to write")
+    parser.add_argument("--font", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                       "..", "..", "..", "assets", "font.bin"),
+                        help="glyph stream to draw (default: assets/font.bin of this repository)")
+    args = parser.parse_args()
+    try:
+        with open(args.font, "rb") as f:
+            glyphs = read_stream(f.read())
+        image = draw(glyphs)
+        fd, tmp = tempfile.mkstemp(prefix=".preview-", suffix=".png",
+                                   dir=os.path.dirname(os.path.abspath(args.output)))
+        try:
+            with os.fdopen(fd, "wb") as f:
+                image.save(f, "PNG")
+            os.chmod(tmp, 0o644)
+            os.replace(tmp, args.output)
+        except BaseException:
+            os.unlink(tmp)
+            raise
+    except (OSError, ValueError) as error:
+        print("preview: %s" % error, file=sys.stderr)
+        return 1
+    return 0
+
+
+def draw(glyphs):
 
     scale, cell_w, cell_h, per_row = 2, 290, 290, 7
     rows = (len(glyphs) + per_row - 1) // per_row
@@ -160,8 +187,7 @@ def main():
     final = Image.new("RGB", (image.width, image.height + shown.height), "white")
     final.paste(image, (0, 0))
     final.paste(shown, (0, image.height))
-    final.save(args[1])
-    return 0
+    return final
 
 
 if __name__ == "__main__":

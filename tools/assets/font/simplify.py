@@ -1,7 +1,7 @@
 """Drops contour points of a glyph while its outline stays within a tolerance.
 
-Greedy: the point whose removal moves the outline least (the largest distance from any of the
-original points it stood for to the new straight edge) goes first, over all contours of the glyph
+Greedy: the point whose removal moves the outline least (the largest weighted distance from any
+of the original points it stood for to the new straight edge) goes first, over all contours of the glyph
 at once, so that one tolerance gives every glyph the same finish. A removal is refused when the
 new edge would touch another edge, swallow a point of another contour, or flip or flatten its
 contour, so the result stays a set of simple, properly nested rings.
@@ -12,7 +12,7 @@ import math
 from planar import cross, point_in_triangle_closed, ring_area2, segments_touch
 
 
-def _distance_to_segment(p, a, b):
+def distance_to_segment(p, a, b):
     ax, ay = b[0] - a[0], b[1] - a[1]
     px, py = p[0] - a[0], p[1] - a[1]
     length2 = ax * ax + ay * ay
@@ -23,8 +23,9 @@ def _distance_to_segment(p, a, b):
 
 
 class _Ring:
-    def __init__(self, points):
+    def __init__(self, points, weights):
         self.dense = points          # every original point, in order
+        self.weights = weights       # how much a drift from each of them counts
         self.kept = list(range(len(points)))  # indices into dense, in order
 
     def points(self):
@@ -38,7 +39,7 @@ class _Ring:
         worst = 0.0
         k = (a + 1) % len(self.dense)
         while k != b:
-            worst = max(worst, _distance_to_segment(self.dense[k], pa, pb))
+            worst = max(worst, self.weights[k] * distance_to_segment(self.dense[k], pa, pb))
             k = (k + 1) % len(self.dense)
         return worst
 
@@ -82,9 +83,11 @@ def _removal_allowed(rings, r, j):
 
 
 def simplify(contours, tolerance, max_vertices):
-    """Rings of at most max_vertices points in all, each within tolerance of its outline
-    where the budget allows; raises when the budget cannot be met."""
-    rings = [_Ring(c) for c in contours]
+    """contours: (points, weights) pairs, the dense outline. Returns rings of at most
+    max_vertices points in all, each within tolerance of its outline where the budget allows,
+    and for each ring the indices of its points in its contour; raises when the budget cannot
+    be met."""
+    rings = [_Ring(points, weights) for points, weights in contours]
     costs = [[ring.removal_cost(j) for j in range(len(ring.kept))] for ring in rings]
     while True:
         total = sum(len(r.kept) for r in rings)
@@ -99,7 +102,7 @@ def simplify(contours, tolerance, max_vertices):
         if chosen is None:
             if total > max_vertices:
                 raise ValueError("cannot reach %d vertices" % max_vertices)
-            return [ring.points() for ring in rings]
+            return [ring.points() for ring in rings], [list(ring.kept) for ring in rings]
         r, j = chosen
         ring = rings[r]
         del ring.kept[j]
