@@ -205,8 +205,9 @@ void classifySlab(FieldGrid& grid, float level, int k) {
 }
 
 void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
-    const double k = 0.5 / std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy +
-                                     static_cast<double>(gz) * gz);
+    const double length = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy +
+                                    static_cast<double>(gz) * gz);
+    const double k = length > 0 ? 0.5 / length : 0.0;  // a flat spot gets a zero normal, never NaN
     v.texCoord[0] = x;
     v.texCoord[1] = y;
     v.position[0] = fieldScale * x;

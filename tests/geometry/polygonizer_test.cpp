@@ -270,3 +270,19 @@ TEST_F(Polygonizer, ScaleAndAddTouchOnlySampledPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FieldVertex, FlatFieldGivesAZeroNormalNotNaN) {
+    allocateVertexBuffer(4);
+    fieldScale = 3.0f;
+    fieldVertex(2, [](float, float, float) { return 0.25f; }, 0.5f, -0.25f, 0.125f);
+    const Vertex& v = vertexBuffer[2];
+    EXPECT_EQ(v.normal[0], 0.0f);
+    EXPECT_EQ(v.normal[1], 0.0f);
+    EXPECT_EQ(v.normal[2], 0.0f);
+    EXPECT_EQ(v.position[0], 1.5f);
+    EXPECT_EQ(v.texCoord[1], -0.25f);
+}
+
+}  // namespace
