@@ -19,7 +19,7 @@ run: display build
 display:
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "isoline needs a display to open its window (DISPLAY is not set)."; \
-	  echo "Run it from a desktop session, or under a virtual one: xvfb-run -a -s '-screen 0 640x480x24' make run"; \
+	  echo "Run it from a desktop session, or under a virtual one: xvfb-run -a -s '-screen 0 640x480x24 -noreset' make run"; \
 	  exit 1; \
 	fi
 
@@ -32,6 +32,7 @@ bench: build
 # Remakes the committed assets from their generators.
 assets: deps
 	@/usr/bin/python3 tools/assets/pictures/make_pictures.py
+	@/usr/bin/python3 tools/assets/font/make_font.py
 	@/usr/bin/python3 tools/assets/music/make_music.py
 
 clean:

@@ -2,8 +2,15 @@
 // its fixed order, then the clock.
 #include "shell/production.h"
 
+#include "assets/embedded.h"
+#include "geometry/case_tables.h"
+#include "geometry/lookup_tables.h"
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
 #include "shell/clock.h"
 #include "shell/shell_state.h"
+#include "textures/channels.h"
+#include "textures/material.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>
@@ -32,6 +39,16 @@ void setFixedRenderState() {
 
 void startUp() {
     setFixedRenderState();
+    buildChannels();
+    buildTextureTable();
+    buildLookupTables();
+    buildCaseTables();
+    createMeshStore();
+    setUpVertexArrays(buildMeshes(0));
+    allocateGlyphBoxes();
+    const EmbeddedAsset font = assetFont();
+    setGlyphFont(font.data, font.size);
+    buildMeshes(1);
     computeProductionEnd();
     clockStart = clockNow();
 }

@@ -43,7 +43,7 @@ def wait_for(what, predicate, process, timeout=60.0):
         if process.poll() is not None:
             raise Failure(f"isoline exited with {process.returncode} while waiting for {what}")
         time.sleep(0.05)
-    raise Failure(f"timed out waiting for {what}")
+    raise Failure(f"timed out waiting for {what}; windows named isoline: {windows()}")
 
 
 def question_box(process):
