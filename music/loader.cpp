@@ -9,6 +9,7 @@
 #include <cstring>
 
 Channel channels[maxChannels];
+const char* loadError = nullptr;
 Sample emptySample = {};
 Instrument emptyInstrument = {};
 
@@ -165,7 +166,10 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
     int64_t end = start + in.u32();
     in.skip(23);  // 22-byte name, type
     uint16_t sampleCount = in.u16();
-    if (sampleCount > 16) return false;
+    if (sampleCount > 16) {
+        loadError = "an instrument with more than 16 samples";
+        return false;
+    }
     for (Sample*& slot : instrument->samples) slot = &emptySample;
     if (sampleCount == 0) {
         in.seek(end);
@@ -208,11 +212,16 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
 
 bool parseModule(Song* song, FileHandle* file) {
     int64_t size = 0;
+    loadError = nullptr;
     uint8_t* bytes = readWholeFile(file, &size);
     ModuleReader in = {bytes, size, 0};
+    auto fail = [](const char* reason) {
+        loadError = reason;
+        return false;
+    };
     bool ok = [&] {
-        if (size < orderTableEnd) return false;
-        if (std::memcmp(bytes, signature, 17) != 0) return false;
+        if (size >= 17 && std::memcmp(bytes, signature, 17) != 0) return fail("not an XM module (wrong signature)");
+        if (size < orderTableEnd) return fail("header cut short before the end of the order table");
         song->tickRoutine = songTick;
         song->defaultGlobalVolume = 64;
         in.seek(60);
@@ -226,8 +235,9 @@ bool parseModule(Song* song, FileHandle* file) {
         song->defaultSpeed = static_cast<int16_t>(in.u16());
         song->defaultBpm = static_cast<int16_t>(in.u16());
         in.read(song->orderTable, 256);
-        if (songLength > 256 || channelCount == 0 || channelCount > maxChannels || song->defaultBpm <= 0)
-            return false;
+        if (songLength > 256) return fail("song length above 256");
+        if (channelCount == 0 || channelCount > maxChannels) return fail("channel count not within 1..32");
+        if (song->defaultBpm <= 0) return fail("default tempo of 0 or below");
         song->songLength = static_cast<int16_t>(songLength);
         song->channelCount = static_cast<int16_t>(channelCount);
         in.seek(60 + headerSize);
@@ -239,21 +249,22 @@ bool parseModule(Song* song, FileHandle* file) {
         song->allocatedPatterns = patternCount > song->usedPatterns ? patternCount : song->usedPatterns;
         if (song->allocatedPatterns > 0) {
             song->patterns = static_cast<Pattern*>(std::calloc(static_cast<size_t>(song->allocatedPatterns), sizeof(Pattern)));
-            if (!song->patterns) return false;
+            if (!song->patterns) return fail("out of memory");
         }
         for (int i = 0; i < patternCount; ++i)
-            if (!unpackPattern(in, &song->patterns[i], channelCount)) return false;
+            if (!unpackPattern(in, &song->patterns[i], channelCount)) return fail("out of memory");
         for (int i = patternCount; i < song->usedPatterns; ++i) song->patterns[i].rowCount = 64;
 
         // Instruments past 128 cannot be named by a cell; they are not kept.
         int32_t kept = instrumentCount < maxInstruments ? instrumentCount : maxInstruments;
         if (kept > 0) {
             song->instruments = static_cast<Instrument*>(std::calloc(static_cast<size_t>(kept), sizeof(Instrument)));
-            if (!song->instruments) return false;
+            if (!song->instruments) return fail("out of memory");
         }
         for (int i = 0; i < kept; ++i) {
             song->instrumentCount = static_cast<int16_t>(i + 1);  // owned from here on
-            if (!readInstrument(in, &song->instruments[i])) return false;
+            if (!readInstrument(in, &song->instruments[i]))
+                return fail(loadError ? loadError : "out of memory");
         }
         return true;
     }();
@@ -262,9 +273,11 @@ bool parseModule(Song* song, FileHandle* file) {
 }
 
 Song* loadSong(const char* name) {
+    loadError = "the file could not be opened";
     if (!callbacks.open) return nullptr;
     FileHandle file = {callbacks.open(name)};
     if (!file.handle) return nullptr;
+    loadError = "out of memory";
     Song* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
     bool ok = song && parseModule(song, &file);
     callbacks.close(file.handle);

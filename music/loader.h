@@ -15,6 +15,8 @@ Song* loadSong(const char* name);
 // length above 256, a default tempo of 0 or below, more than 16 samples in an
 // instrument, or exhausted memory; what was built is left for freeSong.
 bool parseModule(Song* song, FileHandle* file);
+// Why the last loadSong or parseModule failed, in a few words.
+extern const char* loadError;
 // Stops the song if it plays (waiting for a block fill in progress), then
 // releases its samples, instruments, patterns and the song itself.
 // False when given no song.
