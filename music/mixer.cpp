@@ -4,6 +4,10 @@
 #include "music/mixer.h"
 
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 int32_t mixRate = 44100;
 float inverseMixRate = 1.0f / 44100;
@@ -22,6 +26,13 @@ inline float interpolate(const int16_t* data, uint64_t position) {
     return a + t * (data[i + 1] - a);
 }
 
+inline int32_t pair(const int16_t* data, uint64_t position) {
+    int32_t v;
+    std::memcpy(&v, data + static_cast<uint32_t>(position >> 32), 4);
+    return v;
+}
+inline int32_t fraction(uint64_t position) { return static_cast<int32_t>(static_cast<uint32_t>(position) >> 1); }
+
 // Frames until a run of `step` covers `distance` (both 32.32, distance > 0).
 // Distances below 2^24 frames use the 8.24 division; whenever the distance is
 // above 0 the run advances at least one frame, so the boundary is always reached.
@@ -37,12 +48,37 @@ uint64_t framesToBoundary(uint64_t distance, uint64_t step) {
     return distance / step + (distance % step != 0);
 }
 
-// Adds n frames without a ramp, two per pass; returns the new position.
+// Adds n frames without a ramp; returns the new position. Four frames per pass
+// with SSE2 (each lane computes exactly what the scalar frame does), then two
+// per pass, then a last odd frame alone.
 template <int sign>
 int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* out, int32_t n, float gl, float gr) {
     uint64_t p = static_cast<uint64_t>(position);
     const uint64_t delta = sign > 0 ? step : uint64_t(0) - step;
+    // A silent voice (one a newer note displaced, after its ramp) adds nothing;
+    // it only moves on, exactly as n single steps would move it.
+    if (gl == 0.0f && gr == 0.0f) return static_cast<int64_t>(p + static_cast<uint64_t>(n) * delta);
     int32_t i = 0;
+#if defined(__SSE2__)
+    const __m128 gains = _mm_setr_ps(gl, gr, gl, gr);
+    const __m128 scale = _mm_set1_ps(fracScale);
+    for (; i + 3 < n; i += 4) {
+        const uint64_t p0 = p, p1 = p0 + delta, p2 = p1 + delta, p3 = p2 + delta;
+        p = p3 + delta;
+        // data[i] in the low and data[i + 1] in the high half of each lane.
+        const __m128i both = _mm_setr_epi32(pair(data, p0), pair(data, p1), pair(data, p2), pair(data, p3));
+        const __m128i fractions = _mm_setr_epi32(fraction(p0), fraction(p1), fraction(p2), fraction(p3));
+        const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
+        const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(both, 16));
+        const __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(fractions), scale);
+        const __m128 s = _mm_add_ps(a, _mm_mul_ps(t, _mm_sub_ps(b, a)));
+        const __m128 first = _mm_mul_ps(_mm_unpacklo_ps(s, s), gains);
+        const __m128 second = _mm_mul_ps(_mm_unpackhi_ps(s, s), gains);
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), first));
+        _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), second));
+        out += 8;
+    }
+#endif
     for (; i + 1 < n; i += 2) {
         const float s0 = interpolate(data, p);
         p += delta;
@@ -234,11 +270,22 @@ void mixVoices(float* output, int32_t frames) {
 
 void convertToPcm(int16_t* destination, const float* source, int32_t frames) {
     if (frames < 1 || !destination || !source) return;
-    for (int32_t i = 0; i < 2 * frames; ++i) {
+    const int32_t values = 2 * frames;
+    int32_t i = 0;
+    // Clip first, then round to nearest with ties to even (the default rounding mode).
+#if defined(__SSE2__)
+    const __m128 low = _mm_set1_ps(-32768.0f), high = _mm_set1_ps(32767.0f);
+    for (; i + 7 < values; i += 8) {
+        const __m128 a = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(source + i), low), high);
+        const __m128 b = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(source + i + 4), low), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + i),
+                         _mm_packs_epi32(_mm_cvtps_epi32(a), _mm_cvtps_epi32(b)));
+    }
+#endif
+    for (; i < values; ++i) {
         float value = source[i];
-        // Clip first, then round to nearest with ties to even (the default rounding mode).
-        if (!(value >= -32768.0f)) value = value != value ? 0.0f : -32768.0f;
-        if (value > 32767.0f) value = 32767.0f;
+        value = value < -32768.0f ? -32768.0f : value;
+        value = value > 32767.0f ? 32767.0f : value;
         destination[i] = static_cast<int16_t>(std::nearbyint(value));
     }
 }

@@ -52,6 +52,7 @@ bool wavOpen(WavFile* wav, const std::string& path, uint32_t rate, std::string* 
         *reason = "cannot write " + wav->temporary;
         return false;
     }
+    std::setvbuf(wav->file, nullptr, _IOFBF, 1 << 20);
     uint8_t h[44];
     header(h, rate, 0);
     if (std::fwrite(h, 1, 44, wav->file) != 44) wav->failed = true;
@@ -60,6 +61,11 @@ bool wavOpen(WavFile* wav, const std::string& path, uint32_t rate, std::string* 
 
 void wavWrite(WavFile* wav, const int16_t* frames, uint32_t count) {
     if (!wav->file || wav->failed || count == 0) return;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (std::fwrite(frames, 4, count, wav->file) != count) wav->failed = true;
+    wav->frames += count;
+    return;
+#endif
     uint8_t buffer[4 * 1024];
     uint32_t done = 0;
     while (done < count) {  // little-endian whatever the host
