@@ -62,7 +62,9 @@ void setEnvelopePosition(Channel* channel, const Instrument* instrument, int32_t
     state.tick = position;
     state.increment = slope(a, b);
     state.pointIndex = i + 1;
-    state.value = static_cast<int32_t>(static_cast<uint32_t>(fixed(a.value)) +
-                                       static_cast<uint32_t>((position - a.tick) * state.increment));
+    // Wrapping 32-bit arithmetic: malformed points (ticks out of order, values
+    // above 64) may overflow; valid envelopes never do.
+    const uint32_t offset = static_cast<uint32_t>(static_cast<int64_t>(position - a.tick) * state.increment);
+    state.value = static_cast<int32_t>(static_cast<uint32_t>(fixed(a.value)) + offset);
     state.output = state.value >> 16;
 }
