@@ -1,7 +1,7 @@
 // The audio thread's CPU cost while music plays: the real player thread polls a
 // virtual device whose position advances with the wall clock, as a sound card's
-// would. Prints the process's CPU time (the main thread only sleeps) as a share
-// of one core. Usage: music_thread_cost [SECONDS] [MODULE.xm]; without a module
+// would. Prints the audio thread's CPU time as a share of one core (and the whole
+// process's). Usage: music_thread_cost [SECONDS] [MODULE.xm]; without a module
 // it plays the embedded one.
 #include "assets/embedded.h"
 #include "music/file_callbacks.h"
@@ -10,15 +10,37 @@
 #include "platform/audio.h"
 #include "platform/headless/headless_audio.h"
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+// CPU seconds of every thread but the main one, from the scheduler's own
+// nanosecond accounting (/proc/self/task/TID/schedstat, first field).
+double otherThreadsSeconds() {
+    double total = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(tasks)) {
+            if (entry->d_name[0] == '.' || std::atoi(entry->d_name) == getpid()) continue;
+            const std::string path = std::string("/proc/self/task/") + entry->d_name + "/schedstat";
+            if (FILE* f = std::fopen(path.c_str(), "r")) {
+                unsigned long long ns = 0;
+                if (std::fscanf(f, "%llu", &ns) == 1) total += ns * 1e-9;
+                std::fclose(f);
+            }
+        }
+        closedir(tasks);
+    }
+    return total;
+}
+
 double cpuSeconds() {
     rusage usage = {};
     getrusage(RUSAGE_SELF, &usage);
@@ -64,10 +86,12 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = cpuSeconds() - cpuBefore;
+    const double audioThread = otherThreadsSeconds();  // the audio thread is the only other one
     stopSong(song);
     closeOutput();
-    std::printf("played %.1f s: audio thread and idle main thread used %.3f s of CPU = %.3f %% of one core\n", wall,
-                cpu, 100.0 * cpu / wall);
+    std::printf("played %.1f s: the audio thread used %.4f s of CPU = %.3f %% of one core "
+                "(whole process %.3f %%)\n",
+                wall, audioThread, 100.0 * audioThread / wall, 100.0 * cpu / wall);
     freeSong(song);
     return 0;
 }
