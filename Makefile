@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench assets clean
+.PHONY: deps configure build display run test bench assets clean
 
 deps:
 	@scripts/install-deps
@@ -11,21 +11,28 @@ configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
 build: configure
-	@cmake --build $(BUILD) -j$(JOBS)
+	@cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
 
-run: build
+run: display build
+	@$(BUILD)/shell/isoline
+
+display:
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "isoline needs a display to open its window (DISPLAY is not set)."; \
 	  echo "Run it from a desktop session, or under a virtual one: xvfb-run -a -s '-screen 0 640x480x24' make run"; \
 	  exit 1; \
 	fi
-	@$(BUILD)/shell/isoline
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 bench: build
 	@bench/run $(BUILD)
+
+# Remakes the committed assets from their generators.
+assets: deps
+	@/usr/bin/python3 tools/assets/pictures/make_pictures.py
+	@/usr/bin/python3 tools/assets/font/make_font.py
 
 clean:
 	@rm -rf $(BUILD)

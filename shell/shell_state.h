@@ -11,7 +11,6 @@ struct ShellState {
     bool keys[256] = {};     // key-down state by virtual-key code
     int windowWidth = 0;     // pixels, as last passed to the viewport
     int windowHeight = 0;
-    bool classRegistered = false;
     PlatformWindow* window = nullptr;
     PlatformDevice* device = nullptr;
     PlatformContext* context = nullptr;

@@ -4,6 +4,8 @@
 
 #include "shell/clock.h"
 #include "shell/shell_state.h"
+#include "textures/channels.h"
+#include "textures/material.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>
@@ -32,6 +34,8 @@ void setFixedRenderState() {
 
 void startUp() {
     setFixedRenderState();
+    buildChannels();
+    buildTextureTable();
     computeProductionEnd();
     clockStart = clockNow();
 }

@@ -28,7 +28,6 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
         platformShowMessage("Failed To Register The Window Class.", "ERROR", DialogIcon::Exclamation);
         return false;
     }
-    shell.classRegistered = true;
 
     if (shell.fullscreen) {
         if (!platformSetFullscreenMode(width, height, bits)) {
@@ -88,6 +87,5 @@ void destroyWindow() {
         shell.window = nullptr;
     }
     if (!platformUnregisterWindowClass()) shutdownError("Could Not Unregister Class.");
-    shell.classRegistered = false;
     stopMusic();
 }

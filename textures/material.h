@@ -27,7 +27,16 @@ struct Material {
 constexpr int textureSlotCount = 42;
 constexpr int alternatePassSlot = 32;  // where a MAT_RGB + MAT_NEXT_PASS chain continues
 
-extern Material textureTable[textureSlotCount];
+extern Material textureTable[textureSlotCount];  // slots by number, 0..41
+
+struct TexelSources;
+
+// Creates, fills and uploads all 42 slots in order from the built channels and the
+// embedded pictures (buildChannels first; a GL context must be current). A texture
+// name of 0 ends the process with status 3, no memory for texels with status 1.
+void buildTextureTable();
+// The same from other sources (tests give their own channels and pictures).
+void buildTextureTableFrom(const TexelSources& sources);
 
 // Binds the slot's texture and sets depth writes, depth function, sphere mapping
 // and blending from its flags. A null material changes nothing.

@@ -8,7 +8,9 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 struct PlatformWindow {
     SDL_Window* window;
@@ -183,5 +185,8 @@ uint32_t platformMilliseconds() {
 
 void platformExit(int status) {
     restoreDesktop();
-    std::exit(status);
+    // Leave without running static destructors: the audio thread may still be
+    // mixing from globals they would tear down.
+    std::fflush(nullptr);
+    _exit(status);
 }

@@ -1,0 +1,190 @@
+// The busy loop's order and the exit statuses, driven by the headless backend's
+// scripted viewer: messages are queued, the clock advances per swap, and each
+// swap lets the test look at the frame and add input.
+#include "platform/headless/headless.h"
+#include "shell/clock.h"
+#include "shell/production.h"
+#include "shell/shell_state.h"
+#include "timeline/tracks.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const uintptr_t minimised = uintptr_t{1} << 16;
+
+WindowMessage message(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0) {
+    return {nullptr, kind, wParam, lParam};
+}
+
+bool centreIsGrey() {
+    unsigned char rgba[4] = {};
+    glReadPixels(320, 240, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return rgba[0] == 64 && rgba[1] == 64 && rgba[2] == 64;
+}
+
+void paintRed() {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool logged(const std::string& line) {
+    return std::find(headlessRecord.log.begin(), headlessRecord.log.end(), line) != headlessRecord.log.end();
+}
+
+class Loop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headlessReset();
+        shell = ShellState{};
+        clockStart = 0;
+        productionEnd = 0;
+    }
+    void TearDown() override { headlessReset(); }
+
+    // Runs the production to its end or its quit; returns the exit status either way.
+    static int run(bool* endedByItself = nullptr) {
+        try {
+            int status = runProduction();
+            if (endedByItself) *endedByItself = false;
+            return status;
+        } catch (const HeadlessExit& exit) {
+            if (endedByItself) *endedByItself = true;
+            return exit.status;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(Loop, AnsweringNoOpensAWindowAndAskedOnce) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessScript.messages = {message(MSG_CLOSE)};
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(headlessRecord.log.front(), "ask isoline: Are you fullscreen ? [question]");
+    EXPECT_TRUE(logged("create window isoline 640x480 normal"));
+}
+
+TEST_F(Loop, AnyAnswerButNoAsksForFullScreen) {
+    for (DialogAnswer answer : {DialogAnswer::Yes, DialogAnswer::Failed}) {
+        SetUp();
+        headlessScript.answers = {answer};
+        headlessScript.messages = {message(MSG_LBUTTONDOWN)};  // full screen: a click quits
+        EXPECT_EQ(run(), 0);
+        EXPECT_TRUE(logged("create window isoline 640x480 popup"));
+        EXPECT_TRUE(logged("destroy window"));
+        EXPECT_FALSE(headlessRecord.displayModeChanged);
+    }
+}
+
+TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
+    headlessScript.answers = {DialogAnswer::No};
+    // Swap 1 is start-up's black screen; swap 2 ends the first loop pass.
+    headlessScript.messages = {message(MSG_SIZE, 0, (200 << 16) | 320), message(MSG_KEYDOWN, 'A')};
+    bool sawFrame = false;
+    headlessScript.onSwap = [&](int swap) {
+        if (swap == 1) {
+            EXPECT_FALSE(centreIsGrey());  // black while content is built
+            EXPECT_FALSE(shell.keys['A']);
+        }
+        if (swap == 2) {
+            sawFrame = true;
+            EXPECT_EQ(shell.windowWidth, 320);  // both messages were handled first
+            EXPECT_TRUE(shell.keys['A']);
+            unsigned char rgba[4] = {};
+            glReadPixels(100, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            EXPECT_EQ(rgba[0], 64);
+            headlessScript.messages.push_back(message(MSG_CLOSE));
+        }
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(sawFrame);
+    EXPECT_EQ(headlessRecord.swaps, 2);
+}
+
+TEST_F(Loop, EscapeEndsAfterTheFrameBeforeTheSwap) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessScript.onSwap = [](int swap) {
+        if (swap == 3) headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+    };
+    bool endedByItself = true;
+    // The status is the word parameter of the last message taken: Escape's key code.
+    EXPECT_EQ(run(&endedByItself), KEY_ESCAPE);
+    EXPECT_FALSE(endedByItself);
+    EXPECT_EQ(headlessRecord.swaps, 3);
+    EXPECT_TRUE(logged("unregister class"));  // the teardown ran
+}
+
+TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessScript.millisecondsPerSwap = 100;
+    int framesWhileMinimised = 0;
+    headlessScript.onSwap = [&](int swap) {
+        if (swap == 2) headlessScript.messages.push_back(message(MSG_ACTIVATE, minimised));
+        if (swap >= 3 && swap <= 6) {
+            if (swap > 3 && centreIsGrey()) framesWhileMinimised++;
+            paintRed();
+        }
+        if (swap == 6) headlessScript.messages.push_back(message(MSG_ACTIVATE, 1));
+        if (swap == 7) {
+            EXPECT_TRUE(centreIsGrey());  // restored: frames again
+            EXPECT_GE(productionTime(), 50.0f);  // five swaps of 100 ms went by
+            headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+        }
+    };
+    run();
+    EXPECT_EQ(framesWhileMinimised, 0);
+    EXPECT_EQ(headlessRecord.swaps, 7);
+}
+
+TEST_F(Loop, MinimisedEscapeStillEnds) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessScript.messages = {message(MSG_ACTIVATE, minimised), message(MSG_KEYDOWN, KEY_ESCAPE)};
+    EXPECT_EQ(run(), KEY_ESCAPE);
+    EXPECT_EQ(headlessRecord.swaps, 1);  // only start-up's swap
+}
+
+TEST_F(Loop, ClickInAWindowDoesNotQuit) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessScript.messages = {message(MSG_LBUTTONDOWN)};
+    headlessScript.onSwap = [](int swap) {
+        if (swap == 4) headlessScript.messages.push_back(message(MSG_CLOSE));
+    };
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(headlessRecord.swaps, 4);
+}
+
+TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
+    headlessScript.answers = {DialogAnswer::Yes};
+    headlessScript.millisecondsPerSwap = 40;
+    bool endedByItself = false;
+    EXPECT_EQ(run(&endedByItself), 0);
+    EXPECT_TRUE(endedByItself);
+    EXPECT_FLOAT_EQ(productionEnd, 17376.0f);
+    EXPECT_GE(productionTime(), 17376.0f);
+    EXPECT_FALSE(logged("destroy window"));
+    // The platform still gives the desktop its own mode and cursor back.
+    EXPECT_FALSE(headlessRecord.displayModeChanged);
+    EXPECT_FALSE(headlessRecord.cursorHidden);
+    // The first frame at or past the end leaves: 173.76 s in 40 ms swaps after the clock start.
+    EXPECT_EQ(headlessRecord.swaps, 1 + 17376 / 4);
+}
+
+TEST_F(Loop, ClockStartsAfterStartUp) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessSetMilliseconds(5000);  // a slow start-up does not shorten the production
+    headlessScript.messages = {message(MSG_CLOSE)};
+    run();
+    EXPECT_EQ(clockStart, 500);
+}
+
+TEST_F(Loop, FailedWindowExitsWithStatusOne) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessFail(PlatformStep::CreateContext);
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(headlessRecord.log.back(), "message ERROR: Can't Create A GL Rendering Context. [exclamation]");
+}

@@ -1,0 +1,12 @@
+// Integer HSV to RGB, as the textures and the sparks colour themselves.
+#pragma once
+
+#include <cstdint>
+
+struct Rgb {
+    uint8_t red, green, blue;
+};
+
+// Hue, saturation and value 0..255 (hue 0 red, 85 green, 170 blue) to red,
+// green, blue 0..255; saturation 0 gives grey (v, v, v). Integer arithmetic only.
+Rgb hsvToRgb(int hue, int saturation, int value);

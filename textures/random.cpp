@@ -1,0 +1,9 @@
+#include "textures/random.h"
+
+uint32_t randomState = 0;
+
+int32_t nextRandom() {
+    randomState = 0x19F12345u - randomState * 0x668A8677u;
+    // Arithmetic shift of the signed word: the sign of the state is the sign of the result.
+    return static_cast<int32_t>(randomState) >> 16;
+}
