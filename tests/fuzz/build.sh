@@ -4,15 +4,21 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/build/fuzz}
-mkdir -p "$out/corpus"
-sources=()
-for f in "$root"/music/*.cpp; do
-  [ "$(basename "$f")" = music.cpp ] || sources+=("$f")  # the shell's entry points need the embedded asset
+mkdir -p "$out/corpus" "$out/obj"
+common=(-std=c++17 -g -O2 -fno-omit-frame-pointer -ffp-contract=off -fsanitize=address,undefined
+        -fno-sanitize-recover=undefined -I"$root")
+objects=()
+for f in "$root"/music/*.cpp "$root/platform/headless/headless_audio.cpp" "$root/tests/fuzz/fuzz_module.cpp"; do
+  name=$(basename "$f" .cpp)
+  [ "$name" = music ] && continue  # the shell's entry points need the embedded asset
+  coverage=(-fsanitize=fuzzer-no-link)
+  # The mixer's per-frame loops gain nothing from comparison tracing and would
+  # spend most of each run in it.
+  case $name in mixer|update_voice) coverage+=(-fno-sanitize-coverage=trace-cmp) ;; esac
+  clang++ "${common[@]}" "${coverage[@]}" -c "$f" -o "$out/obj/$name.o"
+  objects+=("$out/obj/$name.o")
 done
-clang++ -std=c++17 -g -O2 -fno-omit-frame-pointer -ffp-contract=off \
-  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root" "${sources[@]}" "$root/platform/headless/headless_audio.cpp" \
-  "$root/tests/fuzz/fuzz_module.cpp" -o "$out/fuzz_module" -lpthread
+clang++ "${common[@]}" -fsanitize=fuzzer "${objects[@]}" -o "$out/fuzz_module" -lpthread
 g++ -std=c++17 -O1 -I"$root" "$root/tests/fuzz/make_seeds.cpp" -o "$out/make_seeds"
 "$out/make_seeds" "$out/corpus"
 cp "$root/assets/music.xm" "$out/corpus/embedded.xm" 2>/dev/null || true

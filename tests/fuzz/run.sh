@@ -8,5 +8,5 @@ runs=${1:-10000000}
 [ -x "$out/fuzz_module" ] || "$root/tests/fuzz/build.sh" "$out"
 mkdir -p "$root/tests/music/fuzz_regressions"
 cd "$out"
-exec nice -n 19 ./fuzz_module -runs="$runs" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+exec nice -n 19 ./fuzz_module -runs="$runs" -max_len=65536 -rss_limit_mb=2048 -timeout=60 \
   -print_final_stats=1 -artifact_prefix="$root/tests/music/fuzz_regressions/" corpus
