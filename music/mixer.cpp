@@ -48,7 +48,8 @@ uint64_t framesToBoundary(uint64_t distance, uint64_t step) {
     return distance / step + (distance % step != 0);
 }
 
-// Adds n frames without a ramp; returns the new position. Four frames per pass
+// Adds n frames without a ramp, each side s x gain / 255 (gains are the voice's
+// integer gains); returns the new position. Four frames per pass
 // with SSE2 (each lane computes exactly what the scalar frame does), then two
 // per pass, then a last odd frame alone.
 template <int sign>
@@ -61,6 +62,7 @@ int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* ou
     int32_t i = 0;
 #if defined(__SSE2__)
     const __m128 gains = _mm_setr_ps(gl, gr, gl, gr);
+    const __m128 full = _mm_set1_ps(255.0f);
     const __m128 scale = _mm_set1_ps(fracScale);
     for (; i + 3 < n; i += 4) {
         const uint64_t p0 = p, p1 = p0 + delta, p2 = p1 + delta, p3 = p2 + delta;
@@ -72,8 +74,8 @@ int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* ou
         const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(both, 16));
         const __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(fractions), scale);
         const __m128 s = _mm_add_ps(a, _mm_mul_ps(t, _mm_sub_ps(b, a)));
-        const __m128 first = _mm_mul_ps(_mm_unpacklo_ps(s, s), gains);
-        const __m128 second = _mm_mul_ps(_mm_unpackhi_ps(s, s), gains);
+        const __m128 first = _mm_div_ps(_mm_mul_ps(_mm_unpacklo_ps(s, s), gains), full);
+        const __m128 second = _mm_div_ps(_mm_mul_ps(_mm_unpackhi_ps(s, s), gains), full);
         _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), first));
         _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), second));
         out += 8;
@@ -84,17 +86,17 @@ int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* ou
         p += delta;
         const float s1 = interpolate(data, p);
         p += delta;
-        out[0] += s0 * gl;
-        out[1] += s0 * gr;
-        out[2] += s1 * gl;
-        out[3] += s1 * gr;
+        out[0] += s0 * gl / 255.0f;
+        out[1] += s0 * gr / 255.0f;
+        out[2] += s1 * gl / 255.0f;
+        out[3] += s1 * gr / 255.0f;
         out += 4;
     }
     if (i < n) {
         const float s = interpolate(data, p);
         p += delta;
-        out[0] += s * gl;
-        out[1] += s * gr;
+        out[0] += s * gl / 255.0f;
+        out[1] += s * gr / 255.0f;
     }
     return static_cast<int64_t>(p);
 }
@@ -227,11 +229,11 @@ void mixVoice(Voice& v, float* out, int32_t frames) {
             v.currentLeft = static_cast<int32_t>(std::lround(gl * 255.0f * 256.0f));
             v.currentRight = static_cast<int32_t>(std::lround(gr * 255.0f * 256.0f));
         } else {
-            const float gl = v.leftGain / 255.0f, gr = v.rightGain / 255.0f;
+            const float gl = static_cast<float>(v.leftGain), gr = static_cast<float>(v.rightGain);
             while (done < remaining && position < 0) {
                 const float sample0 = s->data[0];
-                run[0] += sample0 * gl;
-                run[1] += sample0 * gr;
+                run[0] += sample0 * gl / 255.0f;
+                run[1] += sample0 * gr / 255.0f;
                 run += 2;
                 position += forward ? static_cast<int64_t>(step) : -static_cast<int64_t>(step);
                 ++done;
