@@ -344,3 +344,62 @@ TEST(AutoVibrato, Waveforms) {
         EXPECT_TRUE(channel.updateFlags & UPDATE_FREQUENCY);
     }
 }
+
+TEST(Effects, TonePortamentoWithVolumeSlide) {
+    XmModule m = effectModule({}, {xmNote(5, 0), 0, 0, 0x3, 0x08});
+    m.cell(0, 2, 0) = {0, 0, 0, 0x5, 0x02};
+    SongPtr song = startSong(m);
+    ticks(song.get(), 7);  // rows 0 and the row tick of row 1: target 856, speed 8
+    EXPECT_EQ(channels[0].tonePortaTarget, 856);
+    ticks(song.get(), 5);
+    EXPECT_EQ(channels[0].period, 1712 - 5 * 32);
+    songTick(song.get());  // row 2's row tick: 5xy keeps the target, remembers the slide
+    EXPECT_EQ(channels[0].volume, 64);
+    songTick(song.get());
+    EXPECT_EQ(channels[0].period, 1712 - 6 * 32);
+    EXPECT_EQ(channels[0].volume, 62);
+}
+
+TEST(Effects, FinetuneWaveformAndKeyOffEffects) {
+    // E58 writes finetune 8 into the sample; the next note's period uses it.
+    XmModule e5 = effectModule({0, 0, 0, 0xE, 0x58}, {xmNote(4, 0), 0, 0, 0, 0});
+    SongPtr song = startSong(e5);
+    ticks(song.get(), 6);
+    EXPECT_EQ(channels[0].notePeriod, 1712);
+    songTick(song.get());
+    EXPECT_EQ(channels[0].notePeriod, amigaPeriod(48, 8));
+    EXPECT_EQ(song->instruments[0].samples[0]->finetune, 8);
+    // E72: square tremolo, full depth at once.
+    XmModule e7 = effectModule({0, 0, 0x30, 0xE, 0x72}, {0, 0, 0, 0x7, 0x48});
+    song = startSong(e7);
+    ticks(song.get(), 7);
+    songTick(song.get());
+    EXPECT_EQ(channels[0].volumeDelta, (8 * 255) >> 6);
+    // Kxx keys off whatever its parameter.
+    XmModule k = effectModule({0, 0, 0, 0x14, 0x33});
+    song = startSong(k);
+    songTick(song.get());
+    EXPECT_EQ(channels[0].keyOff, 1);
+    EXPECT_EQ(channels[0].volumeEnvelope.output, 0);  // no envelope: cut
+}
+
+TEST(Effects, VolumeColumnVibratoAndPortamento) {
+    // 0xA4 sets the vibrato speed; 0xB8 the depth, and vibrates on the other ticks.
+    XmModule m = effectModule({0, 0, 0xA4, 0, 0}, {0, 0, 0xB8, 0, 0});
+    SongPtr song = startSong(m);
+    ticks(song.get(), 7);
+    EXPECT_EQ(channels[0].vibratoSpeed, 4);
+    EXPECT_EQ(channels[0].vibratoDepth, 8);
+    EXPECT_EQ(channels[0].vibratoPosition, 0);
+    ticks(song.get(), 2);
+    EXPECT_EQ(channels[0].vibratoPosition, 8);
+    EXPECT_NE(channels[0].periodDelta, 0);
+    // 0xF2 beside a note: the pitch changes at once, the sample is not restarted.
+    XmModule f = effectModule({}, {xmNote(5, 0), 0, 0xF2, 0, 0});
+    song = startSong(f);
+    ticks(song.get(), 6);
+    songTick(song.get());
+    EXPECT_EQ(channels[0].period, 856);
+    EXPECT_EQ(channels[0].tonePortaSpeed, 0x20);
+    EXPECT_EQ(channels[0].updateFlags & UPDATE_TRIGGER, 0);
+}
