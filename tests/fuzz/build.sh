@@ -12,9 +12,10 @@ for f in "$root"/music/*.cpp "$root/platform/headless/headless_audio.cpp" "$root
   name=$(basename "$f" .cpp)
   [ "$name" = music ] && continue  # the shell's entry points need the embedded asset
   coverage=(-fsanitize=fuzzer-no-link)
-  # The mixer's per-frame loops gain nothing from comparison tracing and would
-  # spend most of each run in it.
-  case $name in mixer|update_voice) coverage+=(-fno-sanitize-coverage=trace-cmp) ;; esac
+  # The mixer's per-frame loops and the loader's per-byte loops gain little from
+  # comparison tracing and would spend most of each run in it (the seeds and the
+  # memcmp hook already give the fuzzer the signature and valid headers).
+  case $name in mixer|update_voice|loader) coverage+=(-fno-sanitize-coverage=trace-cmp) ;; esac
   clang++ "${common[@]}" "${coverage[@]}" -c "$f" -o "$out/obj/$name.o"
   objects+=("$out/obj/$name.o")
 done
