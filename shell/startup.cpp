@@ -2,6 +2,11 @@
 // its fixed order, then the clock.
 #include "shell/production.h"
 
+#include "assets/embedded.h"
+#include "geometry/case_tables.h"
+#include "geometry/lookup_tables.h"
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
 #include "shell/clock.h"
 #include "shell/shell_state.h"
 #include "textures/channels.h"
@@ -36,6 +41,14 @@ void startUp() {
     setFixedRenderState();
     buildChannels();
     buildTextureTable();
+    buildLookupTables();
+    buildCaseTables();
+    createMeshStore();
+    setUpVertexArrays(buildMeshes(0));
+    allocateGlyphBoxes();
+    const EmbeddedAsset font = assetFont();
+    setGlyphFont(font.data, font.size);
+    buildMeshes(1);
     computeProductionEnd();
     clockStart = clockNow();
 }

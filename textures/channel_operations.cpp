@@ -49,9 +49,9 @@ void sineBumpOperation(uint8_t* texels, int edge, int, int, ChannelSource) {
     // Half a turn across the channel: sin rises from 0 at the first texel to 1 mid-way.
     const int step = sineTableSize / (2 * edge);
     for (int y = 0; y < edge; y++) {
-        const double sy = sineTable[(y * step) % sineTableSize];
+        const double sy = channelSineTable[(y * step) % sineTableSize];
         for (int x = 0; x < edge; x++) {
-            const double sx = sineTable[(x * step) % sineTableSize];
+            const double sx = channelSineTable[(x * step) % sineTableSize];
             texels[y * edge + x] = static_cast<uint8_t>(static_cast<int>(255.0 * sx * sy));
         }
     }

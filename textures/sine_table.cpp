@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-float sineTable[sineTableSize];
+float channelSineTable[sineTableSize];
 
 void buildSineTable() {
     const float step = static_cast<float>(M_PI / 1024.0);  // 0.0030679617
     float angle = 0.0f;
     for (int k = 0; k < sineTableSize; k++) {
-        sineTable[k] = static_cast<float>(std::sin(static_cast<double>(angle)));
+        channelSineTable[k] = static_cast<float>(std::sin(static_cast<double>(angle)));
         angle = angle + step;
     }
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 constexpr int sineTableSize = 2048;
-extern float sineTable[sineTableSize];
+extern float channelSineTable[sineTableSize];
 
 // Entry k = sin(a_k) in float, a_0 = 0, a_(k+1) = a_k + pi/1024, every sum rounded
 // to float (so the angles drift slightly from k * pi/1024, as the texels expect).

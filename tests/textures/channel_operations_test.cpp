@@ -91,7 +91,7 @@ TEST(SineBump, OneHumpPeakingMidChannel) {
         EXPECT_LE(bump[i * 128 + 127], 6);
     }
     EXPECT_EQ(bump[64 * 128 + 64], 255);
-    EXPECT_EQ(bump[32 * 128 + 64], static_cast<int>(255.0 * sineTable[512] * sineTable[256]));
+    EXPECT_EQ(bump[32 * 128 + 64], static_cast<int>(255.0 * channelSineTable[512] * channelSineTable[256]));
     EXPECT_EQ(bump[32 * 128 + 64], bump[64 * 128 + 32]);
 }
 

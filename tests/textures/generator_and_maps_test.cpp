@@ -77,12 +77,12 @@ TEST(ToneMaps, SineMapOscillatesSixteenTimesAroundTheCentre) {
 
 TEST(SineTable, OneTurnInFloatSteps) {
     buildSineTable();
-    EXPECT_EQ(sineTable[0], 0.0f);
-    EXPECT_NEAR(sineTable[512], 1.0f, 1e-6f);
-    EXPECT_NEAR(sineTable[1024], 0.0f, 1e-5f);
-    EXPECT_NEAR(sineTable[1536], -1.0f, 1e-6f);
+    EXPECT_EQ(channelSineTable[0], 0.0f);
+    EXPECT_NEAR(channelSineTable[512], 1.0f, 1e-6f);
+    EXPECT_NEAR(channelSineTable[1024], 0.0f, 1e-5f);
+    EXPECT_NEAR(channelSineTable[1536], -1.0f, 1e-6f);
     // The angle accumulates in float: entry 1 is exactly sin of the float step.
-    EXPECT_EQ(sineTable[1], static_cast<float>(std::sin(static_cast<double>(0.0030679617f))));
+    EXPECT_EQ(channelSineTable[1], static_cast<float>(std::sin(static_cast<double>(0.0030679617f))));
 }
 
 TEST(Hsv, Sectors) {

@@ -1,14 +1,99 @@
 // Geometry dumps: the cube case table and the mesh build.
 #include "tools/inspect/inspect_commands.h"
 
-#include <cstdio>
+#include "assets/embedded.h"
+#include "geometry/case_tables.h"
+#include "geometry/lookup_tables.h"
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
 
-int inspectCases(int, char**) {
-    std::fprintf(stderr, "isoline-inspect: cases is not available yet\n");
-    return 1;
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+bool wantsHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
 }
 
-int inspectMeshes(int, char**) {
-    std::fprintf(stderr, "isoline-inspect: meshes is not available yet\n");
-    return 1;
+// The start-up mesh build in its order, without GL: no client arrays, no lists.
+void buildAllMeshes() {
+    buildLookupTables();
+    buildCaseTables();
+    createMeshStore();
+    allocateVertexBuffer(buildMeshes(0));
+    allocateGlyphBoxes();
+    const EmbeddedAsset font = assetFont();
+    setGlyphFont(font.data, font.size);
+    buildMeshes(1, MeshLists::Skip);
+}
+
+}  // namespace
+
+int inspectCases(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::printf("usage: isoline-inspect cases\n\n"
+                    "Prints the 256 cube configurations derived from the face rules, one line each:\n"
+                    "'c: count e e e ...', the configuration (bit n = corner n inside), its triangle\n"
+                    "count, then three cube edge numbers per triangle in the derived order.\n");
+        return 0;
+    }
+    if (argc != 0) {
+        std::fprintf(stderr, "isoline-inspect: cases takes no arguments\n");
+        return 1;
+    }
+    deriveCubeCases();
+    std::string text;
+    for (int c = 0; c < 256; c++) {
+        const uint8_t* row = cubeCaseBytes[c];
+        text += std::to_string(c) + ": " + std::to_string(row[0]);
+        for (int k = 0; k < 3 * row[0]; k++) text += " " + std::to_string(row[1 + k]);
+        text += "\n";
+    }
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int inspectMeshes(int argc, char** argv) {
+    if (wantsHelp(argc, argv)) {
+        std::printf("usage: isoline-inspect meshes DIR\n\n"
+                    "Runs the whole start-up mesh build (both passes, no display lists) and writes\n"
+                    "  DIR/meshes.txt    one line per store number:\n"
+                    "                    'N first=F slots=C indices=I capacity=K material=M'\n"
+                    "                    (M the texture slot, -1 for none)\n"
+                    "  DIR/mesh-NNN.vtx  the mesh's vertex slots, 36-byte records, little-endian:\n"
+                    "                    u v, normal xyz, position xyz (floats), colour RGBA (bytes)\n"
+                    "  DIR/mesh-NNN.idx  its indexCount indices, unsigned 32-bit little-endian\n");
+        return 0;
+    }
+    if (argc != 1) {
+        std::fprintf(stderr, "isoline-inspect: meshes needs one argument, the output folder\n");
+        return 1;
+    }
+    const char* folder = argv[0];
+    if (!inspectMakeFolder(folder)) return 1;
+    buildAllMeshes();
+
+    std::string summary;
+    char name[32];
+    for (int n = 0; n < meshStoreCount; n++) {
+        const Mesh& mesh = meshStore[n];
+        const int material = mesh.material ? static_cast<int>(mesh.material - textureTable) : -1;
+        char line[128];
+        std::snprintf(line, sizeof line, "%d first=%d slots=%d indices=%d capacity=%d material=%d\n", n,
+                      mesh.firstVertex, mesh.vertexCount, mesh.indexCount, mesh.indexCapacity, material);
+        summary += line;
+        std::snprintf(name, sizeof name, "mesh-%03d.vtx", n);
+        if (!inspectWriteFile(folder, name, vertexBuffer + mesh.firstVertex,
+                              static_cast<unsigned long>(mesh.vertexCount) * sizeof(Vertex)))
+            return 1;
+        std::snprintf(name, sizeof name, "mesh-%03d.idx", n);
+        if (!inspectWriteFile(folder, name, mesh.indices, static_cast<unsigned long>(mesh.indexCount) * 4)) return 1;
+    }
+    if (!inspectWriteFile(folder, "meshes.txt", summary.data(), summary.size())) return 1;
+    return 0;
 }

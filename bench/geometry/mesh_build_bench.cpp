@@ -1,0 +1,80 @@
+// The whole start-up mesh build (tables, cube cases and grids, both passes), without
+// GL and with the display lists on a headless context. Everything it allocates is
+// released after each run, so runs do not pile up memory.
+#include "assets/embedded.h"
+#include "geometry/case_tables.h"
+#include "geometry/field_grid.h"
+#include "geometry/lookup_tables.h"
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
+#include "platform/headless/headless.h"
+
+#include <GL/gl.h>
+#include "bench/geometry/bench_statistics.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void releaseMeshBuild(bool lists) {
+    for (int n = 0; n < meshStoreCount; n++) {
+        if (lists) glDeleteLists(meshStore[n].displayList, 1);
+        std::free(meshStore[n].indices);
+    }
+    std::free(meshStore);
+    std::free(vertexBuffer);
+    std::free(glyphBoxes);
+    for (FieldGrid*& grid : fieldGrids) {
+        std::free(grid->samples);
+        std::free(grid);
+        grid = nullptr;
+    }
+    std::free(sineTable);
+    std::free(falloffTable);
+}
+
+void buildEverything(bool lists) {
+    buildLookupTables();
+    buildCaseTables();
+    createMeshStore();
+    const int total = buildMeshes(0);
+    if (lists) {
+        setUpVertexArrays(total);
+    } else {
+        allocateVertexBuffer(total);
+    }
+    allocateGlyphBoxes();
+    const EmbeddedAsset font = assetFont();
+    setGlyphFont(font.data, font.size);
+    buildMeshes(1, lists ? MeshLists::Compile : MeshLists::Skip);
+}
+
+void wholeMeshBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        buildEverything(false);
+        state.PauseTiming();
+        releaseMeshBuild(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(wholeMeshBuild)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
+
+void wholeMeshBuildWithLists(benchmark::State& state) {
+    if (!headlessOpenGl(640, 480)) {
+        state.SkipWithError("no headless GL context");
+        return;
+    }
+    for (auto _ : state) {
+        buildEverything(true);
+        glFinish();
+        state.PauseTiming();
+        releaseMeshBuild(true);
+        state.ResumeTiming();
+    }
+    headlessCloseGl();
+}
+BENCHMARK(wholeMeshBuildWithLists)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Batch forms of the swirl fields (numbers 9, 10 and 13). Each term of fieldH
+// depends on two of the three coordinates at most, so within one slab (fixed z) the
+// sines and cosines are taken once per row or per column instead of per point, and
+// the four points of a normal share half of theirs.
+#include "geometry/field_batches.h"
+
+#include "geometry/swirl_field.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Per-column scratch; grown on first use, so later slabs of the same size allocate nothing.
+struct ColumnTerms {
+    std::vector<float> e;   // a falloff per column
+    std::vector<double> s;  // a sine or cosine per column
+    std::vector<float> a;   // a coordinate per column
+    void fit(int columns) {
+        if (static_cast<int>(e.size()) < columns) {
+            e.resize(columns);
+            s.resize(columns);
+            a.resize(columns);
+        }
+    }
+};
+
+ColumnTerms first, second;
+
+// fieldH(x, y, z): falloff and sine per column, cosine per row.
+void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+    first.fit(columns);
+    for (int i = 0; i < columns; i++) {
+        first.e[i] = swirlFalloff(xs[i], z);
+        first.s[i] = swirlSine(first.e[i]);
+    }
+    for (int j = 0; j < rows; j++, out += columns) {
+        const float y = ys[j];
+        const double cosine = swirlCosine(y);
+        for (int i = 0; i < columns; i++) out[i] = swirlValue(first.e[i], first.s[i], cosine, y, z);
+    }
+}
+
+// fieldH(x, y, z) + fieldH(y, x, z) + 0.5.
+void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+    first.fit(columns);
+    second.fit(columns);
+    for (int i = 0; i < columns; i++) {
+        first.e[i] = swirlFalloff(xs[i], z);
+        first.s[i] = swirlSine(first.e[i]);
+        second.s[i] = swirlCosine(xs[i]);  // the second swirl's cosine runs along x
+    }
+    for (int j = 0; j < rows; j++, out += columns) {
+        const float y = ys[j];
+        const double cosine = swirlCosine(y);
+        const float e2 = swirlFalloff(y, z);
+        const double sine2 = swirlSine(e2);
+        for (int i = 0; i < columns; i++) {
+            const float h1 = swirlValue(first.e[i], first.s[i], cosine, y, z);
+            const float h2 = swirlValue(e2, sine2, second.s[i], xs[i], z);
+            out[i] = h1 + h2 + 0.5f;
+        }
+    }
+}
+
+// 0.25 (fieldH(2x', y', 2z') + fieldH(y', 2x', 2z')) (1 - y'^2) - y' + 0.4 with
+// x' = 1.1 x, y' = 1.1 y, z' = 1.1 z.
+void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+    first.fit(columns);
+    second.fit(columns);
+    const float z2 = 2.0f * (1.1f * z);
+    for (int i = 0; i < columns; i++) {
+        const float x2 = 2.0f * (1.1f * xs[i]);
+        first.a[i] = x2;
+        first.e[i] = swirlFalloff(x2, z2);
+        first.s[i] = swirlSine(first.e[i]);
+        second.s[i] = swirlCosine(x2);
+    }
+    for (int j = 0; j < rows; j++, out += columns) {
+        const float ys1 = 1.1f * ys[j];
+        const double cosine = swirlCosine(ys1);
+        const float e2 = swirlFalloff(ys1, z2);
+        const double sine2 = swirlSine(e2);
+        const float taper = 1.0f - ys1 * ys1;
+        for (int i = 0; i < columns; i++) {
+            const float h1 = swirlValue(first.e[i], first.s[i], cosine, ys1, z2);
+            const float h2 = swirlValue(e2, sine2, second.s[i], first.a[i], z2);
+            out[i] = 0.25f * (h1 + h2) * taper - ys1 + 0.4f;
+        }
+    }
+}
+
+// Remembered sines and cosines for the probes, keyed by the bits of the
+// single-precision angle (so -0 and +0 stay apart). The four points of one probe
+// repeat half of their angles, and the angles that depend on grid coordinates
+// only recur from vertex to vertex along a row. A remembered value is the very
+// value the library gave, so nothing changes but the time.
+struct AngleMemo {
+    static constexpr int size = 1024;  // power of two
+    struct Entry {
+        uint32_t key;
+        double value;
+    } entries[size];
+    explicit AngleMemo(double (*function)(double)) {
+        for (Entry& e : entries) e = {0, function(0.0)};  // key 0 is +0.0f: a true entry
+    }
+    template <double (*function)(double)>
+    double get(float angle) {
+        uint32_t key;
+        std::memcpy(&key, &angle, sizeof key);
+        Entry& e = entries[(key * 0x9E3779B1u) >> 22];
+        if (e.key != key) e = {key, function(static_cast<double>(angle))};
+        return e.value;
+    }
+};
+
+double librarySine(double a) { return std::sin(a); }
+double libraryCosine(double a) { return std::cos(a); }
+AngleMemo sineMemo(librarySine), cosineMemo(libraryCosine);
+
+double probeSine(float e) { return sineMemo.get<librarySine>(4.0f * (e + fieldP[0])); }
+double probeCosine(float y) { return cosineMemo.get<libraryCosine>(8.0f * (y + fieldP[1])); }
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// fieldH(a[p], b[p], c[p]) for the four points of a probe. The falloff and its
+// sine depend on (a, c) only, the cosine on b only; where a point repeats those of
+// point 0 bit for bit it reuses them.
+void swirlProbe(const float a[4], const float b[4], const float c[4], float out[4]) {
+    const float e0 = swirlFalloff(a[0], c[0]);
+    const double sine0 = probeSine(e0);
+    const double cosine0 = probeCosine(b[0]);
+    out[0] = swirlValue(e0, sine0, cosine0, b[0], c[0]);
+    for (int p = 1; p < 4; p++) {
+        const bool sameFalloff = sameBits(a[p], a[0]) && sameBits(c[p], c[0]);
+        const float e = sameFalloff ? e0 : swirlFalloff(a[p], c[p]);
+        const double sine = sameFalloff ? sine0 : probeSine(e);
+        const double cosine = sameBits(b[p], b[0]) ? cosine0 : probeCosine(b[p]);
+        out[p] = swirlValue(e, sine, cosine, b[p], c[p]);
+    }
+}
+
+// The four probe points (x, y, z), (x + step, y, z), (x, y + step, z), (x, y, z + step).
+struct ProbePoints {
+    float x[4], y[4], z[4];
+    ProbePoints(float x0, float y0, float z0, float step) {
+        for (int p = 0; p < 4; p++) {
+            x[p] = x0;
+            y[p] = y0;
+            z[p] = z0;
+        }
+        x[1] = x0 + step;
+        y[2] = y0 + step;
+        z[3] = z0 + step;
+    }
+};
+
+// The point functions over four points at once, in the same arithmetic as fieldH,
+// fieldFunctions[9] and fieldFunctions[10].
+void probeSwirl(float x, float y, float z, float step, float out[4]) {
+    const ProbePoints p(x, y, z, step);
+    swirlProbe(p.x, p.y, p.z, out);
+}
+
+void probeCrossedSwirls(float x, float y, float z, float step, float out[4]) {
+    const ProbePoints p(x, y, z, step);
+    float first[4], second[4];
+    swirlProbe(p.x, p.y, p.z, first);
+    swirlProbe(p.y, p.x, p.z, second);
+    for (int k = 0; k < 4; k++) out[k] = first[k] + second[k] + 0.5f;
+}
+
+void probeSwirlFloor(float x, float y, float z, float step, float out[4]) {
+    const ProbePoints p(x, y, z, step);
+    float x2[4], ys[4], z2[4];
+    for (int k = 0; k < 4; k++) {
+        x2[k] = 2.0f * (1.1f * p.x[k]);
+        ys[k] = 1.1f * p.y[k];
+        z2[k] = 2.0f * (1.1f * p.z[k]);
+    }
+    float first[4], second[4];
+    swirlProbe(x2, ys, z2, first);
+    swirlProbe(ys, x2, z2, second);
+    for (int k = 0; k < 4; k++) out[k] = 0.25f * (first[k] + second[k]) * (1.0f - ys[k] * ys[k]) - ys[k] + 0.4f;
+}
+
+}  // namespace
+
+FieldProbeFunction fieldProbeFunction(FieldFunction f) {
+    if (f == fieldFunctions[13]) return probeSwirl;
+    if (f == fieldFunctions[9]) return probeCrossedSwirls;
+    if (f == fieldFunctions[10]) return probeSwirlFloor;
+    return nullptr;
+}
+
+FieldSlabFunction fieldSlabFunction(FieldFunction f) {
+    if (f == fieldFunctions[13]) return swirlSlab;
+    if (f == fieldFunctions[9]) return crossedSwirlsSlab;
+    if (f == fieldFunctions[10]) return swirlFloorSlab;
+    return nullptr;
+}

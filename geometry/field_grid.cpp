@@ -1,0 +1,39 @@
+#include "geometry/field_grid.h"
+
+#include "geometry/case_tables.h"
+#include "platform/platform.h"
+
+#include <cstdlib>
+
+FieldGrid* fieldGrids[fieldGridCount];
+
+FieldGrid* createFieldGrid(int nx, int ny, int nz) {
+    FieldGrid* grid = static_cast<FieldGrid*>(std::calloc(1, sizeof(FieldGrid)));
+    if (!grid) platformExit(1);
+    grid->nx = nx;
+    grid->ny = ny;
+    grid->nz = nz;
+    const size_t count = static_cast<size_t>(nx + 1) * (ny + 1) * (nz + 2);
+    grid->samples = static_cast<GridSample*>(std::calloc(count, sizeof(GridSample)));
+    if (!grid->samples) platformExit(1);
+    grid->insideFlags = static_cast<uint8_t*>(std::calloc(count + 16, 1));  // slack for word reads
+    if (!grid->insideFlags) platformExit(1);
+
+    for (int c = 0; c < 256; c++) {
+        const uint8_t* bytes = cubeCaseBytes[c];
+        int32_t* row = grid->cellCaseTable[c];
+        row[0] = bytes[0];
+        for (int k = 0; k < 3 * bytes[0]; k++) {
+            const uint8_t* holder = edgeHolder[bytes[1 + k]];
+            row[1 + k] = sampleOffset(*grid, holder[0], holder[1], holder[2]) * sampleWords + edgeWord[holder[3]];
+        }
+    }
+    return grid;
+}
+
+void createFieldGrids() {
+    static const int sizes[fieldGridCount][3] = {
+        {4, 4, 4}, {8, 8, 8}, {16, 16, 16}, {32, 32, 32}, {28, 28, 28}, {64, 64, 28},
+    };
+    for (int g = 0; g < fieldGridCount; g++) fieldGrids[g] = createFieldGrid(sizes[g][0], sizes[g][1], sizes[g][2]);
+}

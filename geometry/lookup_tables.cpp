@@ -1,0 +1,79 @@
+#include "geometry/lookup_tables.h"
+
+#include "platform/platform.h"
+
+#include <cmath>
+#include <cstdlib>
+
+float* sineTable = nullptr;
+float* falloffTable = nullptr;
+
+namespace {
+
+constexpr int sineEntries = 8192;
+constexpr int falloffEntries = 512;
+constexpr int periodMask = 4095;   // one period is 4096 entries
+constexpr int quarterPeriod = 1024;
+
+float* allocateFloats(int count) {
+    float* table = static_cast<float*>(std::calloc(count, sizeof(float)));
+    if (!table) platformExit(1);
+    return table;
+}
+
+}  // namespace
+
+void buildLookupTables() {
+    sineTable = allocateFloats(sineEntries);
+    falloffTable = allocateFloats(falloffEntries);
+
+    // The angle is a running single-precision sum, rounded at every step, so the
+    // table's phase drifts exactly as the production's does.
+    const float angleStep = 0.0015339808f;  // nearest float to 2 pi / 4096
+    float angle = 0.0f;
+    for (int i = 0; i < sineEntries; i++) {
+        sineTable[i] = static_cast<float>(std::sin(static_cast<double>(angle)));
+        angle += angleStep;
+    }
+
+    // c runs 1, 1 - 1/512, ...; every value and its square are exact in single precision.
+    falloffTable[0] = 1.0f;
+    float c = 1.0f;
+    for (int k = 1; k < falloffEntries; k++) {
+        falloffTable[k] = c * c;
+        c -= 0.001953125f;
+    }
+}
+
+float tableCos(float x) {
+    const float* cosineView = sineTable + quarterPeriod;
+    const double a = x * 651.8986469044033;  // 4096 / 2 pi entries per radian
+    const int i = static_cast<int>(a);       // toward zero: negative a interpolates backwards
+    const float c0 = cosineView[i & periodMask];
+    const float c1 = cosineView[(i + 1) & periodMask];
+    return static_cast<float>(c0 + (c1 - c0) * (a - i));
+}
+
+void tableSinCos(float theta, float* s, float* c) {
+    const double a = theta * 325.94932345220167;  // 1024 / pi: half the scale, so theta/2
+    const int i = static_cast<int>(a);
+    const double r = a - i;
+    const float s0 = sineTable[i & periodMask];
+    const float s1 = sineTable[(i + 1) & periodMask];
+    const float c0 = sineTable[(i + quarterPeriod) & periodMask];
+    const float c1 = sineTable[(i + quarterPeriod + 1) & periodMask];
+    *s = static_cast<float>(s0 + (s1 - s0) * r);
+    *c = static_cast<float>(c0 + (c1 - c0) * r);
+}
+
+float falloff(float x) {
+    float a = x * 511.0f;
+    if (a > 511.0f) {
+        a = 511.0f;
+    } else if (!(a >= 0.0f)) {  // negative or NaN
+        a = 0.0f;
+    }
+    const int i = static_cast<int>(a);
+    if (i >= falloffEntries - 1) return falloffTable[falloffEntries - 1];  // weight 0: read nothing beyond
+    return falloffTable[i] + (falloffTable[i + 1] - falloffTable[i]) * (a - i);
+}

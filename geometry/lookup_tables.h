@@ -1,0 +1,20 @@
+// Precomputed sine and falloff tables and the lookups the field functions use in
+// their innermost loops. Built once at start-up, read-only afterwards.
+#pragma once
+
+extern float* sineTable;     // 8192 entries, sin of a running single-precision angle, two periods
+extern float* falloffTable;  // 512 entries, (1 - (k - 1)/512)^2 for k >= 1, entry 0 = 1
+
+// Allocates and fills both tables; ends the process with status 1 if memory runs out.
+void buildLookupTables();
+
+// Cosine of x (radians) by table with linear interpolation; negative x interpolates
+// backwards from the entry above. Accurate to about 2e-5.
+float tableCos(float x);
+
+// Sine and cosine of theta/2 (radians) by table.
+void tableSinCos(float theta, float* s, float* c);
+
+// Falloff profile: 1 at x <= 0 (and for NaN), about (1 - x)^2 on [0, 1],
+// 1/65536 at x >= 1.
+float falloff(float x);

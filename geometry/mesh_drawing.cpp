@@ -1,0 +1,48 @@
+// The GL side of the mesh store: client arrays, display lists and material passes.
+#include "geometry/mesh_store.h"
+
+#include "platform/platform.h"
+
+#include <GL/gl.h>
+
+void setUpVertexArrays(int total) {
+    allocateVertexBuffer(total);
+    const Vertex* first = vertexBuffer;
+    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), first->position);
+    glNormalPointer(GL_FLOAT, sizeof(Vertex), first->normal);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), first->texCoord);
+    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), first->colour);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    // The colour array stays as the context starts it: disabled.
+}
+
+void compileMesh(int n) {
+    const GLuint name = glGenLists(1);
+    if (name == 0) platformExit(2);
+    glNewList(name, GL_COMPILE);
+    drawMesh(n);
+    glEndList();
+    meshStore[n].displayList = name;
+}
+
+void drawMesh(int n) {
+    const Mesh& mesh = meshStore[n];
+    const Material* material = mesh.material;
+    const Material* const tableEnd = textureTable + textureSlotCount;
+    uint32_t flags = 0;
+    do {
+        if (flags & MAT_RGB) material = &textureTable[alternatePassSlot];
+        applyMaterial(material);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
+        if (material) {
+            flags = material->flags;
+            material++;
+            // A chain that would run past the last slot ends there instead.
+            if (material == tableEnd && !(flags & MAT_RGB)) break;
+        }
+    } while (flags & MAT_NEXT_PASS);
+}

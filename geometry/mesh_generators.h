@@ -1,0 +1,74 @@
+// The generator table of the mesh store and its five generator routines: flat
+// grids (planes, rectangles), polygonized isosurfaces, glyph shapes and glyph quads.
+// Every routine follows the contract of MeshGeneratorRoutine (mesh_store.h).
+#pragma once
+
+#include "geometry/mesh_store.h"
+
+#include <cstdint>
+
+// Parameter records; every record starts with material (1-based, 0 none) and mesh flags.
+struct PlaneRecord {
+    uint8_t material, flags;
+    uint8_t columns, rows;    // vertices per row and per column, each at least 2
+    uint8_t uOffset, vOffset; // texture offset in 1/255
+    uint8_t width, height;    // size in 1/128
+};
+static_assert(sizeof(PlaneRecord) == 8, "plane records are 8 bytes");
+
+struct RectangleRecord {
+    uint8_t material, flags;
+    uint8_t columns, rows;
+    uint8_t uFirst, vFirst, uLast, vLast;  // texture corners in 1/255 (last below first flips)
+    uint8_t width, height;                 // size in 1/128
+};
+static_assert(sizeof(RectangleRecord) == 10, "rectangle records are 10 bytes");
+
+struct IsosurfaceRecord {
+    uint8_t material, flags;
+    uint16_t field;      // index into fieldFunctions
+    uint16_t log2Slots;  // the mesh reserves 2^log2Slots vertices and 3 times as many indices
+    uint16_t level255;   // level * 255
+    float p1, p2, p3;
+    float scale;         // field coordinates to positions; negative turns the mesh inside out
+    uint16_t grid;       // index into fieldGrids
+    uint16_t zero;
+};
+static_assert(sizeof(IsosurfaceRecord) == 28, "isosurface records are 28 bytes");
+
+constexpr int meshGeneratorCount = 5;
+extern const MeshGenerator meshGenerators[meshGeneratorCount];
+extern const PlaneRecord planeRecords[20];
+extern const RectangleRecord rectangleRecords[13];
+extern const IsosurfaceRecord isosurfaceRecords[15];
+
+// Store numbers of the first mesh of each row.
+constexpr int firstPlaneMesh = 0;
+constexpr int firstRectangleMesh = 20;
+constexpr int firstIsosurfaceMesh = 33;
+constexpr int firstGlyphMesh = 48;
+constexpr int firstGlyphQuadMesh = 90;
+
+constexpr int glyphCount = 42;
+constexpr int glyphSlots = 52;  // vertex slots reserved per glyph shape
+extern const char glyphString[glyphCount + 1];  // glyph g is glyphString[g]
+
+// glyphCount boxes (x0, y0, x1, y1) in glyph order, appended by generateGlyph.
+extern float (*glyphBoxes)[4];
+// Allocates glyphBoxes zero-filled and rewinds the box cursor and the quad counter
+// (status 1 if memory runs out).
+void allocateGlyphBoxes();
+// The glyph stream generateGlyph reads (n, t, n (x, y) pairs, 3t vertex numbers,
+// all signed bytes, per glyph); rewinds its cursor. Reads past the end give 0.
+void setGlyphFont(const uint8_t* stream, uint32_t size);
+
+int generatePlane(const uint8_t* record, int pass);
+int generateRectangle(const uint8_t* record, int pass);
+int generateIsosurface(const uint8_t* record, int pass);
+int generateGlyph(const uint8_t* record, int pass);
+int generateGlyphQuad(const uint8_t* record, int pass);
+
+// Recolour all vertex slots of a mesh: red := 255 * clamp(v, 0, 1), green, blue and
+// alpha 255, with v = fieldH at the position (fieldP as left) or v = 1 - position y.
+void shadeByField(Mesh& mesh);
+void shadeByHeight(Mesh& mesh);

@@ -1,0 +1,72 @@
+#include "geometry/mesh_store.h"
+
+#include "geometry/mesh_generators.h"
+#include "platform/platform.h"
+
+#include <GL/gl.h>
+#include <cstdlib>
+
+Mesh* meshStore = nullptr;
+int meshStoreCount = 0;
+Vertex* vertexBuffer = nullptr;
+int vertexBufferCount = 0;
+int nextMesh = 0;
+
+void createMeshStore() {
+    meshStoreCount = 0;
+    for (int row = 0; row < meshGeneratorCount; row++) meshStoreCount += meshGenerators[row].count;
+    meshStore = static_cast<Mesh*>(std::calloc(meshStoreCount, sizeof(Mesh)));
+    if (!meshStore) platformExit(1);
+    nextMesh = 0;
+}
+
+int buildMeshes(int pass, MeshLists lists) {
+    int total = 0;
+    int n = 0;
+    for (int row = 0; row < meshGeneratorCount; row++) {
+        const MeshGenerator& generator = meshGenerators[row];
+        for (int k = 0; k < generator.count; k++, n++) {
+            const uint8_t* record = generator.records + k * generator.stride;
+            const int result = generator.generate(record, pass);
+            Mesh& mesh = meshStore[n];
+            if (pass == 0) {
+                mesh.vertexCount = result;
+                mesh.firstVertex = total;
+            } else {
+                if (record[0] != 0) mesh.material = &textureTable[record[0] - 1];
+                if (lists == MeshLists::Compile) {
+                    // The colour array is off from the context's start until the
+                    // first mesh without colours, and back on after each of them.
+                    if (record[1] & ListWithoutColours) {
+                        glDisableClientState(GL_COLOR_ARRAY);
+                        compileMesh(n);
+                        glEnableClientState(GL_COLOR_ARRAY);
+                    } else {
+                        compileMesh(n);
+                    }
+                }
+            }
+            total += result;
+        }
+    }
+    return total;
+}
+
+void allocateVertexBuffer(int total) {
+    vertexBuffer = static_cast<Vertex*>(std::calloc(total > 0 ? total : 1, sizeof(Vertex)));
+    if (!vertexBuffer) platformExit(1);
+    vertexBufferCount = total;
+    for (int v = 0; v < total; v++) {
+        for (uint8_t& channel : vertexBuffer[v].colour) channel = 255;
+    }
+}
+
+Mesh* allocateMeshIndices(int count) {
+    Mesh* mesh = &meshStore[nextMesh];
+    mesh->indices = static_cast<uint32_t*>(std::calloc(count > 0 ? count : 1, sizeof(uint32_t)));
+    if (!mesh->indices) platformExit(1);
+    mesh->indexCount = count;
+    mesh->indexCapacity = count;
+    nextMesh++;
+    return mesh;
+}

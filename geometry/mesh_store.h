@@ -1,0 +1,70 @@
+// The mesh store: every mesh of the production, all sharing one interleaved vertex
+// array that the GL client-array pointers are set to once. Meshes are named by
+// their store number everywhere.
+#pragma once
+
+#include "textures/material.h"
+
+#include <cstdint>
+
+// One interleaved vertex; the GL array pointers rely on this exact layout.
+struct Vertex {
+    float texCoord[2];  // u, v (bytes 0-7)
+    float normal[3];    // not necessarily unit length (bytes 8-19)
+    float position[3];  // object space (bytes 20-31)
+    uint8_t colour[4];  // R, G, B, A (bytes 32-35)
+};
+static_assert(sizeof(Vertex) == 36, "the client arrays use a 36-byte stride");
+
+struct Mesh {
+    uint32_t displayList;  // GL display list name made by compileMesh
+    uint32_t* indices;     // triangle list of absolute vertex numbers in vertexBuffer
+    int32_t indexCount;    // entries drawn, a multiple of 3; 0 after a failed polygonization
+    int32_t indexCapacity; // entries allocated
+    int32_t firstVertex;   // first vertex slot of the mesh
+    int32_t vertexCount;   // slots reserved: firstVertex .. firstVertex + vertexCount - 1
+    Material* material;    // first material of the draw chain, or none
+};
+
+// A generator's parameter record starts with these two bytes; its own bytes follow.
+enum : uint8_t {
+    ListWithoutColours = 0x01,  // mesh flags: compile the display list with the colour array off
+};
+
+// Generator routine: pass 0 touches nothing and returns the vertex slots it needs;
+// pass 1 calls allocateMeshIndices once, fills its mesh and returns 0.
+using MeshGeneratorRoutine = int (*)(const uint8_t* record, int pass);
+
+struct MeshGenerator {
+    MeshGeneratorRoutine generate;
+    const uint8_t* records;  // first parameter record: byte 0 material (1-based, 0 none), byte 1 mesh flags
+    uint16_t count;          // meshes made by the row
+    uint16_t stride;         // bytes between records; 0 = all meshes share one record
+};
+
+extern Mesh* meshStore;        // one entry per mesh of meshGenerators, in table order
+extern int meshStoreCount;     // 132 with the shipped table
+extern Vertex* vertexBuffer;   // every mesh's slots back to back; never moved
+extern int vertexBufferCount;  // 179244 with the shipped table
+extern int nextMesh;           // store number the next allocateMeshIndices serves
+
+// Whether buildMeshes pass 1 compiles display lists (the inspector runs without GL).
+enum class MeshLists { Compile, Skip };
+
+// Allocates the zero-filled store for all meshes of meshGenerators; nextMesh := 0.
+void createMeshStore();
+// Runs one pass over meshGenerators; returns the sum of the generators' results
+// (after pass 0: the vertex slots needed). Pass 0 sets firstVertex and vertexCount;
+// pass 1 sets materials and compiles the display lists.
+int buildMeshes(int pass, MeshLists lists = MeshLists::Compile);
+// Allocates vertexBuffer (zero-filled, colours white) without touching GL.
+void allocateVertexBuffer(int total);
+// allocateVertexBuffer, then points and enables the GL client arrays at it.
+void setUpVertexArrays(int total);
+// Gives mesh nextMesh a zero-filled index array of count entries (indexCount =
+// indexCapacity = count), advances nextMesh and returns that mesh.
+Mesh* allocateMeshIndices(int count);
+// Compiles mesh n (drawMesh) into a new display list; exit status 2 if GL gives no name.
+void compileMesh(int n);
+// Draws mesh n from the vertex arrays, once per material of its chain.
+void drawMesh(int n);

@@ -1,0 +1,294 @@
+#include "geometry/polygonizer.h"
+
+#include "geometry/field_batches.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+float fieldScale;
+
+namespace {
+
+constexpr float sampleBias = 0.00001f;  // added to every sampled field value
+
+uint64_t word(const uint8_t* bytes) {
+    uint64_t w;
+    std::memcpy(&w, bytes, sizeof w);
+    return w;
+}
+
+// Scratch, grown on first use: a grid polygonized once at start-up never allocates
+// again when it is polygonized per frame.
+std::vector<float> columnCoordinates, rowCoordinates, slabCoordinates, slabValues;
+
+// Coordinates of one axis as the running single-precision sums -1, -1 + step, ...
+// (the same floats as a sum carried along the row, restarted for every row).
+void runningSums(std::vector<float>& out, int cells) {
+    if (static_cast<int>(out.size()) < cells + 1) out.resize(cells + 1);
+    const float step = 2.0f / cells;
+    float a = -1.0f;
+    for (int i = 0; i <= cells; i++, a += step) out[i] = a;
+}
+
+// One polygonization. The three passes (sampling, edge vertices, triangles) run
+// slab by slab, each one slab behind the one it depends on: the vertices of slab k
+// need the samples of slab k + 1, the triangles of cell slab k the vertices of
+// slab k + 1. Every pass still visits its items in the order of a whole pass, so
+// vertex numbers and indices come out exactly as pass after pass, and the data
+// stays in cache. After a failure the later passes stop, the earlier ones go on,
+// so the grid and the vertex slots end as they would after whole passes.
+class Polygonization {
+public:
+    Polygonization(FieldGrid& grid, Mesh& mesh, float level)
+        : grid_(grid), mesh_(mesh), level_(level), rowStep_(grid.nx + 1), slabStep_((grid.nx + 1) * (grid.ny + 1)),
+          next_(mesh.firstVertex), limit_(mesh.firstVertex + mesh.vertexCount - 1),
+          refuseAt_(mesh.indexCapacity - 3) {
+        runningSums(columnCoordinates, grid.nx);
+        runningSums(rowCoordinates, grid.ny);
+        runningSums(slabCoordinates, grid.nz);
+    }
+
+    // sampleSlab(k) fills the values and inside flags of slab k; makeVertex(slot,
+    // sample, x, y, z) makes a vertex.
+    template <typename SampleSlab, typename MakeVertex>
+    void run(SampleSlab sampleSlab, MakeVertex makeVertex) {
+        const int nz = grid_.nz;
+        for (int k = 0; k <= nz + 2; k++) {
+            if (k <= nz) sampleSlab(k);
+            if (k >= 1 && k - 1 <= nz && !vertexFailed_) vertexFailed_ = !makeSlabVertices(k - 1, makeVertex);
+            if (k >= 2 && k - 2 < nz && !vertexFailed_ && !triangleFailed_) triangleFailed_ = !makeSlabTriangles(k - 2);
+        }
+        mesh_.indexCount = vertexFailed_ || triangleFailed_ ? 0 : written_;
+    }
+
+private:
+    // One vertex per crossing edge of slab k, parked in the edge's lower sample;
+    // false when the mesh's slots run out.
+    template <typename MakeVertex>
+    bool makeSlabVertices(int k, MakeVertex& makeVertex) {
+        const int nx = grid_.nx, ny = grid_.ny, nz = grid_.nz;
+        const float sx = 2.0f / nx, sy = 2.0f / ny, sz = 2.0f / nz;
+        const int rowStep = rowStep_, slabStep = slabStep_;
+        GridSample* samples = grid_.samples;
+        const float* xs = columnCoordinates.data();
+        const float z = slabCoordinates[k];
+        for (int j = 0; j <= ny; j++) {
+            const float y = rowCoordinates[j];
+            const int rowStart = k * slabStep + j * rowStep;
+            const uint8_t* row = grid_.insideFlags + rowStart;
+            for (int i = 0; i <= nx; i++) {
+                // Eight samples at once that all agree with their three neighbours
+                // make no vertex. (Past the last row or slab the word reads the next
+                // row or the spare slab: a false alarm at worst, never a miss.)
+                while (i + 8 <= nx) {
+                    const uint64_t here = word(row + i);
+                    if ((here ^ word(row + i + 1)) | (here ^ word(row + i + rowStep)) |
+                        (here ^ word(row + i + slabStep)))
+                        break;
+                    i += 8;
+                }
+                const uint8_t inside = row[i];
+                if (inside == row[i + 1] && inside == row[i + rowStep] && inside == row[i + slabStep]) continue;
+                const int n = rowStart + i;
+                GridSample& s = samples[n];
+                const float x = xs[i];
+                const float va = s.value;
+                const float d = level_ - va;
+                if (i < nx && inside != row[i + 1]) {
+                    if (next_ >= limit_) return false;
+                    s.edgeX = next_;
+                    makeVertex(next_++, n, x + d * sx / (samples[n + 1].value - va), y, z);
+                }
+                if (j < ny && inside != row[i + rowStep]) {
+                    if (next_ >= limit_) return false;
+                    s.edgeY = next_;
+                    makeVertex(next_++, n, x, y + d * sy / (samples[n + rowStep].value - va), z);
+                }
+                if (k < nz && inside != row[i + slabStep]) {
+                    if (next_ >= limit_) return false;
+                    s.edgeZ = next_;
+                    makeVertex(next_++, n, x, y, z + d * sz / (samples[n + slabStep].value - va));
+                }
+            }
+        }
+        return true;
+    }
+
+    // The triangles of the cells of slab k through the grid's resolved case table;
+    // false when the index array runs out.
+    bool makeSlabTriangles(int k) {
+        const int nx = grid_.nx, ny = grid_.ny;
+        const int32_t* words = reinterpret_cast<const int32_t*>(grid_.samples);
+        uint32_t* indices = mesh_.indices;
+        for (int j = 0; j < ny; j++) {
+            const int rowStart = k * slabStep_ + j * rowStep_;
+            const uint8_t* a = grid_.insideFlags + rowStart;  // corners 0, 1: (i, j, k)
+            const uint8_t* b = a + rowStep_;                   // corners 2, 3: (i, j + 1, k)
+            const uint8_t* c = a + slabStep_;                  // corners 4, 5: (i, j, k + 1)
+            const uint8_t* d = c + rowStep_;                   // corners 6, 7: (i, j + 1, k + 1)
+            for (int i = 0; i < nx; i++) {
+                // Eight cells at once whose 4 x 9 corner samples all agree make nothing.
+                while (i + 8 <= nx) {
+                    const uint64_t here = word(a + i);
+                    if ((here ^ word(a + i + 1)) | (here ^ word(b + i)) | (here ^ word(b + i + 1)) |
+                        (here ^ word(c + i)) | (here ^ word(c + i + 1)) | (here ^ word(d + i)) |
+                        (here ^ word(d + i + 1)))
+                        break;
+                    i += 8;
+                }
+                if (i >= nx) break;
+                const unsigned configuration = a[i] | a[i + 1] << 1 | b[i] << 2 | b[i + 1] << 3 | c[i] << 4 |
+                                               c[i + 1] << 5 | d[i] << 6 | d[i + 1] << 7;
+                if (configuration == 0 || configuration == 255) continue;
+                const int32_t* cases = grid_.cellCaseTable[configuration];
+                const int32_t* corner = words + (rowStart + i) * sampleWords;
+                for (int t = 0; t < cases[0]; t++) {
+                    if (written_ >= refuseAt_) return false;
+                    indices[written_] = static_cast<uint32_t>(corner[cases[1 + 3 * t]]);
+                    indices[written_ + 1] = static_cast<uint32_t>(corner[cases[2 + 3 * t]]);
+                    indices[written_ + 2] = static_cast<uint32_t>(corner[cases[3 + 3 * t]]);
+                    written_ += 3;
+                }
+            }
+        }
+        return true;
+    }
+
+    FieldGrid& grid_;
+    Mesh& mesh_;
+    const float level_;
+    const int rowStep_, slabStep_;
+    int next_;           // next vertex slot
+    const int limit_;    // a vertex is refused at this slot: at most vertexCount - 1 fit
+    const int refuseAt_; // a triangle is refused once this many indices are written
+    int written_ = 0;
+    bool vertexFailed_ = false, triangleFailed_ = false;
+};
+
+// Samples f over slab k (through its slab form when it has one), adds the bias and
+// sets the inside flags.
+void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, float level, int k) {
+    const int columns = grid.nx + 1, rows = grid.ny + 1;
+    const int start = k * columns * rows;
+    GridSample* s = grid.samples + start;
+    uint8_t* flags = grid.insideFlags + start;
+    const float* xs = columnCoordinates.data();
+    const float* ys = rowCoordinates.data();
+    const float z = slabCoordinates[k];
+    if (slab) {
+        if (static_cast<int>(slabValues.size()) < columns * rows) slabValues.resize(columns * rows);
+        slab(xs, columns, ys, rows, z, slabValues.data());
+        for (int n = 0; n < columns * rows; n++) {
+            const float value = slabValues[n] + sampleBias;
+            s[n].value = value;
+            flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
+        }
+        return;
+    }
+    for (int j = 0, n = 0; j < rows; j++) {
+        for (int i = 0; i < columns; i++, n++) {
+            const float value = f(xs[i], ys[j], z) + sampleBias;
+            s[n].value = value;
+            flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
+        }
+    }
+}
+
+// Inside flags of slab k from the stored values.
+void classifySlab(FieldGrid& grid, float level, int k) {
+    const int count = (grid.nx + 1) * (grid.ny + 1);
+    GridSample* s = grid.samples + k * count;
+    uint8_t* flags = grid.insideFlags + k * count;
+    for (int n = 0; n < count; n++) flags[n] = static_cast<uint8_t>(s[n].inside = s[n].value < level ? 1 : 0);
+}
+
+void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
+    const double length = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy +
+                                    static_cast<double>(gz) * gz);
+    const double k = length > 0 ? 0.5 / length : 0.0;  // a flat spot gets a zero normal, never NaN
+    v.texCoord[0] = x;
+    v.texCoord[1] = y;
+    v.position[0] = fieldScale * x;
+    v.position[1] = fieldScale * y;
+    v.position[2] = fieldScale * z;
+    v.normal[0] = static_cast<float>(k * gx);
+    v.normal[1] = static_cast<float>(k * gy);
+    v.normal[2] = static_cast<float>(k * gz);
+}
+
+}  // namespace
+
+namespace {
+
+// fieldVertex with the field's probe form (or none) looked up once per polygonization.
+void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, float y, float z) {
+    const float step = 0.001f;
+    float values[4];
+    if (probe) {
+        probe(x, y, z, step, values);
+    } else {
+        values[0] = f(x, y, z);
+        values[1] = f(x + step, y, z);
+        values[2] = f(x, y + step, z);
+        values[3] = f(x, y, z + step);
+    }
+    writeVertex(vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
+}
+
+}  // namespace
+
+void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
+    probedVertex(slot, f, fieldProbeFunction(f), x, y, z);
+}
+
+void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z) {
+    const GridSample* samples = grid.samples;
+    const float va = samples[s].value;
+    const float gx = va - samples[s + 1].value;
+    const float gy = va - samples[s + grid.nx + 1].value;
+    const float gz = va - samples[s + (grid.nx + 1) * (grid.ny + 1)].value;
+    writeVertex(vertexBuffer[slot], x, y, z, gx, gy, gz);
+}
+
+void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, float p1, float p2, float p3,
+                     float scale) {
+    fieldP[0] = p1;
+    fieldP[1] = p2;
+    fieldP[2] = p3;
+    fieldScale = scale;
+    const FieldSlabFunction slab = fieldSlabFunction(f);
+    const FieldProbeFunction probe = fieldProbeFunction(f);
+    Polygonization(grid, mesh, level)
+        .run([&](int k) { sampleFieldSlab(grid, f, slab, level, k); },
+             [f, probe](int slot, int, float x, float y, float z) { probedVertex(slot, f, probe, x, y, z); });
+}
+
+void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
+    fieldScale = scale;
+    Polygonization(grid, mesh, level)
+        .run([&](int k) { classifySlab(grid, level, k); },
+             [&grid](int slot, int s, float x, float y, float z) { gridVertex(slot, grid, s, x, y, z); });
+}
+
+void scaleGrid(FieldGrid& grid, float factor) {
+    const int count = (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 1);
+    for (int n = 0; n < count; n++) grid.samples[n].value *= factor;
+}
+
+void addFieldToGrid(FieldGrid& grid, FieldFunction f, float p1, float p2, float p3) {
+    fieldP[0] = p1;
+    fieldP[1] = p2;
+    fieldP[2] = p3;
+    const float sx = 2.0f / grid.nx, sy = 2.0f / grid.ny, sz = 2.0f / grid.nz;
+    GridSample* s = grid.samples;
+    float z = -1.0f;
+    for (int k = 0; k <= grid.nz; k++, z += sz) {
+        float y = -1.0f;
+        for (int j = 0; j <= grid.ny; j++, y += sy) {
+            float x = -1.0f;
+            for (int i = 0; i <= grid.nx; i++, x += sx, s++) s->value += f(x, y, z);
+        }
+    }
+}

@@ -1,0 +1,72 @@
+// The slab evaluators give the point functions' values bit for bit.
+#include "geometry/field_batches.h"
+
+#include "geometry/lookup_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(FieldBatches, SlabsMatchThePointFunctionsBitForBit) {
+    buildLookupTables();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> any(-1.2f, 1.2f);
+    for (int number : {9, 10, 13}) {
+        const FieldFunction f = fieldFunctions[number];
+        const FieldSlabFunction slab = fieldSlabFunction(f);
+        ASSERT_NE(slab, nullptr) << number;
+        for (int round = 0; round < 20; round++) {
+            fieldP[0] = any(random);
+            fieldP[1] = any(random);
+            fieldP[2] = any(random);
+            const int columns = 3 + round, rows = 2 + round / 2;
+            std::vector<float> xs(columns), ys(rows), out(columns * rows);
+            for (float& x : xs) x = any(random);
+            for (float& y : ys) y = any(random);
+            const float z = any(random);
+            slab(xs.data(), columns, ys.data(), rows, z, out.data());
+            for (int j = 0; j < rows; j++) {
+                for (int i = 0; i < columns; i++) {
+                    const float expected = f(xs[i], ys[j], z);
+                    ASSERT_EQ(std::memcmp(&out[j * columns + i], &expected, sizeof expected), 0)
+                        << "field " << number << " at " << xs[i] << ", " << ys[j] << ", " << z;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fieldSlabFunction(fieldFunctions[2]), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FieldBatches, ProbesMatchThePointFunctionsBitForBit) {
+    buildLookupTables();
+    std::mt19937 random(12);
+    std::uniform_real_distribution<float> any(-1.2f, 1.2f);
+    for (int number : {9, 10, 13}) {
+        const FieldFunction f = fieldFunctions[number];
+        const FieldProbeFunction probe = fieldProbeFunction(f);
+        ASSERT_NE(probe, nullptr) << number;
+        for (int round = 0; round < 200; round++) {
+            fieldP[0] = any(random);
+            fieldP[1] = any(random);
+            // Grid-like points too, where coordinates coincide and -0 meets +0.
+            const float x = round % 3 == 0 ? 0.0f : any(random);
+            const float y = round % 5 == 0 ? -0.0f : any(random);
+            const float z = round % 7 == 0 ? x : any(random);
+            float values[4];
+            probe(x, y, z, 0.001f, values);
+            const float expected[4] = {f(x, y, z), f(x + 0.001f, y, z), f(x, y + 0.001f, z), f(x, y, z + 0.001f)};
+            ASSERT_EQ(std::memcmp(values, expected, sizeof values), 0) << "field " << number << " round " << round;
+        }
+    }
+    EXPECT_EQ(fieldProbeFunction(fieldFunctions[12]), nullptr);
+}
+
+}  // namespace

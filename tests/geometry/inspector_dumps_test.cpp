@@ -1,0 +1,112 @@
+// isoline-inspect's cube case and mesh dumps, run as the program itself.
+#include "geometry/case_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string inspector = ISOLINE_BINARY_DIR "/tools/inspect/isoline-inspect";
+
+int runInspector(const std::string& arguments, std::string* output = nullptr) {
+    FILE* pipe = popen((inspector + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return -1;
+    std::string text;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    const int status = pclose(pipe);
+    if (output) *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+int countFiles(const std::string& folder) {
+    int count = 0;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
+        closedir(dir);
+    }
+    return count;
+}
+
+class GeometryDumps : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(access(inspector.c_str(), X_OK), 0) << inspector << " is not built";
+        char pattern[] = "/tmp/isoline-geometry-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
+    std::string folder;
+};
+
+TEST_F(GeometryDumps, CasesListEveryConfigurationInDerivedOrder) {
+    std::string text;
+    ASSERT_EQ(runInspector("cases", &text), 0);
+    deriveCubeCases();
+    std::istringstream lines(text);
+    std::string line;
+    int c = 0;
+    for (; std::getline(lines, line); c++) {
+        std::string expected = std::to_string(c) + ": " + std::to_string(cubeCaseBytes[c][0]);
+        for (int k = 0; k < 3 * cubeCaseBytes[c][0]; k++) expected += " " + std::to_string(cubeCaseBytes[c][1 + k]);
+        ASSERT_EQ(line, expected);
+    }
+    EXPECT_EQ(c, 256);
+    EXPECT_NE(text.find("\n6: 4 1 10 3 1 2 10 1 0 2 1 9 0\n"), std::string::npos);
+    EXPECT_EQ(runInspector("cases extra"), 1);
+}
+
+TEST_F(GeometryDumps, MeshesWritesTheStoreAndEveryMesh) {
+    ASSERT_EQ(runInspector("meshes " + folder + "/out"), 0);
+    const std::string dir = folder + "/out";
+    EXPECT_EQ(countFiles(dir), 1 + 2 * 132);
+    std::istringstream lines(readFile(dir + "/meshes.txt"));
+    std::string line;
+    int n = 0, total = 0;
+    for (; std::getline(lines, line); n++) {
+        int number, first, slots, indices, capacity, material;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d first=%d slots=%d indices=%d capacity=%d material=%d", &number,
+                              &first, &slots, &indices, &capacity, &material),
+                  6)
+            << line;
+        EXPECT_EQ(number, n);
+        EXPECT_EQ(first, total);
+        total += slots;
+        char name[32];
+        std::snprintf(name, sizeof name, "/mesh-%03d.vtx", n);
+        EXPECT_EQ(readFile(dir + name).size(), static_cast<size_t>(slots) * 36) << name;
+        std::snprintf(name, sizeof name, "/mesh-%03d.idx", n);
+        EXPECT_EQ(readFile(dir + name).size(), static_cast<size_t>(indices) * 4) << name;
+    }
+    EXPECT_EQ(n, 132);
+    EXPECT_EQ(total, 179244);
+    EXPECT_NE(readFile(dir + "/meshes.txt").find("\n1 first=4 slots=4 indices=6 capacity=6 material=8\n"),
+              std::string::npos);
+    EXPECT_NE(readFile(dir + "/meshes.txt").find("\n44 first=107260 slots=32768 "), std::string::npos);
+}
+
+TEST_F(GeometryDumps, MeshesRefusesBadArgumentsAndWritesNothing) {
+    EXPECT_EQ(runInspector("meshes"), 1);
+    EXPECT_EQ(runInspector("meshes a b"), 1);
+    std::ofstream(folder + "/file") << "x";
+    EXPECT_EQ(runInspector("meshes " + folder + "/file"), 1);  // a file, not a folder
+    EXPECT_EQ(countFiles(folder), 1);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// Client arrays, material passes and display lists on a real headless GL context.
+#define GL_GLEXT_PROTOTYPES
+#include "geometry/case_tables.h"
+#include "geometry/lookup_tables.h"
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
+#include "platform/headless/headless.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace {
+
+// One mesh, a quad over the whole viewport (identity matrices), in a store of its own.
+class MaterialChain : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headlessReset();
+        ASSERT_TRUE(headlessOpenGl(64, 64));
+        setUpVertexArrays(4);
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+        for (int k = 0; k < 4; k++) {
+            vertexBuffer[k].position[0] = corners[k][0];
+            vertexBuffer[k].position[1] = corners[k][1];
+        }
+        static Mesh store[1];
+        static uint32_t indices[6] = {2, 0, 3, 3, 0, 1};
+        store[0] = Mesh{};
+        store[0].indices = indices;
+        store[0].indexCount = 6;
+        store[0].indexCapacity = 6;
+        store[0].vertexCount = 4;
+        meshStore = store;
+        meshStoreCount = 1;
+        for (Material& m : textureTable) {
+            glGenTextures(1, &m.texture);
+            m.flags = 0;
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    void TearDown() override { headlessCloseGl(); }
+
+    // Samples drawn by drawMesh(0): 64 * 64 per pass.
+    GLuint drawnSamples() {
+        GLuint query = 0, samples = 0;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        drawMesh(0);
+        glEndQuery(GL_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+        glDeleteQueries(1, &query);
+        return samples;
+    }
+    static GLint boundTexture() {
+        GLint name = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        return name;
+    }
+};
+
+constexpr GLuint pass = 64 * 64;
+
+TEST_F(MaterialChain, NoMaterialDrawsOnceAndChangesNothing) {
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    EXPECT_EQ(drawnSamples(), pass);
+    EXPECT_EQ(boundTexture(), 0);
+    GLint source = 0, depthWrites = 1;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    glGetIntegerv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(source, GL_ONE);
+    EXPECT_EQ(depthWrites, GL_FALSE);
+}
+
+TEST_F(MaterialChain, ChainsFollowNextPassAndRgbRedirects) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, uint32_t>> flags;  // slot, flags
+        int first;
+        GLuint passes;
+        int lastSlot;
+    } cases[] = {
+        {"plain material", {}, 5, 1, 5},
+        {"next pass", {{5, MAT_NEXT_PASS}}, 5, 2, 6},
+        {"next pass to slot 32", {{5, MAT_NEXT_PASS | MAT_RGB}}, 5, 2, 32},
+        {"three passes", {{5, MAT_NEXT_PASS}, {6, MAT_NEXT_PASS}}, 5, 3, 7},
+        {"rgb alone ends the chain", {{5, MAT_RGB}}, 5, 1, 5},
+        {"the last slot cannot chain past the table", {{41, MAT_NEXT_PASS}}, 41, 1, 41},
+    };
+    for (const Case& c : cases) {
+        for (Material& m : textureTable) m.flags = 0;
+        for (const auto& [slot, flags] : c.flags) textureTable[slot].flags = flags;
+        meshStore[0].material = &textureTable[c.first];
+        EXPECT_EQ(drawnSamples(), c.passes * pass) << c.what;
+        EXPECT_EQ(boundTexture(), static_cast<GLint>(textureTable[c.lastSlot].texture)) << c.what;
+    }
+}
+
+TEST_F(MaterialChain, EmptyMeshAppliesItsMaterialButDrawsNothing) {
+    textureTable[5].flags = MAT_NEXT_PASS;
+    meshStore[0].material = &textureTable[5];
+    meshStore[0].indexCount = 0;
+    EXPECT_EQ(drawnSamples(), 0u);
+    EXPECT_EQ(boundTexture(), static_cast<GLint>(textureTable[6].texture));
+}
+
+// The whole start-up build with its display lists, on GL, with a stand-in font.
+class MeshLists : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        headlessReset();
+        ASSERT_TRUE(headlessOpenGl(64, 64));
+        for (Material& m : textureTable) m = Material{};
+        static std::vector<uint8_t> font;
+        for (int g = 0; g < glyphCount; g++) {
+            const int8_t glyph[] = {4, 2, 0, 0, 0, 40, 40, 40, 40, 0, 0, 1, 2, 0, 2, 3};
+            font.insert(font.end(), glyph, glyph + sizeof glyph);
+        }
+        buildLookupTables();
+        buildCaseTables();
+        createMeshStore();
+        setUpVertexArrays(buildMeshes(0));
+        allocateGlyphBoxes();
+        setGlyphFont(font.data(), static_cast<uint32_t>(font.size()));
+        buildMeshes(1);
+    }
+    static void TearDownTestSuite() { headlessCloseGl(); }
+    void SetUp() override {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glScalef(1.5f, 1.5f, 1.0f);  // the 128 x 128 planes then cover the centre pixel
+    }
+
+    // Clears to black, runs draw with the current colour green, reads the centre pixel.
+    template <typename Draw>
+    static std::array<int, 3> centreAfter(Draw draw) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4ub(0, 255, 0, 255);
+        draw();
+        uint8_t rgba[4];
+        glReadPixels(32, 32, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        return {rgba[0], rgba[1], rgba[2]};
+    }
+};
+
+const std::array<int, 3> green = {0, 255, 0}, white = {255, 255, 255}, blue = {0, 0, 255};
+
+TEST_F(MeshLists, EveryMeshHasItsOwnList) {
+    EXPECT_EQ(meshStoreCount, 132);
+    for (int n = 0; n < meshStoreCount; n++) {
+        EXPECT_TRUE(glIsList(meshStore[n].displayList)) << n;
+        if (n > 0) {
+            EXPECT_NE(meshStore[n].displayList, meshStore[n - 1].displayList);
+        }
+    }
+    // The colour array is left on after the last mesh without colours.
+    EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, vertexBuffer[0].position);
+    glGetPointerv(GL_COLOR_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, vertexBuffer[0].colour);
+    EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY) && glIsEnabled(GL_VERTEX_ARRAY) && glIsEnabled(GL_TEXTURE_COORD_ARRAY));
+}
+
+TEST_F(MeshLists, ListsCarryVertexColoursOnlyWhenCompiledWithThem) {
+    // 0: flags 0 but compiled before any mesh without colours, while the array was
+    // still off; 16: ListWithoutColours; 2: flags 0, compiled with the array on.
+    EXPECT_EQ(centreAfter([] { glCallList(meshStore[0].displayList); }), green);
+    EXPECT_EQ(centreAfter([] { glCallList(meshStore[16].displayList); }), green);
+    EXPECT_EQ(centreAfter([] { glCallList(meshStore[2].displayList); }), white);
+}
+
+TEST_F(MeshLists, LaterVertexChangesShowInDrawMeshNotInTheList) {
+    const Mesh& mesh = meshStore[2];
+    for (int k = 0; k < mesh.vertexCount; k++) {
+        uint8_t* colour = vertexBuffer[mesh.firstVertex + k].colour;
+        colour[0] = 0, colour[1] = 0, colour[2] = 255;
+    }
+    glEnableClientState(GL_COLOR_ARRAY);
+    EXPECT_EQ(centreAfter([] { drawMesh(2); }), blue);
+    EXPECT_EQ(centreAfter([] { glCallList(meshStore[2].displayList); }), white);
+}
+
+}  // namespace

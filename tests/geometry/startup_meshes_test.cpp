@@ -1,0 +1,33 @@
+// The real start-up on the headless backend leaves every mesh built, with its
+// display list, the client arrays bound and the glyph boxes filled.
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
+#include "platform/headless/headless.h"
+#include "shell/production.h"
+#include "shell/shell_state.h"
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StartUpMeshes, StartUpBuildsEveryMeshAndItsList) {
+    headlessReset();
+    shell = ShellState{};
+    ASSERT_TRUE(createWindow(windowTitle, 640, 480, 32, false));
+    startUp();
+    EXPECT_EQ(meshStoreCount, 132);
+    EXPECT_EQ(vertexBufferCount, 179244);
+    EXPECT_EQ(nextMesh, 132);
+    for (int n = 0; n < meshStoreCount; n++) {
+        EXPECT_TRUE(glIsList(meshStore[n].displayList)) << n;
+        EXPECT_GT(meshStore[n].indexCount, 0) << n;
+    }
+    GLvoid* pointer = nullptr;
+    glGetPointerv(GL_NORMAL_ARRAY_POINTER, &pointer);
+    EXPECT_EQ(pointer, vertexBuffer[0].normal);
+    for (int g = 0; g < glyphCount; g++) EXPECT_LT(glyphBoxes[g][0], glyphBoxes[g][2]) << glyphString[g];
+    destroyWindow();
+}
+
+}  // namespace
