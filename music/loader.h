@@ -1,0 +1,30 @@
+// Turning XM module bytes into a Song. All reading goes through the registered
+// file routines into one buffer, then through the bounds-checked ModuleReader:
+// a malformed or cut-short module never makes the loader read outside the file,
+// and fails cleanly (nothing leaked) where the format cannot be played.
+#pragma once
+
+#include "music/file_callbacks.h"
+#include "music/song.h"
+
+// Opens `name` through the registered open routine, parses it and closes it.
+// Returns the new Song, or none when the open or the parse failed.
+Song* loadSong(const char* name);
+// Fills `song` (zeroed) from the file. False on a wrong signature, a header cut
+// short before the end of its order table, 0 or more than 32 channels, a song
+// length above 256, a default tempo of 0 or below, more than 16 samples in an
+// instrument, or exhausted memory; what was built is left for freeSong.
+bool parseModule(Song* song, FileHandle* file);
+// Why the last loadSong or parseModule failed, in a few words.
+extern const char* loadError;
+// Stops the song if it plays (waiting for a block fill in progress), then
+// releases its samples, instruments, patterns and the song itself.
+// False when given no song.
+bool freeSong(Song* song);
+
+// The cells of one row tick: the cell of `channel` at `row` in the pattern that
+// order position `orderPosition` names. Cells outside the pattern, of a pattern
+// never allocated, or past a cut-short pattern read as empty.
+const PatternCell& cellAt(const Song* song, int32_t orderPosition, int32_t row, int32_t channel);
+// Rows of the pattern at an order position; 64 for a pattern never allocated.
+int32_t rowCountAt(const Song* song, int32_t orderPosition);

@@ -1,0 +1,34 @@
+// The shell's two calls into the player.
+#include "music/music.h"
+
+#include "assets/embedded.h"
+#include "music/file_callbacks.h"
+#include "music/loader.h"
+#include "music/player.h"
+#include "platform/platform.h"
+
+#include <cstdio>
+
+void startMusic() {
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    if (!openOutput(44100)) {
+        std::fputs("Sound init failed.\n", stdout);
+        std::fflush(stdout);
+        platformExit(1);
+    }
+    const EmbeddedAsset module = assetMusic();
+    setMemoryModule(module.data, static_cast<int32_t>(module.size));
+    songHandle = loadSong("music.xm");  // the memory file ignores the name
+    playSong(songHandle);  // a module that failed to load leaves the production silent
+}
+
+void stopMusic() {
+    if (songHandle) {
+        stopSong(songHandle);
+        closeOutput();
+        freeSong(songHandle);
+        songHandle = nullptr;
+        return;
+    }
+    closeOutput();
+}

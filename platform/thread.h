@@ -1,0 +1,15 @@
+// Threads for the music player: one worker at the highest priority an ordinary
+// program may have, and a millisecond sleep.
+#pragma once
+
+#include <cstdint>
+
+struct PlatformThread;
+
+// Starts routine(argument) on a new thread, raised to real-time scheduling where
+// permitted, else to the highest ordinary priority; never fails for lack of
+// priority. Returns none only when no thread could be created.
+PlatformThread* platformStartThread(int (*routine)(void*), void* argument);
+// Waits for the thread's end and releases it; nothing for none.
+void platformReleaseThread(PlatformThread* thread);
+void platformSleep(uint32_t milliseconds);

@@ -1,0 +1,38 @@
+// Loading a test module from memory and running the replay without a device.
+#pragma once
+
+#include "music/file_callbacks.h"
+#include "music/loader.h"
+#include "music/mixer.h"
+#include "music/player.h"
+#include "music/rows.h"
+#include "tests/music/xm_writer.h"
+
+#include <memory>
+#include <vector>
+
+struct SongDeleter {
+    void operator()(Song* song) const { freeSong(song); }
+};
+using SongPtr = std::unique_ptr<Song, SongDeleter>;
+
+// Loads module bytes through the memory file routines.
+inline SongPtr loadBytes(const std::vector<uint8_t>& bytes) {
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
+    SongPtr song(loadSong("test.xm"));
+    setMemoryModule(nullptr, 0);  // the song holds its own copies
+    return song;
+}
+
+// Loads the module and sets up its replay state (no premix, no thread).
+inline SongPtr startSong(const XmModule& module, int32_t rate = 44100) {
+    setOutputRate(rate);
+    SongPtr song = loadBytes(module.build());
+    if (song) startSongState(song.get());
+    return song;
+}
+
+inline void ticks(Song* song, int count) {
+    for (int i = 0; i < count; ++i) songTick(song);
+}

@@ -1,0 +1,207 @@
+// The output ring, the block filler, the audio thread's refill rule against the
+// virtual device, and starting and stopping the music.
+#include "tests/music/music_fixture.h"
+
+#include "music/music.h"
+#include "platform/headless/headless.h"
+#include "platform/audio.h"
+#include "platform/headless/headless_audio.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+XmModule tone(uint16_t bpm = 125, uint16_t speed = 6) {
+    XmModule m;
+    m.bpm = bpm;
+    m.speed = speed;
+    m.patterns[0].rows = 8;
+    m.instruments.push_back(instrumentWith(squareSample(64)));
+    m.cell(0, 0, 0) = {xmNote(4, 0), 1, 0, 0, 0};
+    return m;
+}
+
+int ticksSeen = 0;
+int32_t frameOfTick[64];
+int32_t framesFilled = 0;  // the block filler's frame count when the tick routine ran
+void countingTick(Song* song) {
+    if (ticksSeen < 64) frameOfTick[ticksSeen] = framesFilled;
+    ++ticksSeen;
+    songTick(song);
+    framesFilled += song->framesPerTick;
+}
+
+// Waits (briefly) until the audio thread has caught up with the device.
+bool waitForBlock(int32_t block) {
+    for (int i = 0; i < 400; ++i) {
+        if (nextBlock == block && !filling.load()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST(Output, SizesFromTheRate) {
+    const struct { int32_t rate, block, ring, blocks, ramp; } cases[] = {
+        {44100, 884, 88400, 100, 128}, {22050, 444, 44400, 100, 64}, {48000, 960, 96000, 100, 139},
+    };
+    for (auto c : cases) {
+        setOutputRate(c.rate);
+        EXPECT_EQ(blockFrames, c.block) << c.rate;
+        EXPECT_EQ(ringFrames, c.ring) << c.rate;
+        EXPECT_EQ(blockCount, c.blocks) << c.rate;
+        EXPECT_EQ(rampFrames, c.ramp) << c.rate;
+        EXPECT_EQ(voices[77].index, 77);
+        EXPECT_EQ(voices[77].direction, DIRECTION_FORWARD);
+    }
+}
+
+TEST(BlockFiller, TicksAtExactFrameBoundaries) {
+    // At 134 BPM a tick is 822 frames: the first block holds one whole tick
+    // and 62 frames of the next, and the first tick comes before any frame.
+    SongPtr song = startSong(tone(134));
+    ASSERT_TRUE(allocateBuffers());
+    ticksSeen = 0;
+    framesFilled = 0;
+    song->tickRoutine = countingTick;
+    nextBlock = 0;
+    fillBlock();
+    EXPECT_EQ(ticksSeen, 2);
+    EXPECT_EQ(frameOfTick[0], 0);
+    EXPECT_EQ(frameOfTick[1], 822);
+    EXPECT_EQ(song->framesLeftInTick, 822 - 62);
+    EXPECT_EQ(nextBlock, 1);
+    for (int i = 0; i < 99; ++i) fillBlock();
+    EXPECT_EQ(nextBlock, 0);  // 100 blocks wrap around
+    EXPECT_EQ(ticksSeen, 88400 / 822 + 1);
+    // The ring holds the sound: the note rings from the first frame on (after its ramp).
+    EXPECT_NE(ring[2 * 200], 0);
+}
+
+TEST(BlockFiller, TempoChangeAppliesToTheTickThatMadeIt) {
+    XmModule m = tone(125, 1);
+    m.cell(0, 1, 0) = {0, 0, 0, 0xF, 0x40};  // 64 BPM from row 1: 1722 frames per tick
+    SongPtr song = startSong(m);
+    ASSERT_TRUE(allocateBuffers());
+    ticksSeen = 0;
+    framesFilled = 0;
+    song->tickRoutine = countingTick;
+    nextBlock = 0;
+    for (int i = 0; i < 5; ++i) fillBlock();
+    EXPECT_EQ(frameOfTick[1], 882);
+    EXPECT_EQ(frameOfTick[2], 882 + 1722);
+}
+
+TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
+    headlessAudioReset();
+    SongPtr song = startSong(tone());
+    ASSERT_TRUE(allocateBuffers());
+    nextBlock = 0;
+    for (int i = 0; i < 100; ++i) fillBlock();
+    platformAudioPlayLooping(ring, static_cast<uint32_t>(ringFrames) * 4);
+    const struct { uint32_t advanceBytes; int32_t nextAfter; } steps[] = {
+        {0, 0},             // block 0 is being heard: nothing to do
+        {884 * 4 - 4, 0},   // still inside block 0
+        {4, 1},             // block 1 is heard: block 0 refilled
+        {884 * 4 * 10, 11},  // ten more blocks played
+        {884 * 4 * 89, 0},  // into block 100 = block 0 of the next lap
+        {884 * 4 * 250, 50},  // two and a half laps later
+    };
+    for (auto s : steps) {
+        headlessAudioAdvance(s.advanceBytes);
+        refillBlocks();
+        EXPECT_EQ(nextBlock, s.nextAfter) << s.advanceBytes;
+        EXPECT_FALSE(filling.load());
+    }
+    platformAudioReset();
+    stopSong(song.get());
+}
+
+TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
+    headlessAudioReset();
+    SongPtr song = startSong(tone());
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    ASSERT_TRUE(openOutput(44100));
+    ASSERT_TRUE(playSong(song.get()));
+    EXPECT_EQ(headlessAudio.bufferBytes, 88400u * 4);
+    EXPECT_EQ(headlessAudio.buffer, ring);
+    EXPECT_EQ(nextBlock, 0);  // the whole ring was premixed
+    headlessAudioAdvance(884 * 4 * 3 + 100);
+    EXPECT_TRUE(waitForBlock(3));
+    headlessAudioAdvance(884 * 4 * 40);
+    EXPECT_TRUE(waitForBlock(43));
+    EXPECT_TRUE(stopSong(song.get()));
+    EXPECT_TRUE(threadDone.load());
+    EXPECT_EQ(mixBuffer, nullptr);
+    EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
+    EXPECT_TRUE(stopSong(song.get()));  // twice releases nothing twice
+    EXPECT_FALSE(stopSong(nullptr));
+    EXPECT_FALSE(playSong(nullptr));
+    closeOutput();
+    EXPECT_FALSE(headlessAudio.open);
+}
+
+TEST(Music, StartAndStopWithTheEmbeddedModule) {
+    headlessReset();
+    headlessAudioReset();
+    startMusic();
+    EXPECT_TRUE(headlessAudio.open);
+    EXPECT_EQ(headlessAudio.rate, 44100);
+    ASSERT_NE(songHandle, nullptr);
+    EXPECT_NE(headlessAudio.buffer, nullptr);
+    EXPECT_FALSE(threadDone.load());
+    headlessAudioAdvance(884 * 4 * 5);
+    EXPECT_TRUE(waitForBlock(5));
+    stopMusic();
+    EXPECT_TRUE(threadDone.load());
+    EXPECT_FALSE(headlessAudio.open);
+    EXPECT_EQ(headlessAudio.closes, 1);
+    EXPECT_EQ(songHandle, nullptr);
+    stopMusic();  // harmless again
+    EXPECT_EQ(headlessAudio.closes, 1);
+}
+
+TEST(Music, StopBeforeAnyStartDoesNothing) {
+    headlessAudioReset();
+    stopMusic();
+    EXPECT_EQ(headlessAudio.resets, 0);
+    EXPECT_EQ(headlessAudio.closes, 0);
+}
+
+TEST(Music, ModuleThatFailsToLoadLeavesTheDeviceOpenAndSilent) {
+    headlessAudioReset();
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    ASSERT_TRUE(openOutput(44100));
+    const uint8_t junk[400] = {'n', 'o', 't'};
+    setMemoryModule(junk, sizeof junk);
+    Song* song = loadSong("x");
+    EXPECT_EQ(song, nullptr);
+    EXPECT_FALSE(playSong(song));
+    EXPECT_EQ(headlessAudio.buffer, nullptr);
+    EXPECT_TRUE(headlessAudio.open);
+    closeOutput();
+    EXPECT_EQ(headlessAudio.closes, 1);
+}
+
+TEST(Music, DeviceThatCannotOpenEndsWithStatus1) {
+    headlessReset();
+    headlessAudioReset();
+    headlessAudio.failOpen = true;
+    testing::internal::CaptureStdout();
+    int status = -1;
+    try {
+        startMusic();
+    } catch (const HeadlessExit& exit) {
+        status = exit.status;
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound init failed.\n");
+    setFileCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    headlessAudio.failOpen = false;
+    EXPECT_FALSE(openOutput(44100));  // no file routines registered
+    headlessAudioReset();
+}

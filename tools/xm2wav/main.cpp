@@ -1,0 +1,152 @@
+// xm2wav: renders an XM module with the production's player to a WAV file, or
+// prints its replay state tick by tick.
+#include "music/file_callbacks.h"
+#include "music/loader.h"
+#include "music/player.h"
+#include "tools/xm2wav/render.h"
+#include "tools/xm2wav/wav_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* usageText =
+    "usage: xm2wav MODULE.xm OUT.wav [--seconds S] [--rate R]\n"
+    "       xm2wav --trace N MODULE.xm\n"
+    "       xm2wav --replay-trace N MODULE.xm\n"
+    "       xm2wav --help\n";
+
+const char* helpText =
+    "Renders an XM module with the production's own player (the same block filler,\n"
+    "without a sound device) to a 16-bit stereo WAV file.\n"
+    "\n"
+    "  --seconds S   render S seconds (default: one pass, until the order position\n"
+    "                first moves back to the same or an earlier entry; at most an hour)\n"
+    "  --rate R      output rate in frames per second, 8000..192000 (default 44100)\n"
+    "  --trace N     print the replay state after each of the first N ticks, with the\n"
+    "                voices mixed between ticks in blocks of 884 frames\n"
+    "  --replay-trace N   the same, calling the tick routine directly, never mixing\n"
+    "\n"
+    "Trace lines: 'T k orderPosition row tick speed bpm framesPerTick globalVolume',\n"
+    "then per channel 'C ch voice period periodDelta volume leftGain rightGain\n"
+    "panning stepInt stepFrac sample' (sample: '-' none, 'E' empty, else i.s).\n"
+    "\n"
+    "The WAV is written to a temporary file and renamed when complete.\n"
+    "Exit status: 0 done, 1 usage error, 2 the module cannot be read or loaded,\n"
+    "3 the output cannot be written.\n";
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "xm2wav: %s\n%s", message.c_str(), usageText);
+    return 1;
+}
+
+bool parseCount(const char* text, int64_t* value) {
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text, &end, 10);
+    if (errno || !end || *end || end == text || v < 0) return false;
+    *value = v;
+    return true;
+}
+
+bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* reason) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        bytes->insert(bytes->end(), buffer, buffer + n);
+        if (bytes->size() > 0x7FFFFFFF) {
+            std::fclose(f);
+            *reason = "file too large";
+            return false;
+        }
+    }
+    bool bad = std::ferror(f);
+    std::fclose(f);
+    if (bad) *reason = "read error";
+    return !bad;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> positional;
+    double seconds = -1;
+    int64_t rate = 44100, traceTicks = -1;
+    bool mixTrace = true;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(usageText, stdout);
+            std::fputs("\n", stdout);
+            std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (a == "--seconds" || a == "--rate" || a == "--trace" || a == "--replay-trace") {
+            if (i + 1 >= argc) return usage(a + " needs a value");
+            const char* value = argv[++i];
+            if (a == "--seconds") {
+                char* end = nullptr;
+                seconds = std::strtod(value, &end);
+                if (!end || *end || end == value || !std::isfinite(seconds) || seconds <= 0)
+                    return usage("--seconds needs a number above 0");
+            } else if (a == "--rate") {
+                if (!parseCount(value, &rate) || rate < 8000 || rate > 192000)
+                    return usage("--rate needs a whole number from 8000 to 192000");
+            } else {
+                if (traceTicks >= 0) return usage("only one of --trace and --replay-trace");
+                if (!parseCount(value, &traceTicks)) return usage(a + " needs a whole number of ticks");
+                mixTrace = a == "--trace";
+            }
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') return usage("unknown option " + a);
+        positional.push_back(a);
+    }
+    const bool tracing = traceTicks >= 0;
+    if (tracing && positional.size() != 1) return usage("a trace takes exactly one module");
+    if (!tracing && positional.size() != 2) return usage("give a module and an output file");
+    if (tracing && seconds > 0) return usage("--seconds does not apply to a trace");
+    int64_t frames = -1;
+    if (seconds > 0) {
+        double f = std::floor(seconds * static_cast<double>(rate));
+        if (f > static_cast<double>(wavMaxFrames)) return usage("--seconds is longer than a WAV file can hold");
+        frames = static_cast<int64_t>(f);
+    }
+
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!readFile(positional[0], &bytes, &reason)) {
+        std::fprintf(stderr, "xm2wav: cannot read %s: %s\n", positional[0].c_str(), reason.c_str());
+        return 2;
+    }
+    setOutputRate(static_cast<int32_t>(rate));
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
+    Song* song = loadSong(positional[0].c_str());
+    if (!song) {
+        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), loadError ? loadError : "invalid");
+        return 2;
+    }
+    startSongState(song);
+    int status = 0;
+    if (tracing) {
+        printTrace(song, traceTicks, mixTrace, stdout);
+        if (std::fflush(stdout) != 0) status = 3;
+    } else if (!renderWav(song, positional[1], frames, &reason)) {
+        std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
+        status = 3;
+    }
+    freeSong(song);
+    return status;
+}
