@@ -1,10 +1,21 @@
 // The program's entry, start-up and frame.
 #pragma once
 
+#include <cstdint>
+
 // Asks the full-screen question, opens the window, builds everything, starts the
 // music and runs the busy loop; returns the process exit status.
 int runProduction();
 // Sets the fixed render state and builds all content, then starts the clock.
 void startUp();
+
+struct ContentOptions {
+    bool gl = true;                  // false: no texture upload, no client arrays, no display lists
+    const uint8_t* font = nullptr;   // a stand-in glyph stream instead of the embedded font
+    uint32_t fontSize = 0;
+};
+// Every content builder in the start-up order, from the views to the scene
+// instances. With gl (the default) a GL context must be current.
+void buildContent(const ContentOptions& options);
 // One frame at production time t (clock units); ends the process at the end.
 void renderFrame(float t);

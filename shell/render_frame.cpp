@@ -2,6 +2,7 @@
 
 #include "platform/platform.h"
 #include "timeline/tracks.h"
+#include "timeline/views.h"
 
 #include <GL/gl.h>
 
@@ -10,7 +11,7 @@ void renderFrame(float t) {
     if (!(t < productionEnd)) platformExit(0);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    clearView();
     glEnable(GL_SCISSOR_TEST);
+    for (const Track track : tracks) evaluateTrack(track, t);
 }

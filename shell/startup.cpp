@@ -11,7 +11,10 @@
 #include "shell/shell_state.h"
 #include "textures/channels.h"
 #include "textures/material.h"
+#include "timeline/capture.h"
+#include "timeline/scenes.h"
 #include "timeline/tracks.h"
+#include "timeline/views.h"
 
 #include <GL/gl.h>
 
@@ -37,18 +40,31 @@ void setFixedRenderState() {
 
 }  // namespace
 
-void startUp() {
-    setFixedRenderState();
+void buildContent(const ContentOptions& options) {
+    createViews();
     buildChannels();
-    buildTextureTable();
+    if (options.gl) buildTextureTable();
     buildLookupTables();
     buildCaseTables();
     createMeshStore();
-    setUpVertexArrays(buildMeshes(0));
+    const int slots = buildMeshes(0);
+    if (options.gl) {
+        setUpVertexArrays(slots);
+    } else {
+        allocateVertexBuffer(slots);
+    }
     allocateGlyphBoxes();
-    const EmbeddedAsset font = assetFont();
+    allocateAtlasReadback();
+    EmbeddedAsset font = assetFont();
+    if (options.font) font = EmbeddedAsset{options.font, options.fontSize};
     setGlyphFont(font.data, font.size);
-    buildMeshes(1);
+    buildMeshes(1, options.gl ? MeshLists::Compile : MeshLists::Skip);
     computeProductionEnd();
+    instantiateScenes();
+}
+
+void startUp() {
+    setFixedRenderState();
+    buildContent(ContentOptions{});
     clockStart = clockNow();
 }

@@ -1,6 +1,31 @@
+// Track evaluation: each frame every track picks its current entry at t, places its
+// scene's view (and, during a transition, the outgoing scene's), animates the camera
+// and draws. Later tracks draw over earlier ones.
 #include "timeline/tracks.h"
 
+#include "timeline/curves.h"
+#include "timeline/scenes.h"
+#include "timeline/script.h"
+#include "timeline/views.h"
+
+#include <cmath>
+
 float productionEnd = 0.0f;
+bool drawingOutgoingScene = false;
+
+namespace {
+
+constexpr float transitionLength = 255.0f;  // entry time at which a transition is cut off
+constexpr Placement restingPlacement = {0.0f, 0.0f, 2.0f};
+
+void place(int scene, const Placement& placement) {
+    CameraRig& rig = views[scene].rig;
+    rig.placeOffsetX = placement.offsetX;
+    rig.placeOffsetY = placement.offsetY;
+    rig.placeDistance = placement.distance;
+}
+
+}  // namespace
 
 void computeProductionEnd() {
     const TrackEntry* entry = tracks[0];
@@ -8,4 +33,75 @@ void computeProductionEnd() {
     for (entry++; !(entry->flags & TrackEnd); entry++) {
     }
     productionEnd = 4.0f * entry->start;
+}
+
+TrackChoice chooseEntry(Track track, float t) {
+    if (track[0].flags & TrackEnd) return TrackChoice{nullptr, nullptr};
+    const TrackEntry* cur = track;
+    const TrackEntry* prev = track;
+    while (!(cur[1].flags & TrackEnd)) {
+        const TrackEntry* next = cur + 1;
+        if (4.0f * cur->start <= t && t < 4.0f * next->start) break;
+        prev = cur;
+        cur = next;
+    }
+    return TrackChoice{cur, prev};
+}
+
+float entryTime(const TrackEntry& entry, float t) {
+    return (t - 4.0f * entry.start) * entry.speed / 256.0f;
+}
+
+float sceneTimeOf(const TrackEntry& entry, float t) {
+    return 4.0f * entry.offset + entryTime(entry, t);
+}
+
+TransitionPlacement transitionPlacement(uint8_t flags, float u) {
+    TransitionPlacement p{restingPlacement, restingPlacement};
+    const float f = evaluateCurve(transitionCurve, u);
+    if (flags & TransitionPushRight) {
+        p.incoming.offsetX = f - 2.0f;
+        p.outgoing.offsetX = f;
+    }
+    if (flags & TransitionPushDown) {
+        p.incoming.offsetY = f - 2.0f;
+        p.outgoing.offsetY = f;
+    }
+    if (flags & TransitionPushUp) {
+        p.incoming.offsetY = 2.0f - f;
+        p.outgoing.offsetY = -f;
+    }
+    if (flags & TransitionSwingIn) {
+        const double a = u * 0.006135742f;
+        p.incoming.distance = static_cast<float>(8 * std::cos(a) + 2);
+        p.incoming.offsetY = static_cast<float>(8 * std::sin(a) - 8);
+    }
+    return p;
+}
+
+void evaluateTrack(Track track, float t) {
+    const TrackChoice choice = chooseEntry(track, t);
+    if (!choice.current) return;
+    const TrackEntry& cur = *choice.current;
+    const TrackEntry& prev = *choice.previous;
+    const float u = entryTime(cur, t);
+    if (cur.scene) place(cur.scene, restingPlacement);
+    if (cur.flags != 0 && u < transitionLength) {
+        const TransitionPlacement p = transitionPlacement(cur.flags, u);
+        if (cur.scene) place(cur.scene, p.incoming);
+        // Coming from an empty entry there is no outgoing scene: nothing to draw.
+        if (prev.scene) {
+            const float prevTime = entryTime(prev, t) + 4.0f * prev.offset;
+            place(prev.scene, p.outgoing);
+            updateCamera(prev.scene, prevTime);
+            drawingOutgoingScene = true;
+            drawScene(prev.scene, prevTime);
+        }
+    }
+    const float sceneTime = 4.0f * cur.offset + u;
+    if (cur.scene) {
+        updateCamera(cur.scene, sceneTime);
+        drawingOutgoingScene = false;
+        drawScene(cur.scene, sceneTime);
+    }
 }

@@ -31,3 +31,31 @@ extern float productionEnd;  // clock units: 4 × the start of track 0's end ent
 
 // Derives productionEnd from track 0 (stays 0 when track 0 has only its end entry).
 void computeProductionEnd();
+
+// True while a track draws the outgoing scene of a transition: behaviours that
+// rebuild shared meshes leave them alone then.
+extern bool drawingOutgoingScene;
+
+// The current entry at t (clock units) and the one before it (itself for the first).
+// The last real entry stays current for ever; a track of only its end entry has none.
+struct TrackChoice {
+    const TrackEntry* current;   // null for a track with no real entry
+    const TrackEntry* previous;
+};
+TrackChoice chooseEntry(Track track, float t);
+// Time into the current entry: (t - 4 start) x speed / 256.
+float entryTime(const TrackEntry& entry, float t);
+// The scene time an entry gives its scene at t: 4 offset + entryTime.
+float sceneTimeOf(const TrackEntry& entry, float t);
+
+// Picks the track's entry at t, places, animates and draws its scene (and, during a
+// transition, the outgoing scene first).
+void evaluateTrack(Track track, float t);
+// The placement a transition gives the incoming and the outgoing view at entry time u.
+struct Placement {
+    float offsetX, offsetY, distance;
+};
+struct TransitionPlacement {
+    Placement incoming, outgoing;
+};
+TransitionPlacement transitionPlacement(uint8_t flags, float u);

@@ -20,10 +20,15 @@ WindowMessage message(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0) 
     return {nullptr, kind, wParam, lParam};
 }
 
-bool centreIsGrey() {
+bool isRed(int x, int y) {
     unsigned char rgba[4] = {};
-    glReadPixels(320, 240, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    return rgba[0] == 64 && rgba[1] == 64 && rgba[2] == 64;
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return rgba[0] == 255 && rgba[1] == 0 && rgba[2] == 0;
+}
+
+// The test paints the frame red after a swap; a frame drawn since covers it.
+bool frameDrawnAtCentre() {
+    return !isRed(320, 240);
 }
 
 void paintRed() {
@@ -88,16 +93,17 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
     bool sawFrame = false;
     headlessScript.onSwap = [&](int swap) {
         if (swap == 1) {
-            EXPECT_FALSE(centreIsGrey());  // black while content is built
+            unsigned char rgba[4] = {};
+            glReadPixels(320, 240, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            EXPECT_EQ(rgba[0] | rgba[1] | rgba[2], 0);  // black while content is built
             EXPECT_FALSE(shell.keys['A']);
+            paintRed();
         }
         if (swap == 2) {
             sawFrame = true;
             EXPECT_EQ(shell.windowWidth, 320);  // both messages were handled first
             EXPECT_TRUE(shell.keys['A']);
-            unsigned char rgba[4] = {};
-            glReadPixels(100, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-            EXPECT_EQ(rgba[0], 64);
+            EXPECT_FALSE(isRed(100, 100));  // the frame was drawn
             headlessScript.messages.push_back(message(MSG_CLOSE));
         }
     };
@@ -126,12 +132,12 @@ TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
     headlessScript.onSwap = [&](int swap) {
         if (swap == 2) headlessScript.messages.push_back(message(MSG_ACTIVATE, minimised));
         if (swap >= 3 && swap <= 6) {
-            if (swap > 3 && centreIsGrey()) framesWhileMinimised++;
+            if (swap > 3 && frameDrawnAtCentre()) framesWhileMinimised++;
             paintRed();
         }
         if (swap == 6) headlessScript.messages.push_back(message(MSG_ACTIVATE, 1));
         if (swap == 7) {
-            EXPECT_TRUE(centreIsGrey());  // restored: frames again
+            EXPECT_TRUE(frameDrawnAtCentre());  // restored: frames again
             EXPECT_GE(productionTime(), 50.0f);  // five swaps of 100 ms went by
             headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
         }

@@ -1,0 +1,47 @@
+// Every behaviour the production script can name. The script refers to these
+// routines directly; behaviourCatalogue maps names to them for the tools.
+#pragma once
+
+#include "behaviours/behaviour.h"
+
+// Does nothing: the same as naming no behaviour.
+void NoBehaviour(SceneObject* object, uint32_t argument, float t);
+
+// Spinning and curve-driven objects.
+void PhasedSpin(SceneObject* object, uint32_t argument, float t);
+void CurvePiece(SceneObject* object, uint32_t argument, float t);
+void CurveTumble(SceneObject* object, uint32_t argument, float t);
+void Swing(SceneObject* object, uint32_t argument, float t);
+
+// Fans, chains, tiles and sparks.
+void BranchFan(SceneObject* object, uint32_t argument, float t);
+void WavingSpoke(SceneObject* object, uint32_t argument, float t);
+void WavingSpokeLate(SceneObject* object, uint32_t argument, float t);
+void TileRipple(SceneObject* object, uint32_t argument, float t);
+void AttractedSpark(SceneObject* object, uint32_t argument, float t);
+
+// View-anchored panels and overlays.
+void FlashOverlay(SceneObject* object, uint32_t argument, float t);
+void FlashOverlayHold(SceneObject* object, uint32_t argument, float t);
+void SplitPanel(SceneObject* object, uint32_t argument, float t);
+void ScrollingPanel(SceneObject* object, uint32_t argument, float t);
+void BackdropPanel(SceneObject* object, uint32_t argument, float t);
+void SlidingPanel(SceneObject* object, uint32_t argument, float t);
+void SlidingPanelPair(SceneObject* object, uint32_t argument, float t);
+void AlphaWavePanel(SceneObject* object, uint32_t argument, float t);
+
+// The isosurface trail.
+void IsoTrail(SceneObject* object, uint32_t argument, float t);
+
+// Built elsewhere: the field object (geometry) and the text pages (textures).
+void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t);
+void TextPages(SceneObject* object, uint32_t argument, float t);
+
+struct CatalogueEntry {
+    const char* name;
+    Behaviour routine;
+};
+constexpr int behaviourCatalogueSize = 21;
+extern const CatalogueEntry behaviourCatalogue[behaviourCatalogueSize];
+// The catalogue name of a routine, or "none" for null and "?" for an unknown one.
+const char* behaviourName(Behaviour routine);

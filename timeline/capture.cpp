@@ -1,0 +1,141 @@
+// Captures draw a run of a scene's objects into a square at window pixel (0, 48)
+// and copy it into a texture; the glyph atlas pass draws each glyph there once and
+// reduces the read-back to a 32 x 32 tile of slot 29.
+#include "timeline/capture.h"
+
+#include "geometry/mesh_generators.h"
+#include "geometry/mesh_store.h"
+#include "shell/shell_state.h"
+#include "textures/material.h"
+#include "timeline/scenes.h"
+#include "timeline/views.h"
+
+#include <GL/gl.h>
+
+#include <cstdlib>
+
+bool captureOpen = false;
+uint8_t* readbackImage = nullptr;
+uint8_t* tileImage = nullptr;
+
+namespace {
+
+constexpr int squareX = 0, squareY = 48;
+constexpr int atlasSlot = 29;
+constexpr int atlasSquare = 128;
+
+// The relief rim and the face of a glyph: drawn in this order at one depth, so
+// later rows cover earlier ones (GL_LEQUAL) and the face lies on top.
+struct OutlineRow {
+    uint8_t offsetBits;  // 0x01 x +, 0x02 x - (wins), 0x04 y +, 0x08 y - (wins)
+    uint8_t slot;
+};
+constexpr OutlineRow glyphOutlineRows[] = {
+    {0x05, 27},  // constant white
+    {0x0A, 26},  // constant black
+    {0x06, 28},  // constant grey 128
+    {0x09, 26},  // constant black
+    {0x00, 37},  // picture 3
+};
+constexpr float outlineOffset = 0.025f;
+
+float offsetOf(uint8_t bits, uint8_t plus, uint8_t minus) {
+    if (bits & minus) return -outlineOffset;
+    if (bits & plus) return outlineOffset;
+    return 0.0f;
+}
+
+}  // namespace
+
+void allocateAtlasReadback() {
+    readbackImage = static_cast<uint8_t*>(std::calloc(atlasSquare * atlasSquare * 4 + 32 * 32 * 4, 1));
+    if (!readbackImage) std::exit(1);
+    tileImage = readbackImage + atlasSquare * atlasSquare * 4;
+}
+
+CaptureTarget captureTarget(uint16_t flags) {
+    if (flags & Capture64) return CaptureTarget{64, 30};
+    if (flags & Capture128) return CaptureTarget{128, 7};
+    return CaptureTarget{32, 30};
+}
+
+void captureDraw(uint16_t flags, uint16_t mesh) {
+    const CaptureTarget target = captureTarget(flags);
+    if (!captureOpen) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(squareX, squareY, target.size, target.size);
+        captureOpen = true;
+    }
+    drawObjectMesh(flags, mesh);
+    if (flags & CaptureEnd) {
+        glBindTexture(GL_TEXTURE_2D, textureTable[target.slot].texture);
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);
+        glViewport(0, 0, shell.windowWidth, shell.windowHeight);
+        // The scissor test is still off: the whole window is cleared, including
+        // what earlier tracks drew in this frame.
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        captureOpen = false;
+    }
+}
+
+void reduceTile(const uint8_t* readback, uint8_t* tile) {
+    for (int by = 0; by < 32; by++) {
+        for (int bx = 0; bx < 32; bx++) {
+            unsigned red = 0, green = 0, blue = 0, c = 0;
+            for (int y = 0; y < 4; y++) {
+                const uint8_t* p = readback + ((by * 4 + y) * atlasSquare + bx * 4) * 4;
+                for (int x = 0; x < 4; x++, p += 4) {
+                    if (p[0] == 0 && p[1] == 255) continue;  // the green background
+                    red += p[0];
+                    green += p[1];
+                    blue += p[2];
+                    c++;
+                }
+            }
+            uint8_t* out = tile + (by * 32 + bx) * 4;
+            out[0] = static_cast<uint8_t>(c ? red / c : 0);
+            out[1] = static_cast<uint8_t>(c ? green / c : 0);
+            out[2] = static_cast<uint8_t>(c ? blue / c : 0);
+            out[3] = static_cast<uint8_t>((255 * c) >> 4);
+        }
+    }
+}
+
+void averageTile() {
+    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, readbackImage);
+    reduceTile(readbackImage, tileImage);
+}
+
+void bakeGlyphAtlas() {
+    if (!setupView(0)) return;
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+    glViewport(squareX, squareY, atlasSquare, atlasSquare);
+    glDisable(GL_CULL_FACE);
+    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    for (int g = 0; g < glyphCount; g++) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const float* box = glyphBoxes[g];
+        for (const OutlineRow& row : glyphOutlineRows) {
+            glPushMatrix();
+            glBindTexture(GL_TEXTURE_2D, textureTable[row.slot].texture);
+            // Negative scales (x0 < x1): the glyph fills a unit square turned by 180
+            // degrees; the glyph quads map their tile turned back.
+            glScalef(1.0f / (box[0] - box[2]), 1.0f / (box[1] - box[3]), 1.0f);
+            glTranslatef(-(box[0] + box[2]) / 2, -(box[1] + box[3]) / 2, 0.0f);
+            glTranslatef(offsetOf(row.offsetBits, 0x01, 0x02), offsetOf(row.offsetBits, 0x04, 0x08), -0.51f);
+            drawMesh(firstGlyphMesh + g);
+            glPopMatrix();
+        }
+        glBindTexture(GL_TEXTURE_2D, textureTable[atlasSlot].texture);
+        averageTile();
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, tileImage);
+    }
+    glEnable(GL_CULL_FACE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    resizeViewport(shell.windowWidth, shell.windowHeight);
+}

@@ -1,0 +1,78 @@
+// Scenes: the script's compact descriptors (a camera curve and object groups),
+// their run-time object instances, and the per-frame scene draw.
+#pragma once
+
+#include "timeline/curves.h"
+
+#include <cstdint>
+
+struct SceneObject;
+
+// A per-object animation routine: (object, argument = high byte of flags, scene time
+// in clock units). Contract in behaviours/behaviour.h.
+using Behaviour = void (*)(SceneObject* object, uint32_t argument, float sceneTime);
+
+// Render flags: the low byte of a group's flags.
+enum : uint16_t {
+    FaceCamera = 0x01,       // add the view's camYaw and camPitch to rotation[0] and [1]
+    DrawList = 0x02,         // call the mesh's display list
+    DrawArrays = 0x04,       // draw from the vertex arrays (only without DrawList)
+    NoVertexColours = 0x08,  // colour array off for this draw
+    Capture = 0x10,          // draw through the render-to-texture pass
+    Capture64 = 0x20,        // with Capture: 64 by 64 into slot 30
+    Capture128 = 0x40,       // with Capture, without Capture64: 128 by 128 into slot 7
+    CaptureEnd = 0x80,       // with Capture: this object closes the capture
+};
+
+// The argument a group passes to its behaviour, in the high byte of its flags.
+constexpr uint16_t argument(int value) {
+    return static_cast<uint16_t>(value << 8);
+}
+
+struct ObjectGroup {
+    uint8_t count;        // objects made from the group, 1..255; 0 ends a list
+    uint8_t mesh;         // mesh-store number drawn for each object
+    uint16_t flags;       // low byte render flags, high byte behaviour argument
+    Behaviour behaviour;  // or null for none
+};
+
+struct SceneDescriptor {
+    const CameraCurve* cameraCurve;  // or null for a fixed camera
+    const ObjectGroup* groups;       // ends with a group of count 0
+    uint8_t parentView;              // placement parent (0 = root)
+    uint8_t referenceView;           // projection reference (0 = root)
+};
+
+// The run-time instance of one object, in field order.
+struct SceneObject {
+    Behaviour behaviour;
+    uint16_t mesh;
+    uint16_t flags;
+    uint8_t colour[4];    // R, G, B, A
+    float position[3];
+    float rotation[3];    // degrees: about -y, about -x, about z, applied in that order
+    float scale[3];
+    float phase;          // k / (count - 1) for the k-th object of its group; the last exactly 1.0
+    uint16_t indexInGroup;
+    uint16_t started;     // free for behaviours (first-time set-up done)
+    float state[5];       // free per-behaviour state
+};
+
+constexpr int sceneCount = 14;
+// The scene table: scene n (1..14) is entry n - 1.
+extern const SceneDescriptor* const sceneTable[sceneCount];
+
+struct SceneInstances {
+    int32_t count;         // objects of the scene
+    SceneObject* objects;  // the scene's first object; all scenes share one block
+};
+extern SceneInstances* sceneInstances;  // sceneInstances[n - 1] for scene n
+
+// Expands every scene's groups into objects in one zeroed block (status 1 if memory
+// runs out). Phases are summed in double precision per group.
+void instantiateScenes();
+// Sets up view n and, unless it is hidden, draws scene n's objects in order, each
+// after its behaviour ran with sceneTime.
+void drawScene(int n, float sceneTime);
+// Draws a mesh by the render flags: display list, vertex arrays or nothing.
+void drawObjectMesh(uint16_t flags, uint16_t mesh);
