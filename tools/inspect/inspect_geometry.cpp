@@ -6,6 +6,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "shell/production.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,14 +16,9 @@ namespace {
 
 // The start-up mesh build in its order, without GL: no client arrays, no lists.
 void buildAllMeshes() {
-    buildLookupTables();
-    buildCaseTables();
-    createMeshStore();
-    allocateVertexBuffer(buildMeshes(0));
-    allocateGlyphBoxes();
-    const EmbeddedAsset font = assetFont();
-    setGlyphFont(font.data, font.size);
-    buildMeshes(1, MeshLists::Skip);
+    ContentOptions withoutGl;
+    withoutGl.gl = false;
+    buildContentSteps(ContentStep::LookupTables, ContentStep::MeshBuild, withoutGl);
 }
 
 }  // namespace
