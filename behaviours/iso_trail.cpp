@@ -1,5 +1,53 @@
-// The isosurface trail.
-#include "behaviours/catalogue.h"
+// The isosurface trail. The grid is never cleared: the first draw fades what the
+// start-up polygonization of grid 3 left in it, and a switch between the two
+// animations lets the old shape fade under the new factor. The trail's length is
+// counted in draws, not in scene time.
+#include "behaviours/iso_trail.h"
 
-// Placeholder bodies until the family is built.
-void IsoTrail(SceneObject*, uint32_t, float) {}
+#include "behaviours/catalogue.h"
+#include "geometry/polygonizer.h"
+#include "textures/material.h"
+#include "timeline/tracks.h"
+
+#include <cmath>
+
+const IsoTrailAnimation isoTrailAnimations[isoTrailAnimationCount] = {
+    // animation           fading
+    {TwinBlobMotion, 0.97f},
+    {SpinningRingMotion, 0.9f},
+};
+
+// Products of floats stay single precision; the sines and cosines are doubles
+// until the result is stored.
+void TwinBlobMotion(FieldGrid& grid, float t) {
+    const float ax = static_cast<float>(0.7f * std::sin(static_cast<double>(0.036f * t)));
+    const float ay = static_cast<float>(0.7f * std::cos(static_cast<double>(0.04f * t)));
+    const float az = static_cast<float>(0.7f * std::sin(static_cast<double>(0.048f * t)));
+    const float bx = static_cast<float>(0.7f * std::sin(static_cast<double>(0.034f * t)));
+    const float by = static_cast<float>(0.7f * std::cos(static_cast<double>(0.041f * t)));
+    const float bz = az;  // both blobs share their z, so q3 is 0
+    fieldQ[0] = bx - ax;
+    fieldQ[1] = by - ay;
+    fieldQ[2] = bz - az;
+    addFieldToGrid(grid, fieldTwinBlobs, ax, ay, az);
+}
+
+void SpinningRingMotion(FieldGrid& grid, float t) {
+    fieldQ[0] = static_cast<float>(std::sin(static_cast<double>(0.011f * t)));
+    fieldQ[1] = static_cast<float>(std::cos(static_cast<double>(0.011f * t)));
+    const double a = 0.015f * t;
+    addFieldToGrid(grid, fieldRing, static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)),
+                   static_cast<float>(0.25f * std::sin(static_cast<double>(0.062f * t))));
+}
+
+void IsoTrail(SceneObject* object, uint32_t argument, float t) {
+    if (drawingOutgoingScene) return;  // the incoming scene may share the mesh: keep its shape
+    if (argument >= isoTrailAnimationCount) return;
+    Mesh& mesh = meshStore[object->mesh];
+    mesh.material = &textureTable[isoTrailMaterial];
+    FieldGrid& grid = *fieldGrids[isoTrailGrid];
+    const IsoTrailAnimation& row = isoTrailAnimations[argument];
+    scaleGrid(grid, row.fading);
+    row.animate(grid, t);
+    polygonizeGrid(grid, mesh, 0.5f, 1.0f);
+}
