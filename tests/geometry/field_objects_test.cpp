@@ -1,0 +1,166 @@
+// Field objects: the descriptor rows, the fade-in alpha, the grey wave, and the
+// rebuild of store mesh 36 (row 3 as the script uses it), also during an outgoing
+// scene, when nothing may change.
+#include "geometry/field_objects.h"
+
+#include "behaviours/catalogue.h"
+#include "geometry/mesh_store.h"
+#include "geometry/polygonizer.h"
+#include "tests/behaviours/started_content.h"
+#include "textures/material.h"
+#include "timeline/tracks.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+TEST(FieldObjectAlpha, Row3FadesInOtherRowsStayOpaque) {
+    struct Case {
+        int row;
+        float t;
+        int alpha;
+    };
+    const Case cases[] = {
+        {3, 0, 0},       {3, -100, 0},  // negative times stay dark
+        {3, 726, 0},     // trunc(511.4) - 511
+        {3, 728, 1},     // trunc(512.8) - 511
+        {3, 800, 52},    // trunc(563.5) - 511
+        {3, 1087, 254},  {3, 1088, 255}, {3, 2000, 255},
+        {0, 0, 255},     {1, 800, 255},  {2, 2000, 255}, {4, 0, 255}, {4, 800, 255},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fieldObjectAlpha(c.row, c.t), c.alpha) << "row " << c.row << " t=" << c.t;
+}
+
+TEST(FieldObjectGrey, WaveRunsFrom64To248) {
+    struct Case {
+        float x, phase;
+        int grey;
+    };
+    const float quarterTurnX = 6.2831855f;     // 2 pi as a float: 0.25 x lies 4.37e-8 above pi/2
+    const float backToQuarter = 4.3711388e-8f;  // the phase that brings it back onto pi/2
+    const Case cases[] = {
+        {0, 0, 156},                            // w = 0
+        {2, 0, 200},                            // sin 0.5 = 0.479: 64 + trunc(136.1)
+        {0, -0.5f, 111},                        // 64 + trunc(47.9)
+        {quarterTurnX, -backToQuarter, 248},    // w = 1 exactly: the top
+        {-quarterTurnX, backToQuarter, 64},     // w = -1: the bottom
+        {quarterTurnX, 0, 247},                 // w just below 1 truncates to one less
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fieldObjectGrey(c.x, c.phase), c.grey) << "x=" << c.x << " phase=" << c.phase;
+    }
+}
+
+TEST(FieldObjectPhase, SwingsBetweenMinusAndPlusEight) {
+    EXPECT_FLOAT_EQ(fieldObjectPhase(0), 8.0f);
+    EXPECT_NEAR(fieldObjectPhase(200), 4.3224185f, 1e-6f);  // 8 cos 1
+}
+
+class FieldObjectOnContent : public StartedContent {
+protected:
+    void SetUp() override {
+        StartedContent::SetUp();
+        drawingOutgoingScene = false;
+    }
+    void TearDown() override { drawingOutgoingScene = false; }
+    static SceneObject objectOnMesh36() {
+        SceneObject object{};
+        object.behaviour = AnimatedIsosurface;
+        object.mesh = 36;
+        return object;
+    }
+};
+
+TEST_F(FieldObjectOnContent, Row3AtTimeZeroPolygonizesTheStillEggBoxMirrored) {
+    SceneObject object = objectOnMesh36();
+    updateFieldObject(&object, 3, 0);
+    EXPECT_FLOAT_EQ(fieldP[0], 0.0f);
+    EXPECT_FLOAT_EQ(fieldP[1], 0.0f);
+    EXPECT_FLOAT_EQ(fieldP[2], 0.0f);
+    EXPECT_FLOAT_EQ(fieldScale, -32.0f);
+    const Mesh& mesh = meshStore[36];
+    EXPECT_EQ(mesh.material, &textureTable[11]);
+    ASSERT_GT(mesh.indexCount, 0);
+    EXPECT_EQ(mesh.indexCount % 3, 0);
+    for (int k = 0; k < mesh.indexCount; k++) {
+        ASSERT_GE(static_cast<int>(mesh.indices[k]), mesh.firstVertex);
+        ASSERT_LT(static_cast<int>(mesh.indices[k]), mesh.firstVertex + mesh.vertexCount);
+    }
+}
+
+TEST_F(FieldObjectOnContent, ParametersMoveWithTime) {
+    struct Case {
+        int row;
+        float t;
+        float p[3];
+        float scale;
+        int slot;
+    };
+    const Case cases[] = {
+        {0, 0, {2, 4, 0}, 2, 12},              // sin 0 x 2 + 2, cos 0 x 2 + 2
+        {2, 0, {0, 1, 0.35f}, 1, 18},
+        {2, 100, {0.47942553f, 0.87758257f, 0.64451484f}, 1, 18},  // (sin 0.5, cos 0.5), 0.35 sin 1 + 0.35 (0.35 a float)
+        {4, 50, {0, 0, 0.11985638f}, -18, 12},  // 0.25 sin 0.5
+    };
+    for (const Case& c : cases) {
+        SceneObject object = objectOnMesh36();
+        updateFieldObject(&object, c.row, c.t);
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(fieldP[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
+        EXPECT_FLOAT_EQ(fieldScale, c.scale) << "row " << c.row;
+        EXPECT_EQ(meshStore[36].material, &textureTable[c.slot]) << "row " << c.row;
+    }
+}
+
+TEST_F(FieldObjectOnContent, RepaintsEverySlotGreyWithTheRowsAlpha) {
+    struct Case {
+        uint32_t row;
+        float t;
+        int alpha;
+    };
+    const Case cases[] = {{3, 0, 0}, {3, 800, 52}, {3, 2000, 255}, {4, 800, 255}};
+    const Mesh& mesh = meshStore[36];
+    for (const Case& c : cases) {
+        // Paint the slots first, so that unused ones show whether they were repainted.
+        for (int k = 0; k < mesh.vertexCount; k++) std::memset(vertexBuffer[mesh.firstVertex + k].colour, 7, 4);
+        SceneObject object = objectOnMesh36();
+        AnimatedIsosurface(&object, c.row, c.t);
+        int lowest = 255, highest = 0;
+        for (int k = 0; k < mesh.vertexCount; k++) {
+            const uint8_t* colour = vertexBuffer[mesh.firstVertex + k].colour;
+            ASSERT_EQ(colour[3], c.alpha) << "row " << c.row << " t=" << c.t << " slot " << k;
+            ASSERT_TRUE(colour[0] == colour[1] && colour[1] == colour[2]) << "slot " << k;
+            lowest = std::min<int>(lowest, colour[0]);
+            highest = std::max<int>(highest, colour[0]);
+        }
+        EXPECT_GE(lowest, 64);
+        EXPECT_LE(highest, 248);
+        EXPECT_GT(highest - lowest, 100) << "the wave spans the mesh";
+    }
+}
+
+TEST_F(FieldObjectOnContent, OutgoingSceneChangesNothing) {
+    SceneObject object = objectOnMesh36();
+    AnimatedIsosurface(&object, 3, 1000);
+    Mesh& mesh = meshStore[36];
+    mesh.material = &textureTable[5];
+    const Mesh meshBefore = mesh;
+    const std::vector<uint32_t> indicesBefore(mesh.indices, mesh.indices + mesh.indexCapacity);
+    const std::vector<Vertex> verticesBefore(vertexBuffer + mesh.firstVertex,
+                                             vertexBuffer + mesh.firstVertex + mesh.vertexCount);
+    const FieldGrid& grid = *fieldGrids[4];
+    const int samples = (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2);
+    const std::vector<GridSample> gridBefore(grid.samples, grid.samples + samples);
+    drawingOutgoingScene = true;
+    AnimatedIsosurface(&object, 3, 1500);
+    updateFieldObject(&object, 0, 1500);
+    EXPECT_EQ(std::memcmp(&mesh, &meshBefore, sizeof(Mesh)), 0);
+    EXPECT_EQ(std::memcmp(mesh.indices, indicesBefore.data(), indicesBefore.size() * 4), 0);
+    EXPECT_EQ(std::memcmp(vertexBuffer + mesh.firstVertex, verticesBefore.data(),
+                          verticesBefore.size() * sizeof(Vertex)),
+              0);
+    EXPECT_EQ(std::memcmp(grid.samples, gridBefore.data(), gridBefore.size() * sizeof(GridSample)), 0);
+}
+
+}  // namespace
