@@ -1,5 +1,6 @@
 // isoline-inspect's cube case and mesh dumps, run as the program itself.
 #include "geometry/case_tables.h"
+#include "tests/inspector_run.h"
 
 #include <gtest/gtest.h>
 
@@ -10,24 +11,10 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-const std::string inspector = ISOLINE_BINARY_DIR "/tools/inspect/isoline-inspect";
-
-int runInspector(const std::string& arguments, std::string* output = nullptr) {
-    FILE* pipe = popen((inspector + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return -1;
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    const int status = pclose(pipe);
-    if (output) *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -46,7 +33,7 @@ int countFiles(const std::string& folder) {
 class GeometryDumps : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(access(inspector.c_str(), X_OK), 0) << inspector << " is not built";
+        ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built";
         char pattern[] = "/tmp/isoline-geometry-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;

@@ -7,9 +7,13 @@ int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
 int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
 int inspectMeshes(int argc, char** argv);    // inspect_geometry.cpp
 int inspectTimeline(int argc, char** argv);  // inspect_timeline.cpp
+int inspectFieldObject(int argc, char** argv);  // inspect_behaviours.cpp
+int inspectObjects(int argc, char** argv);      // inspect_behaviours.cpp
 
 // True when the arguments ask for --help (or -h).
 bool inspectWantsHelp(int argc, char** argv);
+// A whole argument as a finite number (float); false when it is anything else.
+bool inspectParseFloat(const char* text, float* out);
 // Creates the folder (and its parents) if needed; false with a message on stderr if it cannot.
 bool inspectMakeFolder(const char* path);
 // Writes bytes to DIR/NAME through a temporary file and a rename; false with a message on failure.

@@ -34,15 +34,6 @@ void usage(FILE* out) {
                  "each from the state the previous one left (as frames do).\n");
 }
 
-bool parseTime(const char* text, float* out) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
-    *out = static_cast<float>(value);
-    return true;
-}
-
 void dumpScene(const SceneDraw& draw) {
     CameraRig& rig = views[draw.scene].rig;
     rig.placeOffsetX = draw.placement.offsetX;
@@ -77,7 +68,7 @@ int inspectTimeline(int argc, char** argv) {
     std::vector<float> times;
     for (int i = 0; i < argc; i++) {
         float t;
-        if (!parseTime(argv[i], &t)) {
+        if (!inspectParseFloat(argv[i], &t)) {
             std::fprintf(stderr, "isoline-inspect: timeline: '%s' is not a time in clock units\n", argv[i]);
             return 1;
         }

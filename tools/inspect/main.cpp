@@ -2,6 +2,8 @@
 #include "tools/inspect/inspect_commands.h"
 
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,11 +27,15 @@ const Command commands[] = {
     {"meshes", "DIR", "write DIR/meshes.txt and DIR/mesh-NNN.vtx/.idx for the whole mesh build", inspectMeshes},
     {"timeline", "T...", "print each track's entry and scene time, and each drawn scene's camera and view",
      inspectTimeline},
+    {"fieldobject", "ROW T...", "print the field object's rebuild of mesh 36 (index count, alpha) at scene times",
+     inspectFieldObject},
+    {"objects", "SCENE T", "print every object of a scene after its behaviour ran once at scene time T",
+     inspectObjects},
 };
 
 void usage(FILE* out) {
     std::fprintf(out, "usage: isoline-inspect COMMAND [ARGS]\n\ncommands:\n");
-    for (const Command& c : commands) std::fprintf(out, "  %-9s %-4s %s\n", c.name, c.arguments, c.summary);
+    for (const Command& c : commands) std::fprintf(out, "  %-11s %-8s %s\n", c.name, c.arguments, c.summary);
     std::fprintf(out, "\n  --help         show this help\n");
 }
 
@@ -40,6 +46,15 @@ bool inspectWantsHelp(int argc, char** argv) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
     }
     return false;
+}
+
+bool inspectParseFloat(const char* text, float* out) {
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+    *out = static_cast<float>(value);
+    return true;
 }
 
 bool inspectMakeFolder(const char* path) {
