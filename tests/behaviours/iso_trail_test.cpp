@@ -10,26 +10,14 @@
 #include "timeline/tracks.h"
 
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 namespace {
 
 class IsoTrailOnContent : public StartedContent {
 protected:
-    void SetUp() override {
-        StartedContent::SetUp();
-        drawingOutgoingScene = false;
-    }
-    void TearDown() override { drawingOutgoingScene = false; }
     static FieldGrid& grid() { return *fieldGrids[isoTrailGrid]; }
     static int sampled() { return (grid().nx + 1) * (grid().ny + 1) * (grid().nz + 1); }
-    static SceneObject trailObject() {
-        SceneObject object{};
-        object.behaviour = IsoTrail;
-        object.mesh = 36;
-        return object;
-    }
+    static SceneObject trailObject() { return objectOn(IsoTrail, 36); }
 };
 
 TEST(IsoTrailAnimations, RowsPairTheMotionsWithTheirFading) {
@@ -111,22 +99,12 @@ TEST_F(IsoTrailOnContent, SetsSlot18AsTheMeshMaterial) {
 TEST_F(IsoTrailOnContent, OutgoingSceneLeavesMeshAndGridUntouched) {
     SceneObject object = trailObject();
     IsoTrail(&object, 0, 40);  // a surface to keep
-    Mesh& mesh = meshStore[36];
-    mesh.material = &textureTable[3];
-    const Mesh meshBefore = mesh;
-    const std::vector<uint32_t> indicesBefore(mesh.indices, mesh.indices + mesh.indexCapacity);
-    const std::vector<Vertex> verticesBefore(vertexBuffer + mesh.firstVertex,
-                                             vertexBuffer + mesh.firstVertex + mesh.vertexCount);
-    const std::vector<GridSample> gridBefore(grid().samples, grid().samples + sampled());
+    meshStore[36].material = &textureTable[3];
+    const RebuildState before = RebuildState::of(36, grid());
     drawingOutgoingScene = true;
     IsoTrail(&object, 0, 90);
     IsoTrail(&object, 1, 90);
-    EXPECT_EQ(std::memcmp(&mesh, &meshBefore, sizeof(Mesh)), 0);
-    EXPECT_EQ(std::memcmp(mesh.indices, indicesBefore.data(), indicesBefore.size() * 4), 0);
-    EXPECT_EQ(std::memcmp(vertexBuffer + mesh.firstVertex, verticesBefore.data(),
-                          verticesBefore.size() * sizeof(Vertex)),
-              0);
-    EXPECT_EQ(std::memcmp(grid().samples, gridBefore.data(), gridBefore.size() * sizeof(GridSample)), 0);
+    EXPECT_TRUE(RebuildState::of(36, grid()) == before);
 }
 
 }  // namespace

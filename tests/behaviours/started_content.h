@@ -2,11 +2,17 @@
 // buildContent, once per suite (behaviours draw, anchor and rebuild real meshes).
 #pragma once
 
+#include "geometry/field_grid.h"
+#include "geometry/mesh_store.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "timeline/tracks.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 class StartedContent : public testing::Test {
 protected:
@@ -15,8 +21,45 @@ protected:
         buildContent(ContentOptions{});
     }
     static void TearDownTestSuite() { headlessCloseGl(); }
+    // Every test starts as a plain (incoming) scene draw and leaves it so.
     void SetUp() override {
+        drawingOutgoingScene = false;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+    }
+    void TearDown() override { drawingOutgoingScene = false; }
+};
+
+// An object as the scene instances make it (white, unit scale) with a behaviour and mesh.
+inline SceneObject objectOn(Behaviour behaviour, uint16_t mesh, float phase = 0) {
+    SceneObject object{};
+    object.behaviour = behaviour;
+    object.mesh = mesh;
+    object.phase = phase;
+    for (uint8_t& c : object.colour) c = 255;
+    for (float& s : object.scale) s = 1;
+    return object;
+}
+
+// Everything a mesh rebuild may touch: the mesh record, its index array and vertex
+// slots, and a grid's samples (the spare slab included).
+struct RebuildState {
+    Mesh mesh;
+    std::vector<uint32_t> indices;
+    std::vector<Vertex> vertices;
+    std::vector<GridSample> samples;
+
+    static RebuildState of(int meshNumber, const FieldGrid& grid) {
+        const Mesh& m = meshStore[meshNumber];
+        return RebuildState{m, {m.indices, m.indices + m.indexCapacity},
+                            {vertexBuffer + m.firstVertex, vertexBuffer + m.firstVertex + m.vertexCount},
+                            {grid.samples, grid.samples + (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2)}};
+    }
+    bool operator==(const RebuildState& other) const {
+        return std::memcmp(&mesh, &other.mesh, sizeof(Mesh)) == 0 && indices == other.indices &&
+               vertices.size() == other.vertices.size() &&
+               std::memcmp(vertices.data(), other.vertices.data(), vertices.size() * sizeof(Vertex)) == 0 &&
+               samples.size() == other.samples.size() &&
+               std::memcmp(samples.data(), other.samples.data(), samples.size() * sizeof(GridSample)) == 0;
     }
 };

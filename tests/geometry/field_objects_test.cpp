@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -60,17 +59,7 @@ TEST(FieldObjectPhase, SwingsBetweenMinusAndPlusEight) {
 
 class FieldObjectOnContent : public StartedContent {
 protected:
-    void SetUp() override {
-        StartedContent::SetUp();
-        drawingOutgoingScene = false;
-    }
-    void TearDown() override { drawingOutgoingScene = false; }
-    static SceneObject objectOnMesh36() {
-        SceneObject object{};
-        object.behaviour = AnimatedIsosurface;
-        object.mesh = 36;
-        return object;
-    }
+    static SceneObject objectOnMesh36() { return objectOn(AnimatedIsosurface, 36); }
 };
 
 TEST_F(FieldObjectOnContent, Row3AtTimeZeroPolygonizesTheStillEggBoxMirrored) {
@@ -143,24 +132,12 @@ TEST_F(FieldObjectOnContent, RepaintsEverySlotGreyWithTheRowsAlpha) {
 TEST_F(FieldObjectOnContent, OutgoingSceneChangesNothing) {
     SceneObject object = objectOnMesh36();
     AnimatedIsosurface(&object, 3, 1000);
-    Mesh& mesh = meshStore[36];
-    mesh.material = &textureTable[5];
-    const Mesh meshBefore = mesh;
-    const std::vector<uint32_t> indicesBefore(mesh.indices, mesh.indices + mesh.indexCapacity);
-    const std::vector<Vertex> verticesBefore(vertexBuffer + mesh.firstVertex,
-                                             vertexBuffer + mesh.firstVertex + mesh.vertexCount);
-    const FieldGrid& grid = *fieldGrids[4];
-    const int samples = (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2);
-    const std::vector<GridSample> gridBefore(grid.samples, grid.samples + samples);
+    meshStore[36].material = &textureTable[5];
+    const RebuildState before = RebuildState::of(36, *fieldGrids[4]);
     drawingOutgoingScene = true;
     AnimatedIsosurface(&object, 3, 1500);
     updateFieldObject(&object, 0, 1500);
-    EXPECT_EQ(std::memcmp(&mesh, &meshBefore, sizeof(Mesh)), 0);
-    EXPECT_EQ(std::memcmp(mesh.indices, indicesBefore.data(), indicesBefore.size() * 4), 0);
-    EXPECT_EQ(std::memcmp(vertexBuffer + mesh.firstVertex, verticesBefore.data(),
-                          verticesBefore.size() * sizeof(Vertex)),
-              0);
-    EXPECT_EQ(std::memcmp(grid.samples, gridBefore.data(), gridBefore.size() * sizeof(GridSample)), 0);
+    EXPECT_TRUE(RebuildState::of(36, *fieldGrids[4]) == before);
 }
 
 }  // namespace
