@@ -8,15 +8,16 @@ pattern plays its first bar at 133 BPM (2484 frames a row) and its second at
 cuts stay within 11 ms. The eight accent bars are one pattern each, with tempi
 chosen so that each lands within 9 ms of its cut; the last
 bars slow to 130 BPM so that the final hit lands just before 172.48 s, and a
-23-row hold at 132 BPM ends the song at 173.75 s, where it jumps back to the
-start (the first pattern sets 134 BPM again).
+23-row hold at 132 BPM, fading to silence by its 21st row, ends the song at
+173.75 s, where it jumps back to the start (the first pattern sets 134 BPM
+again).
 """
 
 from instruments import (KICK, SNARE, CLAP, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
                          STRINGS, LEAD, PLUCK, BELL, STAB_MINOR, IMPACT, RISER, ZAP)
 from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, snare_roll, pump,
-                         bass_line, pads, stabs, arp, melody, echo, cut, delay,
-                         ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET, VOLUME_SLIDE,
+                         bass_line, pads, stabs, arp, melody, echo, fade_out, cut, delay,
+                         ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET,
                          SET_VOLUME, JUMP)
 from themes import THEME, ANSWER, MOTIF, BREAKDOWN, CLIMB, third_below
 
@@ -299,9 +300,11 @@ def finale():
     end.put(0, 5, pitch('B4'), STAB_MINOR, 40)
     end.put(0, 6, pitch('B5'), STRINGS, 48)
     end.put(0, 2, pitch('F#5'), STRINGS, 30)
-    end.put(12, 5, fx=(VOLUME_SLIDE, 0x02))
+    # The chord rings for three rows, then every channel dies away to silence by
+    # row 20, so the production closes on a finished sound, not a cut-off one.
+    fade_out(end, 3, 17, {0: 50, 1: 44, 2: 30, 3: 50, 4: 34, 5: 40, 6: 48, 7: 64})
     for ch in (2, 3, 4, 6):
-        end.put(22, ch, OFF)
+        end.put(20, ch, OFF)
     end.put(22, 1, fx=(JUMP, 0))
     return body + end.slice([23], [(0, 132)])
 

@@ -255,3 +255,14 @@ def echo(sec, src, dst, rows_later, vol, pan, row0=0, row1=None, skip=()):
             sec.put(target, dst, OFF)
         elif cell[1]:
             sec.put(target, dst, cell[0] + 11, cell[1], vol, (PANNING, pan))
+
+
+def fade_out(sec, row0, rows, levels, floor_db=-40.0):
+    """Set-volume on every row so that each channel dies away evenly in decibels.
+
+    levels: {channel: volume at row0}. The last faded row (row0 + rows - 1) sits
+    floor_db below the start and row0 + rows is silent."""
+    for i in range(rows + 1):
+        gain = 0.0 if i == rows else 10 ** (floor_db * i / (rows - 1) / 20)
+        for ch, start_vol in levels.items():
+            sec.put(row0 + i, ch, vol=round(start_vol * gain))
