@@ -8,9 +8,10 @@ pattern plays its first bar at 133 BPM (2484 frames a row) and its second at
 cuts stay within 11 ms. The eight accent bars are one pattern each, with tempi
 chosen so that each lands within 9 ms of its cut; the last
 bars slow to 130 BPM so that the final hit lands just before 172.48 s, and a
-23-row hold at 132 BPM, fading to silence by its 21st row, ends the song at
-173.75 s, where it jumps back to the start (the first pattern sets 134 BPM
-again).
+24-row hold at 132 BPM, silent from its 21st row (173.58 s), ends the song at
+173.80 s, where it jumps back to the start (the first pattern sets 134 BPM
+again). The song outlasts the production's 173.76 s by more than a
+frame (44 ms), so the first notes of the loop are never heard.
 """
 
 from instruments import (KICK, SNARE, CLAP, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
@@ -291,7 +292,7 @@ def finale():
     snare_roll(sec, 7 * BAR, 8, start_vol=36, end_vol=56)
     sec.truncate(7 * BAR + 8)
     body = sec.slice([64, 64, 64, 40], pair_tempi(6) + [(6 * BAR, 130)])
-    end = Section(0, rows=23)
+    end = Section(0, rows=24)
     end.put(0, 0, pitch('C4'), KICK)
     end.put(0, 1, pitch('C4'), CRASH, 44)
     end.put(0, 7, pitch('C4'), IMPACT, 64)
@@ -305,8 +306,8 @@ def finale():
     fade_out(end, 3, 17, {0: 50, 1: 44, 2: 30, 3: 50, 4: 34, 5: 40, 6: 48, 7: 64})
     for ch in (2, 3, 4, 6):
         end.put(20, ch, OFF)
-    end.put(22, 1, fx=(JUMP, 0))
-    return body + end.slice([23], [(0, 132)])
+    end.put(23, 1, fx=(JUMP, 0))
+    return body + end.slice([24], [(0, 132)])
 
 
 def song():
