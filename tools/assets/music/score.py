@@ -14,7 +14,7 @@ again). The song outlasts the production's 173.76 s by more than a
 frame (44 ms), so the first notes of the loop are never heard.
 """
 
-from instruments import (KICK, SNARE, CLAP, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
+from instruments import (KICK, SNARE, CLAP, HAT, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
                          STRINGS, LEAD, PLUCK, BELL, STAB_MINOR, IMPACT, RISER, ZAP)
 from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, snare_roll, pump,
                          bass_line, pads, stabs, arp, melody, echo, fade_out, cut, delay,
@@ -160,17 +160,27 @@ def drop(harmony=False):
 
 
 def sway():
-    """The answer: gliding lead over F G Am Am F G E E, the bass starting late in the sample."""
+    """The answer in half time: gliding lead over F G Am Am F G E E. After the theme's
+    four-on-the-floor the beat halves (kick on one and the and of three, snare on
+    three), chord stabs and a held string replace the pumping pads and the arp, and
+    the bass plays long syncopated notes, the later ones starting late in the sample."""
     sec = Section(8)
-    drums(sec, 0, 8)
-    bass_line(sec, 0, SWAY, 'roll')
+    drums(sec, 0, 8, kick=False, clap=False, hats='offbeat')
+    for bar in range(8):
+        base = bar * BAR
+        for row in (0, 20) if bar % 4 != 3 else (0, 20, 26):
+            sec.put(base + row, 0, pitch('C4'), KICK)
+        sec.put(base + 16, 1, pitch('C4'), SNARE, 50)
+        sec.put(base + 28, 2, pitch('C4'), HAT, 30)
+    bass_line(sec, 0, SWAY, 'halftime')
     for (row, ch), cell in list(sec.cells.items()):
-        if ch == 3 and cell[0] and (row // STEP) % 4 == 3:
+        if ch == 3 and cell[0] and row % BAR in (10, 26):
             cell[3], cell[4] = OFFSET, 0x04
-    pads(sec, 0, SWAY, vol=40)
-    pump(sec, 0, 8)
-    arp(sec, 0, SWAY, 'wide')
-    melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=44, slide=0x02)
+    stabs(sec, 0, SWAY, rows=(0, 6, 12, 20, 26), vol=38)
+    for bar, chord in enumerate(SWAY):                # the string holds each chord's third
+        third = chord.in_range(pitch('A4')) + chord.tones[1]
+        sec.put(bar * BAR, 5, third - 12 if third > pitch('E5') else third, STRINGS, 36)
+    melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=46, slide=0x02)
     echo(sec, 6, 7, 6, 16, 0xA0, row0=BAR)
     sec.put(0, 7, pitch('C4'), CRASH, 40)
     for i, row in enumerate(range(7 * BAR + 16, 8 * BAR, STEP)):
