@@ -20,7 +20,7 @@ from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, sn
                          bass_line, pads, stabs, arp, melody, echo, fade_out, cut, delay,
                          ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET,
                          SET_VOLUME, JUMP)
-from themes import THEME, ANSWER, MOTIF, BREAKDOWN, CLIMB, third_below
+from themes import THEME, ANSWER, MOTIF, BREAKDOWN, CLIMB, COUNTER, third_below
 
 MAIN = chords('Am F C G Am F C E')
 SWAY = chords('F G Am Am F G E E')
@@ -102,8 +102,10 @@ def flash():
 
 def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fill='flam',
                   progression=MAIN, arp_shape='up', hats='sixteenths', bass='roll', pad_vol=40,
-                  arp_scale=1.0, pumping=True):
-    """Eight bars of the theme over the groove; the harmony voice sits a diatonic third below."""
+                  arp_scale=1.0, pumping=True, counter=None):
+    """Eight bars of the theme over the groove. Channel 7 echoes the lead, or carries a
+    harmony voice a diatonic third below it, or the strings' counter-line (from the
+    third beat, at echo_vol)."""
     sec = Section(8)
     prog = [c.transposed(transpose) for c in progression]
     drums(sec, 0, 8, hats=hats)
@@ -117,7 +119,9 @@ def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fi
         cell = sec.cells.get((bar * BAR, 6))
         if cell and cell[1] == LEAD:
             sec.put(bar * BAR, 6, vol=min(64, lead_vol + 5))
-    if harmony:
+    if counter:
+        melody(sec, BAR // 2, counter, ch=7, ins=STRINGS, vol=echo_vol)
+    elif harmony:
         for (row, ch), cell in list(sec.cells.items()):
             if ch == 6 and cell[1] == LEAD:
                 chord = progression[row // BAR]
@@ -156,6 +160,15 @@ def drop(harmony=False):
                         harmony=harmony,
                         fill='breath' if harmony else 'flam',
                         arp_shape='fall' if harmony else 'up')
+    return sec.slice([64] * 4, pair_tempi(8))
+
+
+def climax():
+    """The main drop: the theme over the full groove as at the first drop, but hit in
+    with an impact, under a wider arp, and with a string counter-line in place of the
+    echo."""
+    sec = theme_section(lead_vol=56, echo_vol=40, crash_ch=1, arp_shape='wide', counter=COUNTER)
+    sec.put(0, 7, pitch('C4'), IMPACT, 60)
     return sec.slice([64] * 4, pair_tempi(8))
 
 
@@ -323,7 +336,6 @@ def finale():
 def song():
     """All patterns in playing order (the same pattern object where a passage repeats)."""
     parts = [opening(), breath(), flash(), build_up()]
-    first_drop = drop()
-    parts += [first_drop, sway(), accents(), first_drop, drop(harmony=True), lowland(),
+    parts += [drop(), sway(), accents(), climax(), drop(harmony=True), lowland(),
               return_build(), finale()]
     return [p for part in parts for p in part]
