@@ -17,5 +17,23 @@ struct ContentOptions {
 // Every content builder in the start-up order, from the views to the scene
 // instances. With gl (the default) a GL context must be current.
 void buildContent(const ContentOptions& options);
+
+// The start-up builders in their order; a tool or test that needs only part of the
+// content runs a range of them, never its own sequence.
+enum class ContentStep {
+    Views,           // createViews
+    Channels,        // the procedural texture channels (the random generator's first run)
+    TextureTable,    // the 42 texture slots, uploaded (skipped without gl)
+    LookupTables,
+    CaseTables,      // the polygonizer's case tables and grids
+    MeshStore,       // the store, the counting pass, the vertex array (client arrays with gl)
+    GlyphTables,     // glyph boxes, the atlas read-back area, the glyph map
+    MeshBuild,       // the building pass (display lists with gl)
+    ProductionEnd,
+    SceneInstances,
+    Count,
+};
+void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options);
+const char* contentStepName(ContentStep step);
 // One frame at production time t (clock units); ends the process at the end.
 void renderFrame(float t);

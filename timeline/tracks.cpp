@@ -79,29 +79,38 @@ TransitionPlacement transitionPlacement(uint8_t flags, float u) {
     return p;
 }
 
-void evaluateTrack(Track track, float t) {
+TrackPlan planTrack(Track track, float t) {
+    TrackPlan plan{-1, 0, 0.0f, 0, {}};
     const TrackChoice choice = chooseEntry(track, t);
-    if (!choice.current) return;
+    if (!choice.current) return plan;
     const TrackEntry& cur = *choice.current;
     const TrackEntry& prev = *choice.previous;
     const float u = entryTime(cur, t);
-    if (cur.scene) place(cur.scene, restingPlacement);
+    plan.entry = static_cast<int>(choice.current - track);
+    plan.scene = cur.scene;
+    plan.sceneTime = 4.0f * cur.offset + u;
+    Placement incoming = restingPlacement;
     if (cur.flags != 0 && u < transitionLength) {
         const TransitionPlacement p = transitionPlacement(cur.flags, u);
-        if (cur.scene) place(cur.scene, p.incoming);
+        incoming = p.incoming;
         // Coming from an empty entry there is no outgoing scene: nothing to draw.
         if (prev.scene) {
             const float prevTime = entryTime(prev, t) + 4.0f * prev.offset;
-            place(prev.scene, p.outgoing);
-            updateCamera(prev.scene, prevTime);
-            drawingOutgoingScene = true;
-            drawScene(prev.scene, prevTime);
+            plan.draws[plan.drawCount++] = SceneDraw{prev.scene, prevTime, p.outgoing, true};
         }
     }
-    const float sceneTime = 4.0f * cur.offset + u;
-    if (cur.scene) {
-        updateCamera(cur.scene, sceneTime);
-        drawingOutgoingScene = false;
-        drawScene(cur.scene, sceneTime);
+    if (cur.scene) plan.draws[plan.drawCount++] = SceneDraw{cur.scene, plan.sceneTime, incoming, false};
+    return plan;
+}
+
+void evaluateTrack(Track track, float t) {
+    const TrackPlan plan = planTrack(track, t);
+    // Every scene the track draws is placed before any of them is drawn.
+    for (int k = 0; k < plan.drawCount; k++) place(plan.draws[k].scene, plan.draws[k].placement);
+    for (int k = 0; k < plan.drawCount; k++) {
+        const SceneDraw& draw = plan.draws[k];
+        updateCamera(draw.scene, draw.sceneTime);
+        drawingOutgoingScene = draw.outgoing;
+        drawScene(draw.scene, draw.sceneTime);
     }
 }

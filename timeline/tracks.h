@@ -48,9 +48,6 @@ float entryTime(const TrackEntry& entry, float t);
 // The scene time an entry gives its scene at t: 4 offset + entryTime.
 float sceneTimeOf(const TrackEntry& entry, float t);
 
-// Picks the track's entry at t, places, animates and draws its scene (and, during a
-// transition, the outgoing scene first).
-void evaluateTrack(Track track, float t);
 // The placement a transition gives the incoming and the outgoing view at entry time u.
 struct Placement {
     float offsetX, offsetY, distance;
@@ -59,3 +56,24 @@ struct TransitionPlacement {
     Placement incoming, outgoing;
 };
 TransitionPlacement transitionPlacement(uint8_t flags, float u);
+
+// What a track draws at t, in drawing order: during a transition the outgoing scene
+// first, then the current one. Pure arithmetic; evaluateTrack carries it out.
+struct SceneDraw {
+    int scene;        // 1..14
+    float sceneTime;  // clock units, handed to updateCamera and drawScene
+    Placement placement;
+    bool outgoing;    // drawn with drawingOutgoingScene set
+};
+struct TrackPlan {
+    int entry;        // index of the current entry, -1 when the track has none
+    int scene;        // the current entry's scene (0 draws nothing)
+    float sceneTime;  // the current entry's scene time
+    int drawCount;    // 0 to 2
+    SceneDraw draws[2];
+};
+TrackPlan planTrack(Track track, float t);
+
+// Picks the track's entry at t, places, animates and draws its scene (and, during a
+// transition, the outgoing scene first).
+void evaluateTrack(Track track, float t);

@@ -7,6 +7,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "shell/production.h"
 #include "platform/headless/headless.h"
 
 #include <GL/gl.h>
@@ -36,19 +37,9 @@ void releaseMeshBuild(bool lists) {
 }
 
 void buildEverything(bool lists) {
-    buildLookupTables();
-    buildCaseTables();
-    createMeshStore();
-    const int total = buildMeshes(0);
-    if (lists) {
-        setUpVertexArrays(total);
-    } else {
-        allocateVertexBuffer(total);
-    }
-    allocateGlyphBoxes();
-    const EmbeddedAsset font = assetFont();
-    setGlyphFont(font.data, font.size);
-    buildMeshes(1, lists ? MeshLists::Compile : MeshLists::Skip);
+    ContentOptions options;
+    options.gl = lists;
+    buildContentSteps(ContentStep::LookupTables, ContentStep::MeshBuild, options);
 }
 
 void wholeMeshBuild(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "shell/production.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,14 @@ class MeshBuild : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         font = standInFont();
-        buildLookupTables();
-        buildCaseTables();
-        createMeshStore();
-        countedSlots = buildMeshes(0);
-        allocateVertexBuffer(countedSlots);
-        allocateGlyphBoxes();
-        setGlyphFont(font.data(), static_cast<uint32_t>(font.size()));
+        ContentOptions options;
+        options.gl = false;
+        options.font = font.data();
+        options.fontSize = static_cast<uint32_t>(font.size());
+        buildContentSteps(ContentStep::LookupTables, ContentStep::MeshStore, options);
+        countedSlots = vertexBufferCount;
+        buildContentSteps(ContentStep::GlyphTables, ContentStep::GlyphTables, options);
+        setGlyphFont(options.font, options.fontSize);
         builtResult = buildMeshes(1, MeshLists::Skip);
     }
     static std::vector<uint8_t> font;

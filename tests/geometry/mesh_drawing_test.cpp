@@ -4,6 +4,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "shell/production.h"
 #include "platform/headless/headless.h"
 
 #include <GL/gl.h>
@@ -122,13 +123,10 @@ protected:
             const int8_t glyph[] = {4, 2, 0, 0, 0, 40, 40, 40, 40, 0, 0, 1, 2, 0, 2, 3};
             font.insert(font.end(), glyph, glyph + sizeof glyph);
         }
-        buildLookupTables();
-        buildCaseTables();
-        createMeshStore();
-        setUpVertexArrays(buildMeshes(0));
-        allocateGlyphBoxes();
-        setGlyphFont(font.data(), static_cast<uint32_t>(font.size()));
-        buildMeshes(1);
+        ContentOptions options;
+        options.font = font.data();
+        options.fontSize = static_cast<uint32_t>(font.size());
+        buildContentSteps(ContentStep::LookupTables, ContentStep::MeshBuild, options);
     }
     static void TearDownTestSuite() { headlessCloseGl(); }
     void SetUp() override {

@@ -6,7 +6,10 @@ int inspectChannels(int argc, char** argv);  // inspect_textures.cpp
 int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
 int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
 int inspectMeshes(int argc, char** argv);    // inspect_geometry.cpp
+int inspectTimeline(int argc, char** argv);  // inspect_timeline.cpp
 
+// True when the arguments ask for --help (or -h).
+bool inspectWantsHelp(int argc, char** argv);
 // Creates the folder (and its parents) if needed; false with a message on stderr if it cannot.
 bool inspectMakeFolder(const char* path);
 // Writes bytes to DIR/NAME through a temporary file and a rename; false with a message on failure.

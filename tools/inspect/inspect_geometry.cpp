@@ -6,6 +6,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "shell/production.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,29 +14,17 @@
 
 namespace {
 
-bool wantsHelp(int argc, char** argv) {
-    for (int i = 0; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
-    }
-    return false;
-}
-
 // The start-up mesh build in its order, without GL: no client arrays, no lists.
 void buildAllMeshes() {
-    buildLookupTables();
-    buildCaseTables();
-    createMeshStore();
-    allocateVertexBuffer(buildMeshes(0));
-    allocateGlyphBoxes();
-    const EmbeddedAsset font = assetFont();
-    setGlyphFont(font.data, font.size);
-    buildMeshes(1, MeshLists::Skip);
+    ContentOptions withoutGl;
+    withoutGl.gl = false;
+    buildContentSteps(ContentStep::LookupTables, ContentStep::MeshBuild, withoutGl);
 }
 
 }  // namespace
 
 int inspectCases(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
+    if (inspectWantsHelp(argc, argv)) {
         std::printf("usage: isoline-inspect cases\n\n"
                     "Prints the 256 cube configurations derived from the face rules, one line each:\n"
                     "'c: count e e e ...', the configuration (bit n = corner n inside), its triangle\n"
@@ -59,7 +48,7 @@ int inspectCases(int argc, char** argv) {
 }
 
 int inspectMeshes(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
+    if (inspectWantsHelp(argc, argv)) {
         std::printf("usage: isoline-inspect meshes DIR\n\n"
                     "Runs the whole start-up mesh build (both passes, no display lists) and writes\n"
                     "  DIR/meshes.txt    one line per store number:\n"

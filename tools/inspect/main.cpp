@@ -23,6 +23,8 @@ const Command commands[] = {
      inspectTextures},
     {"cases", "", "print the 256 cube configurations: 'c: count edges...'", inspectCases},
     {"meshes", "DIR", "write DIR/meshes.txt and DIR/mesh-NNN.vtx/.idx for the whole mesh build", inspectMeshes},
+    {"timeline", "T...", "print each track's entry and scene time, and each drawn scene's camera and view",
+     inspectTimeline},
 };
 
 void usage(FILE* out) {
@@ -32,6 +34,13 @@ void usage(FILE* out) {
 }
 
 }  // namespace
+
+bool inspectWantsHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
+}
 
 bool inspectMakeFolder(const char* path) {
     std::string partial;
