@@ -90,6 +90,9 @@ TEST(WavingSpoke, EndsFollowTheWaveCurve) {
         {"first, spoke 1 at 60 degrees", false, 1, 0, 0.0f, 95.28333f, 0.375020f, 0.516424f, 0.649507f, 1.0f, 60.0f, 30.0f, 206, 255},
         // x = 360 - 60 = 300: key 75 = 2560 -> 10, wave 15; r = 8.75, scale z 1.5, y = 0.75 sin(8 - 1.5).
         {"last, spoke 0, t -60", false, 0, 2, 1.0f, -60.0f, 8.75f, 0.161340f, 0.0f, 1.5f, 0.0f, 15.0f, 198, 255},
+        // x = 52.358335 + 360 - 112.358335 = 300 again; r = 8.75 along 60 degrees.
+        {"last, spoke 1 at 60 degrees", false, 1, 2, 1.0f, -112.358335f, 4.375234f, -0.665712f, 7.577587f, 1.5f,
+         60.0f, 15.0f, 198, 255},
         // The late twin at t 212 is the spoke at t 200, half transparent.
         {"late first, spoke 0, t 212", true, 0, 0, 0.0f, 212.0f, 0.75f, -0.719193f, 0.0f, 1.0f, 0.0f, 30.0f, 206, 128},
     };

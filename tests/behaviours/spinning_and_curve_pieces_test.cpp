@@ -108,7 +108,9 @@ TEST(CurvePiece, EachPairFollowsItsCurves) {
         {"mesh 22 on key 115: x 115/256, turned back to 0", 22, 460.0f, 0.44921875f, 0.0f, 0.0f, 0.0f, 77},
         // trunc((0.2 cos 28.8 + 0.8) x 255) = trunc(159.88)
         {"mesh 23 on key 90: half turned, pulse 159", 23, 360.0f, -0.25f, 0.3125f, 90.0f, 90.0f, 159},
+        {"mesh 22 one period (590 key units) after key 90", 22, 2720.0f, -0.25f, 0.3125f, 90.0f, 90.0f, 77},
         {"mesh 24 on key 90: a whole turn ahead, x untouched", 24, 360.0f, 5.0f, 0.3125f, 99.0f, 180.0f, 77},
+        {"mesh 24 one period (1590 key units) after key 90", 24, 6720.0f, 5.0f, 0.3125f, 99.0f, 180.0f, 77},
         {"mesh 25 before its keys, full alpha", 25, 0.0f, 5.0f, 0.3125f, 99.0f, 180.0f, 255},
         {"mesh 19 is not a piece", 19, 360.0f, 5.0f, 6.0f, 99.0f, -99.0f, 77},
     };
