@@ -3,6 +3,7 @@
 // sequence, and the fan's fifty draws read back through GL feedback.
 #include "behaviours/fans_chains_tiles_sparks.h"
 
+#include "fresh_object.h"
 #include "geometry/mesh_store.h"
 #include "platform/headless/headless.h"
 #include "textures/random.h"
@@ -15,15 +16,6 @@
 #include <vector>
 
 namespace {
-
-SceneObject freshObject(uint16_t indexInGroup = 0, float phase = 0.0f) {
-    SceneObject o{};
-    for (uint8_t& c : o.colour) c = 255;
-    for (float& s : o.scale) s = 1.0f;
-    o.indexInGroup = indexInGroup;
-    o.phase = phase;
-    return o;
-}
 
 // ---- TileRipple ---------------------------------------------------------------
 

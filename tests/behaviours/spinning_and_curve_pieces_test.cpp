@@ -3,6 +3,7 @@
 // on a real GL context.
 #include "behaviours/spinning_and_curve_pieces.h"
 
+#include "fresh_object.h"
 #include "platform/headless/headless.h"
 #include "timeline/views.h"
 
@@ -10,15 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-SceneObject freshObject(uint16_t mesh = 0, float phase = 0.0f) {
-    SceneObject o{};
-    for (uint8_t& c : o.colour) c = 255;
-    for (float& s : o.scale) s = 1.0f;
-    o.mesh = mesh;
-    o.phase = phase;
-    return o;
-}
 
 // A current GL context with a recognisable texture matrix and a scene camera.
 class SpinningOnGl : public ::testing::Test {
@@ -115,7 +107,7 @@ TEST(CurvePiece, EachPairFollowsItsCurves) {
         {"mesh 19 is not a piece", 19, 360.0f, 5.0f, 6.0f, 99.0f, -99.0f, 77},
     };
     for (const PieceCase& c : cases) {
-        SceneObject o = freshObject(c.mesh);
+        SceneObject o = freshObjectOfMesh(c.mesh);
         o.position[0] = 5.0f;
         o.position[1] = 4.0f;
         o.position[2] = 6.0f;
@@ -150,7 +142,7 @@ TEST_F(SpinningOnGl, AnchoredCurvePieceIsTheUnanchoredOne1448Later) {
     };
     for (const Case& c : cases) {
         SetUp();
-        SceneObject o = freshObject(23);
+        SceneObject o = freshObjectOfMesh(23);
         CurvePiece(&o, 1, c.t);
         EXPECT_NEAR(o.position[0], c.x, 1e-6) << c.t;
         EXPECT_NEAR(o.position[2], c.z, 1e-6) << c.t;
