@@ -133,7 +133,10 @@ bool setupView(int n) {
     if (!view->visible) return false;
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
-    if (!setScissor(view->clipRect)) return false;
+    if (!setScissor(view->clipRect)) {
+        glMatrixMode(GL_MODELVIEW);  // callers go on with the model-view matrix current
+        return false;
+    }
     const CameraRig& rig = view->rig;
     setProjection(view, view->nearDistance, view->farDistance, rig.camZoom);
     glRotatef(rig.camRoll, 0.0f, 0.0f, -1.0f);

@@ -49,5 +49,24 @@ int main() {
     report("window and context", window);
     report("startUp (content build)", startUpTimes);
     report("first frame", firstFrame);
+
+    // The content build step by step, in start-up order, on a fresh context each run.
+    const int stepCount = static_cast<int>(ContentStep::Count);
+    std::vector<std::vector<double>> steps(stepCount);
+    for (int run = 0; run < runs; run++) {
+        headlessReset();
+        shell = ShellState{};
+        if (!createWindow(windowTitle, 640, 480, 32, false)) return 1;
+        for (int k = 0; k < stepCount; k++) {
+            const ContentStep step = static_cast<ContentStep>(k);
+            auto t = std::chrono::steady_clock::now();
+            buildContentSteps(step, step, ContentOptions{});
+            glFinish();
+            steps[k].push_back(millisecondsSince(t));
+        }
+        destroyWindow();
+    }
+    std::printf("content build by step:\n");
+    for (int k = 0; k < stepCount; k++) report(contentStepName(static_cast<ContentStep>(k)), steps[k]);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The shipped module in our own player: it loads with the facts it was made
-// with, and a whole pass mixed in the float mixer never reaches full scale.
+// with, a whole pass mixed in the float mixer never reaches full scale, and
+// its ending has died away when the production ends.
 #include "assets/embedded.h"
 #include "music/file_callbacks.h"
 #include "music/loader.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -21,6 +23,33 @@ Song* loadShipped() {
     setMemoryModule(music.data, static_cast<int32_t>(music.size));
     setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
     return loadSong("music.xm");
+}
+
+// Mixes the song from its start, tick by tick as the block filler does but
+// without a device, for at least `seconds`; hands each tick's interleaved
+// stereo block and the frame it starts at to `visit`.
+void mixFromStart(Song* song, double seconds,
+                  const std::function<void(int64_t first, const float* block, int32_t n)>& visit) {
+    setOutputRate(44100);
+    startSongState(song);
+    const int64_t frames = static_cast<int64_t>(seconds * 44100);
+    std::vector<float> mix;
+    for (int64_t done = 0; done < frames;) {
+        songTick(song);
+        int32_t n = song->framesPerTick;
+        mix.assign(static_cast<size_t>(n) * 2, 0.0f);
+        mixVoices(mix.data(), n);
+        visit(done, mix.data(), n);
+        done += n;
+    }
+}
+
+// Root mean square of both sides over [from, to) seconds, in dB of full scale.
+double levelDbfs(const std::vector<float>& stereo, double from, double to) {
+    size_t a = static_cast<size_t>(from * 44100) * 2, b = static_cast<size_t>(to * 44100) * 2;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += static_cast<double>(stereo[i]) * stereo[i];
+    return 10 * std::log10(std::max(sum / static_cast<double>(b - a), 1e-12) / (32767.0 * 32767.0));
 }
 
 }  // namespace
@@ -49,22 +78,36 @@ TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
 TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
     Song* song = loadShipped();
     ASSERT_NE(song, nullptr) << loadError;
-    setOutputRate(44100);
-    startSongState(song);
-    // Tick by tick as the block filler does, without a device: one pass of the
-    // production (173.76 s) plus a little of the loop.
-    const int64_t frames = static_cast<int64_t>(175.0 * 44100);
-    std::vector<float> mix;
+    // One pass of the production (173.76 s) plus a little of the loop.
     float peak = 0;
-    for (int64_t done = 0; done < frames;) {
-        songTick(song);
-        int32_t n = song->framesPerTick;
-        mix.assign(static_cast<size_t>(n) * 2, 0.0f);
-        mixVoices(mix.data(), n);
-        for (float v : mix) peak = std::max(peak, std::fabs(v));
-        done += n;
-    }
+    mixFromStart(song, 175.0, [&](int64_t, const float* block, int32_t n) {
+        for (int32_t i = 0; i < 2 * n; ++i) peak = std::max(peak, std::fabs(block[i]));
+    });
     EXPECT_LT(peak, 32767.0f * 0.94f) << "peak " << peak;  // at least half a decibel of headroom
     EXPECT_GT(peak, 32767.0f * 0.5f) << "peak " << peak;   // and not timid either
+    freeSong(song);
+}
+
+TEST(MusicModuleInOurPlayer, TheFinalHitDiesAwayBeforeTheProductionEnds) {
+    Song* song = loadShipped();
+    ASSERT_NE(song, nullptr) << loadError;
+    // Keep the last two seconds of the production (171.76 to 173.76 s).
+    const double from = 171.76, to = 173.76;
+    std::vector<float> tail(static_cast<size_t>((to - from) * 44100) * 2, 0.0f);
+    mixFromStart(song, to, [&](int64_t first, const float* block, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            int64_t k = first + i - static_cast<int64_t>(from * 44100);
+            if (k >= 0 && static_cast<size_t>(2 * k + 1) < tail.size())
+                for (int side = 0; side < 2; ++side) tail[static_cast<size_t>(2 * k + side)] = block[2 * i + side];
+        }
+    });
+    // The hit at 172.44 s is loud, the sound falls away, and the last 100 ms
+    // (where a cut-off chord once sat near -16 dBFS) are silent.
+    double hit = levelDbfs(tail, 172.44 - from, 172.64 - from);
+    double middle = levelDbfs(tail, 173.04 - from, 173.24 - from);
+    double last = levelDbfs(tail, 173.66 - from, 173.76 - from);
+    EXPECT_GT(hit, -16.0);
+    EXPECT_LT(middle, hit - 15.0);
+    EXPECT_LT(last, -60.0);
     freeSong(song);
 }

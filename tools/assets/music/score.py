@@ -8,17 +8,19 @@ pattern plays its first bar at 133 BPM (2484 frames a row) and its second at
 cuts stay within 11 ms. The eight accent bars are one pattern each, with tempi
 chosen so that each lands within 9 ms of its cut; the last
 bars slow to 130 BPM so that the final hit lands just before 172.48 s, and a
-23-row hold at 132 BPM ends the song at 173.75 s, where it jumps back to the
-start (the first pattern sets 134 BPM again).
+24-row hold at 132 BPM, silent from its 21st row (173.58 s), ends the song at
+173.80 s, where it jumps back to the start (the first pattern sets 134 BPM
+again). The song outlasts the production's 173.76 s by more than a
+frame (44 ms), so the first notes of the loop are never heard.
 """
 
-from instruments import (KICK, SNARE, CLAP, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
+from instruments import (KICK, SNARE, CLAP, HAT, OPEN_HAT, CRASH, TOM, BASS, SUB, PAD_MINOR, PAD_MAJOR,
                          STRINGS, LEAD, PLUCK, BELL, STAB_MINOR, IMPACT, RISER, ZAP)
 from score_tools import (BAR, BEAT, STEP, OFF, Section, chords, pitch, drums, snare_roll, pump,
-                         bass_line, pads, stabs, arp, melody, echo, cut, delay,
-                         ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET, VOLUME_SLIDE,
+                         bass_line, pads, stabs, arp, melody, echo, fade_out, cut, delay,
+                         ARPEGGIO, PORTA_UP, TONE_PORTA, VIBRATO, OFFSET,
                          SET_VOLUME, JUMP)
-from themes import THEME, ANSWER, MOTIF, BREAKDOWN, CLIMB, third_below
+from themes import THEME, ANSWER, MOTIF, BREAKDOWN, CLIMB, COUNTER, third_below
 
 MAIN = chords('Am F C G Am F C E')
 SWAY = chords('F G Am Am F G E E')
@@ -100,8 +102,10 @@ def flash():
 
 def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fill='flam',
                   progression=MAIN, arp_shape='up', hats='sixteenths', bass='roll', pad_vol=40,
-                  arp_scale=1.0, pumping=True):
-    """Eight bars of the theme over the groove; the harmony voice sits a diatonic third below."""
+                  arp_scale=1.0, pumping=True, counter=None):
+    """Eight bars of the theme over the groove. Channel 7 echoes the lead, or carries a
+    harmony voice a diatonic third below it, or the strings' counter-line (from the
+    third beat, at echo_vol)."""
     sec = Section(8)
     prog = [c.transposed(transpose) for c in progression]
     drums(sec, 0, 8, hats=hats)
@@ -115,7 +119,9 @@ def theme_section(lead_vol, echo_vol, crash_ch=7, transpose=0, harmony=False, fi
         cell = sec.cells.get((bar * BAR, 6))
         if cell and cell[1] == LEAD:
             sec.put(bar * BAR, 6, vol=min(64, lead_vol + 5))
-    if harmony:
+    if counter:
+        melody(sec, BAR // 2, counter, ch=7, ins=STRINGS, vol=echo_vol)
+    elif harmony:
         for (row, ch), cell in list(sec.cells.items()):
             if ch == 6 and cell[1] == LEAD:
                 chord = progression[row // BAR]
@@ -157,18 +163,37 @@ def drop(harmony=False):
     return sec.slice([64] * 4, pair_tempi(8))
 
 
+def climax():
+    """The main drop: the theme over the full groove as at the first drop, but hit in
+    with an impact, under a wider arp, and with a string counter-line in place of the
+    echo."""
+    sec = theme_section(lead_vol=56, echo_vol=40, crash_ch=1, arp_shape='wide', counter=COUNTER)
+    sec.put(0, 7, pitch('C4'), IMPACT, 60)
+    return sec.slice([64] * 4, pair_tempi(8))
+
+
 def sway():
-    """The answer: gliding lead over F G Am Am F G E E, the bass starting late in the sample."""
+    """The answer in half time: gliding lead over F G Am Am F G E E. After the theme's
+    four-on-the-floor the beat halves (kick on one and the and of three, snare on
+    three), chord stabs and a held string replace the pumping pads and the arp, and
+    the bass plays long syncopated notes, the later ones starting late in the sample."""
     sec = Section(8)
-    drums(sec, 0, 8)
-    bass_line(sec, 0, SWAY, 'roll')
+    drums(sec, 0, 8, kick=False, clap=False, hats='offbeat')
+    for bar in range(8):
+        base = bar * BAR
+        for row in (0, 20) if bar % 4 != 3 else (0, 20, 26):
+            sec.put(base + row, 0, pitch('C4'), KICK)
+        sec.put(base + 16, 1, pitch('C4'), SNARE, 50)
+        sec.put(base + 28, 2, pitch('C4'), HAT, 30)
+    bass_line(sec, 0, SWAY, 'halftime')
     for (row, ch), cell in list(sec.cells.items()):
-        if ch == 3 and cell[0] and (row // STEP) % 4 == 3:
+        if ch == 3 and cell[0] and row % BAR in (10, 26):
             cell[3], cell[4] = OFFSET, 0x04
-    pads(sec, 0, SWAY, vol=40)
-    pump(sec, 0, 8)
-    arp(sec, 0, SWAY, 'wide')
-    melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=44, slide=0x02)
+    stabs(sec, 0, SWAY, rows=(0, 6, 12, 20, 26), vol=38)
+    for bar, chord in enumerate(SWAY):                # the string holds each chord's third
+        third = chord.in_range(pitch('A4')) + chord.tones[1]
+        sec.put(bar * BAR, 5, third - 12 if third > pitch('E5') else third, STRINGS, 36)
+    melody(sec, 0, ANSWER, ch=6, ins=LEAD, vol=46, slide=0x02)
     echo(sec, 6, 7, 6, 16, 0xA0, row0=BAR)
     sec.put(0, 7, pitch('C4'), CRASH, 40)
     for i, row in enumerate(range(7 * BAR + 16, 8 * BAR, STEP)):
@@ -290,7 +315,7 @@ def finale():
     snare_roll(sec, 7 * BAR, 8, start_vol=36, end_vol=56)
     sec.truncate(7 * BAR + 8)
     body = sec.slice([64, 64, 64, 40], pair_tempi(6) + [(6 * BAR, 130)])
-    end = Section(0, rows=23)
+    end = Section(0, rows=24)
     end.put(0, 0, pitch('C4'), KICK)
     end.put(0, 1, pitch('C4'), CRASH, 44)
     end.put(0, 7, pitch('C4'), IMPACT, 64)
@@ -299,17 +324,18 @@ def finale():
     end.put(0, 5, pitch('B4'), STAB_MINOR, 40)
     end.put(0, 6, pitch('B5'), STRINGS, 48)
     end.put(0, 2, pitch('F#5'), STRINGS, 30)
-    end.put(12, 5, fx=(VOLUME_SLIDE, 0x02))
+    # The chord rings for three rows, then every channel dies away to silence by
+    # row 20, so the production closes on a finished sound, not a cut-off one.
+    fade_out(end, 3, 17, {0: 50, 1: 44, 2: 30, 3: 50, 4: 34, 5: 40, 6: 48, 7: 64})
     for ch in (2, 3, 4, 6):
-        end.put(22, ch, OFF)
-    end.put(22, 1, fx=(JUMP, 0))
-    return body + end.slice([23], [(0, 132)])
+        end.put(20, ch, OFF)
+    end.put(23, 1, fx=(JUMP, 0))
+    return body + end.slice([24], [(0, 132)])
 
 
 def song():
     """All patterns in playing order (the same pattern object where a passage repeats)."""
     parts = [opening(), breath(), flash(), build_up()]
-    first_drop = drop()
-    parts += [first_drop, sway(), accents(), first_drop, drop(harmony=True), lowland(),
+    parts += [drop(), sway(), accents(), climax(), drop(harmony=True), lowland(),
               return_build(), finale()]
     return [p for part in parts for p in part]

@@ -165,11 +165,16 @@ def snare_roll(sec, row0, rows, ch=1, start_vol=16, end_vol=56, ins=SNARE, step=
 
 def bass_line(sec, bar0, progression, style='roll', ch=3, octave_low=pitch('E1'), vol=None,
               bars_per_chord=1):
-    """Bass on each chord's root: 'roll' sixteenths around the kicks, 'offbeat' on the ands."""
+    """Bass on each chord's root: 'roll' sixteenths around the kicks, 'offbeat' on the ands,
+    'halftime' four long syncopated notes a bar."""
     for i, chord in enumerate(progression):
         root = chord.in_range(octave_low)
         for b in range(bars_per_chord):
             base = (bar0 + i * bars_per_chord + b) * BAR
+            if style == 'halftime':
+                for row, shift, level in ((0, 0, 46), (10, 0, 32), (20, 12, 36), (26, 0, 32)):
+                    sec.put(base + row, ch, root + shift, BASS, level if vol is None else vol)
+                continue
             for beat in range(4):
                 row = base + beat * BEAT
                 if style == 'roll':
@@ -255,3 +260,14 @@ def echo(sec, src, dst, rows_later, vol, pan, row0=0, row1=None, skip=()):
             sec.put(target, dst, OFF)
         elif cell[1]:
             sec.put(target, dst, cell[0] + 11, cell[1], vol, (PANNING, pan))
+
+
+def fade_out(sec, row0, rows, levels, floor_db=-40.0):
+    """Set-volume on every row so that each channel dies away evenly in decibels.
+
+    levels: {channel: volume at row0}. The last faded row (row0 + rows - 1) sits
+    floor_db below the start and row0 + rows is silent."""
+    for i in range(rows + 1):
+        gain = 0.0 if i == rows else 10 ** (floor_db * i / (rows - 1) / 20)
+        for ch, start_vol in levels.items():
+            sec.put(row0 + i, ch, vol=round(start_vol * gain))

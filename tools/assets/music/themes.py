@@ -44,6 +44,20 @@ BREAKDOWN = [
     ('E6', 12), (None, 4),
 ]
 
+# The climax's counter-line for the strings, under the theme from the third beat
+# of its first bar: it moves where the theme holds and against it where it runs,
+# over (Am) F C G Am F C E.
+COUNTER = [
+    ('E5', 4), ('D5', 4),
+    ('A4', 4), ('C5', 4), ('F5', 4), ('E5', 4),
+    ('C5', 8), ('G4', 8),
+    ('B4', 2), ('C5', 2), ('D5', 4), ('B4', 4), ('D5', 4),
+    ('C5', 8), ('E5', 8),
+    ('F5', 8), ('C5', 8),
+    ('E5', 8), ('G5', 4), ('F5', 4),
+    ('E5', 4), ('D5', 4), ('B4', 6), (None, 2),
+]
+
 # One long note a bar for the accents, each gliding up from the one before.
 CLIMB = ['A5', 'B5', 'C6', 'E6', 'F6', 'G6', 'G#6', 'B6']
 
