@@ -5,6 +5,7 @@
 #include "geometry/field_functions.h"
 #include "geometry/mesh_store.h"
 #include "geometry/polygonizer.h"
+#include "tests/behaviours/fresh_object.h"
 #include "tests/behaviours/started_content.h"
 #include "textures/material.h"
 #include "timeline/tracks.h"
@@ -17,7 +18,7 @@ class IsoTrailOnContent : public StartedContent {
 protected:
     static FieldGrid& grid() { return *fieldGrids[isoTrailGrid]; }
     static int sampled() { return (grid().nx + 1) * (grid().ny + 1) * (grid().nz + 1); }
-    static SceneObject trailObject() { return objectOn(IsoTrail, 36); }
+    static SceneObject trailObject() { return freshObjectOfMesh(36); }
 };
 
 TEST(IsoTrailAnimations, RowsPairTheMotionsWithTheirFading) {

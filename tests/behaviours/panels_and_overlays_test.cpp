@@ -3,6 +3,7 @@
 #include "behaviours/catalogue.h"
 #include "behaviours/panels_and_overlays.h"
 #include "geometry/mesh_store.h"
+#include "tests/behaviours/fresh_object.h"
 #include "tests/behaviours/started_content.h"
 #include "timeline/views.h"
 
@@ -137,7 +138,8 @@ TEST_F(AnchoredPanels, ReplaceEitherCameraByTheSameAnchoredMatrix) {
         const float expected[16] = {c.xScale, 0, 0, 0, 0, c.yScale, 0, 0, 0, 0, 1, 0, c.x, c.y, c.z, 1};
         for (int camera = 0; camera < 2; camera++) {
             setCamera(2.0f, camera);
-            SceneObject object = objectOn(c.behaviour, c.mesh, c.phase);
+            SceneObject object = freshObjectOfMesh(c.mesh);
+            object.phase = c.phase;
             c.behaviour(&object, 0, c.t);
             const std::array<float, 16> m = modelview();
             for (int i = 0; i < 16; i++)
@@ -154,7 +156,8 @@ TEST_F(AnchoredPanels, KeepTheirPlaceOnScreenWhenTheCameraZooms) {
         const float zooms[2] = {1.0f, 3.0f};
         for (int z = 0; z < 2; z++) {
             setCamera(zooms[z], z);
-            SceneObject object = objectOn(c.behaviour, c.mesh, c.phase);
+            SceneObject object = freshObjectOfMesh(c.mesh);
+            object.phase = c.phase;
             c.behaviour(&object, 0, c.t);
             seen[z] = deviceXY(object, 0.3f, -0.2f);
         }
@@ -165,7 +168,7 @@ TEST_F(AnchoredPanels, KeepTheirPlaceOnScreenWhenTheCameraZooms) {
 
 TEST_F(AnchoredPanels, FlashWritesItsAlphaIntoTheColour) {
     setCamera(1.0f, 0);
-    SceneObject object = objectOn(FlashOverlay, 17);
+    SceneObject object = freshObjectOfMesh(17);
     FlashOverlay(&object, 0, 64);
     EXPECT_EQ(object.colour[3], 0);
     FlashOverlay(&object, 0, 16);
@@ -182,7 +185,7 @@ TEST_F(AnchoredPanels, SplitPanelHalvesByIndexInGroup) {
     const Case cases[] = {{0, 0.44f, 180}, {1, -0.44f, 0}, {2, 0.44f, 180}, {3, -0.44f, 0}};
     for (const Case& c : cases) {
         setCamera(1.0f, 1);
-        SceneObject object = objectOn(SplitPanel, 19);
+        SceneObject object = freshObjectOfMesh(19);
         object.indexInGroup = c.index;
         object.position[2] = 5.0f;  // left over from elsewhere: the panel puts itself at 0
         object.rotation[2] = 45.0f;
@@ -200,7 +203,7 @@ TEST_F(AnchoredPanels, ScrollingPanelLeavesTheIdentityTextureMatrix) {
     GLint depthBefore = 0, textureDepthBefore = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
     glGetIntegerv(GL_TEXTURE_STACK_DEPTH, &textureDepthBefore);
-    SceneObject object = objectOn(ScrollingPanel, 26);
+    SceneObject object = freshObjectOfMesh(26);
     ScrollingPanel(&object, 0, 1000);
     GLint mode = 0, depth = 0, textureDepth = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
@@ -223,7 +226,7 @@ TEST_F(AnchoredPanels, AlphaWaveRewritesOnlyItsMeshsAlphas) {
     Vertex* first = vertexBuffer + mesh.firstVertex;
     Vertex* after = first + mesh.vertexCount;  // the next mesh's first slot
     const std::vector<Vertex> before(first, after + 1);
-    SceneObject object = objectOn(AlphaWavePanel, 31);
+    SceneObject object = freshObjectOfMesh(31);
     AlphaWavePanel(&object, 0, 20);
     for (int k = 0; k < mesh.vertexCount; k++) {
         EXPECT_EQ(first[k].colour[3], alphaWave(first[k].position[1], 20)) << "slot " << k;

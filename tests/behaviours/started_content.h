@@ -30,17 +30,6 @@ protected:
     void TearDown() override { drawingOutgoingScene = false; }
 };
 
-// An object as the scene instances make it (white, unit scale) with a behaviour and mesh.
-inline SceneObject objectOn(Behaviour behaviour, uint16_t mesh, float phase = 0) {
-    SceneObject object{};
-    object.behaviour = behaviour;
-    object.mesh = mesh;
-    object.phase = phase;
-    for (uint8_t& c : object.colour) c = 255;
-    for (float& s : object.scale) s = 1;
-    return object;
-}
-
 // Everything a mesh rebuild may touch: the mesh record, its index array and vertex
 // slots, and a grid's samples (the spare slab included).
 struct RebuildState {

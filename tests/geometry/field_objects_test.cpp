@@ -6,6 +6,7 @@
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
 #include "geometry/polygonizer.h"
+#include "tests/behaviours/fresh_object.h"
 #include "tests/behaviours/started_content.h"
 #include "textures/material.h"
 #include "timeline/tracks.h"
@@ -59,7 +60,7 @@ TEST(FieldObjectPhase, SwingsBetweenMinusAndPlusEight) {
 
 class FieldObjectOnContent : public StartedContent {
 protected:
-    static SceneObject objectOnMesh36() { return objectOn(AnimatedIsosurface, 36); }
+    static SceneObject objectOnMesh36() { return freshObjectOfMesh(36); }
 };
 
 TEST_F(FieldObjectOnContent, Row3AtTimeZeroPolygonizesTheStillEggBoxMirrored) {
