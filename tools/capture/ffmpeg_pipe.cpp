@@ -1,9 +1,10 @@
 #include "tools/capture/ffmpeg_pipe.h"
 
+#include "tools/capture/temporary_file.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,19 +29,9 @@ int waitFor(pid_t pid) {
 bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height,
                  int fps, std::string* reason) {
     pipe->path = path;
-    std::string pattern = path + ".partial-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *reason = "cannot create " + pattern + ": " + std::strerror(errno);
-        return false;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    pipe->temporary = name.data();
+    const int fd = createTemporary(path, ".partial-", &pipe->temporary, reason);
+    if (fd < 0) return false;
+    close(fd);  // ffmpeg writes it by name
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {

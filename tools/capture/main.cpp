@@ -5,6 +5,7 @@
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/png_file.h"
 #include "tools/capture/sound_track.h"
+#include "tools/capture/temporary_file.h"
 
 #include "platform/headless/headless.h"
 #include "shell/production.h"
@@ -216,14 +217,11 @@ int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
     if (o.wavPath.empty() && o.outPath.empty()) return 0;
     *soundPath = o.wavPath;
     if (soundPath->empty()) {
-        std::string pattern = o.outPath + ".sound-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        const int fd = mkstemp(name.data());
-        if (fd < 0) return fail(outputs, 3, "cannot create " + pattern + ": " + std::strerror(errno));
-        close(fd);
-        outputs->soundForVideo = name.data();
-        *soundPath = name.data();
+        std::string reason;
+        const int fd = createTemporary(o.outPath, ".sound-", &outputs->soundForVideo, &reason);
+        if (fd < 0) return fail(outputs, 3, reason);
+        close(fd);  // the sound writer replaces it by name
+        *soundPath = outputs->soundForVideo;
     }
     std::string reason;
     if (!writeSoundTrack(*soundPath, o.range.from * samplesPerClockUnit, o.range.to * samplesPerClockUnit,

@@ -1,11 +1,12 @@
 #include "tools/capture/png_file.h"
 
+#include "tools/capture/temporary_file.h"
+
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,7 +25,7 @@ void chunk(std::vector<uint8_t>* out, const char type[4], const uint8_t* data, s
     put32(out, static_cast<uint32_t>(crc));
 }
 
-// Level 3 keeps a full production's frames quick to write at about the size of level 6.
+// A fast level: a whole production is ten thousand frames, and the bytes only need to be stable.
 constexpr int compressionLevel = 3;
 
 }  // namespace
@@ -56,18 +57,9 @@ std::vector<uint8_t> encodePng(const uint8_t* rgb, int width, int height) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason) {
-    std::string pattern = path + ".partial-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *reason = "cannot create " + pattern + ": " + std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; the finished file gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    std::string name;
+    const int fd = createTemporary(path, ".partial-", &name, reason);
+    if (fd < 0) return false;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -78,13 +70,13 @@ bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& by
     const bool written = done == bytes.size();
     const int writeErrno = errno;
     if (close(fd) != 0 || !written) {
-        *reason = "writing " + std::string(name.data()) + " failed: " + std::strerror(written ? errno : writeErrno);
-        unlink(name.data());
+        *reason = "writing " + name + " failed: " + std::strerror(written ? errno : writeErrno);
+        unlink(name.c_str());
         return false;
     }
-    if (std::rename(name.data(), path.c_str()) != 0) {
+    if (std::rename(name.c_str(), path.c_str()) != 0) {
         *reason = "cannot rename to " + path + ": " + std::strerror(errno);
-        unlink(name.data());
+        unlink(name.c_str());
         return false;
     }
     return true;
