@@ -1,0 +1,196 @@
+// The isoline-capture program: arguments, byte-identical captures of a range,
+// a range that is a slice of a longer run, the MP4, and an interruption that
+// leaves nothing half-written.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const std::string tool = std::string(ISOLINE_BINARY_DIR) + "/tools/capture/isoline-capture";
+
+std::string slurp(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    if (DIR* d = opendir(dir.c_str())) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.') names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A scratch directory per test, removed afterwards.
+struct Scratch {
+    std::string dir;
+    Scratch() {
+        char name[] = "/tmp/capture-test-XXXXXX";
+        dir = mkdtemp(name);
+    }
+    ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+};
+
+struct Child {
+    pid_t pid = -1;
+    std::string errPath;
+};
+
+// Starts the tool with standard output and error in files of the scratch directory.
+Child start(const Scratch& s, std::vector<std::string> arguments) {
+    Child run;
+    run.errPath = s.dir + ".stderr";
+    arguments.insert(arguments.begin(), tool);
+    std::vector<char*> argv;
+    for (std::string& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, (s.dir + ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_EQ(posix_spawn(&run.pid, tool.c_str(), &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result finish(const Scratch& s, const Child& run) {
+    int raw = 0;
+    waitpid(run.pid, &raw, 0);
+    Result r = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(s.dir + ".stdout"), slurp(run.errPath)};
+    unlink((s.dir + ".stdout").c_str());
+    unlink(run.errPath.c_str());
+    return r;
+}
+
+Result capture(const Scratch& s, const std::vector<std::string>& arguments) { return finish(s, start(s, arguments)); }
+
+TEST(CaptureTool, HelpAndUsageErrors) {
+    Scratch s;
+    const Result help = capture(s, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("frames before --from are"), std::string::npos);  // says how --from seeks
+
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    } cases[] = {
+        {{}, "nothing to write"},
+        {{"--wav"}, "--wav needs a value"},
+        {{"--wav", s.path("a.wav"), "--loud"}, "unknown argument --loud"},
+        {{"--wav", s.path("a.wav"), "--fps", "0"}, "--fps needs a whole number from 1 to 1000"},
+        {{"--wav", s.path("a.wav"), "--fps", "60.5"}, "--fps needs a whole number"},
+        {{"--wav", s.path("a.wav"), "--size", "640"}, "--size needs WIDTHxHEIGHT"},
+        {{"--wav", s.path("a.wav"), "--size", "8x8"}, "--size needs WIDTHxHEIGHT"},
+        {{"--wav", s.path("a.wav"), "--from", "1.005"}, "--from needs seconds from 0 in whole hundredths"},
+        {{"--wav", s.path("a.wav"), "--to", "173.77"}, "--to is past the production end, 173.76 s"},
+        {{"--wav", s.path("a.wav"), "--from", "2", "--to", "2"}, "--from must be before --to"},
+        {{"--out", s.path("a.mp4"), "--size", "641x480"}, "--out needs an even width and height"},
+    };
+    for (const Case& c : cases) {
+        const Result r = capture(s, c.arguments);
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage: isoline-capture"), std::string::npos) << c.message;
+    }
+    EXPECT_TRUE(namesIn(s.dir).empty());
+
+    const Result r = capture(s, {"--wav", s.path("missing/a.wav"), "--to", "0.01"});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+}
+
+// 1.5 s at 20 frames/s: 30 frames, at times 0, 5, 10, ... 145; the sound is
+// 150 hundredths x 441 frames of 4 bytes after a 44-byte header.
+TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
+    Scratch s;
+    for (const char* name : {"a", "b"}) {
+        const std::string n = name;
+        const Result r = capture(s, {"--frames", s.path(n), "--wav", s.path(n + ".wav"), "--timings",
+                                     s.path(n + ".txt"), "--fps", "20", "--to", "1.5"});
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const std::vector<std::string> frames = namesIn(s.path("a"));
+    ASSERT_EQ(frames.size(), 30u);
+    EXPECT_EQ(frames.front(), "frame-000000.png");
+    EXPECT_EQ(frames.back(), "frame-000029.png");
+    EXPECT_EQ(namesIn(s.path("b")), frames);
+    for (const std::string& f : frames)
+        EXPECT_TRUE(slurp(s.path("a/" + f)) == slurp(s.path("b/" + f))) << f << " differs between runs";
+    const std::string sound = slurp(s.path("a.wav"));
+    EXPECT_EQ(sound.size(), 44u + 150 * 441 * 4);
+    EXPECT_TRUE(sound == slurp(s.path("b.wav"))) << "the sound differs between runs";
+    EXPECT_NE(sound.find_first_not_of('\0', 44), std::string::npos) << "silent";
+    // One line per frame after the header, each starting with its number and time.
+    const std::string timings = slurp(s.path("a.txt"));
+    EXPECT_EQ(std::count(timings.begin(), timings.end(), '\n'), 31);
+    EXPECT_NE(timings.find("\n29 145 "), std::string::npos);
+    EXPECT_EQ(namesIn(s.dir), (std::vector<std::string>{"a", "a.txt", "a.wav", "b", "b.txt", "b.wav"}));
+
+    // From 1 s the run still starts at 0: its frames and sound are the tail of the longer capture.
+    const Result r = capture(s, {"--frames", s.path("c"), "--wav", s.path("c.wav"), "--fps", "20", "--from", "1",
+                                 "--to", "1.5"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> tail = namesIn(s.path("c"));
+    ASSERT_EQ(tail.size(), 10u);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(slurp(s.path("c/" + tail[k])) == slurp(s.path("a/" + frames[20 + k])))
+            << tail[k] << " is not frame " << 20 + k << " of the run from 0";
+    const std::string soundTail = slurp(s.path("c.wav"));
+    ASSERT_EQ(soundTail.size(), 44u + 50 * 441 * 4);
+    EXPECT_TRUE(soundTail.substr(44) == sound.substr(44 + 100 * 441 * 4)) << "the sound is not the same slice";
+}
+
+TEST(CaptureTool, Mp4HasVideoAndSound) {
+    Scratch s;
+    const Result r = capture(s, {"--out", s.path("v.mp4"), "--fps", "25", "--to", "1", "--size", "320x240"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(namesIn(s.dir), std::vector<std::string>{"v.mp4"});  // the temporary sound is gone
+    const std::string probe = s.path("probe.txt");
+    std::system(("ffprobe -v error -show_entries stream=codec_name,width,height,nb_frames -of csv=p=0 '" +
+                 s.path("v.mp4") + "' > '" + probe + "'")
+                    .c_str());
+    const std::string streams = slurp(probe);
+    EXPECT_NE(streams.find("h264,320,240,25"), std::string::npos) << streams;
+    EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
+}
+
+TEST(CaptureTool, InterruptedRunLeavesNothingHalfWritten) {
+    Scratch s;
+    // From 120 s the run draws 7200 frames before the first one it keeps: still busy when stopped.
+    const Child run = start(s, {"--out", s.path("v.mp4"), "--frames", s.path("f"), "--from", "120"});
+    sleep(3);
+    kill(run.pid, SIGINT);
+    const Result r = finish(s, run);
+    EXPECT_EQ(r.status, 130) << r.err;
+    EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+    for (const std::string& name : namesIn(s.dir)) EXPECT_EQ(name, "f") << "left behind";
+    EXPECT_TRUE(namesIn(s.path("f")).empty());
+}
+
+}  // namespace

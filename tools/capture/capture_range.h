@@ -1,0 +1,25 @@
+// Which frames and which sound a capture of production times [from, to) holds.
+// Pure arithmetic, no GL: the tool and its tests share it.
+#pragma once
+
+#include <cstdint>
+
+// Sound frames per clock unit: 44,100 Hz over hundredths of a second.
+constexpr int64_t samplesPerClockUnit = 441;
+
+struct CaptureRange {
+    int32_t from = 0;  // clock units (hundredths of a second), the first time captured
+    int32_t to = 0;    // clock units, exclusive; at most the production end
+    int32_t fps = 60;  // captured frames per second, 1..1000
+};
+
+// The live clock's reading n frames after `from`: from + n * 100 / fps, truncated.
+int32_t frameTime(const CaptureRange& range, int64_t n);
+// Frames in the range: the first n whose frameTime reaches `to` (0 when to <= from).
+int64_t frameCount(const CaptureRange& range);
+// Frames drawn before the range so that the simulation reaches `from` as a run
+// from the start would: the m >= 0 with m * 100 / fps below from.
+int64_t leadInFrames(const CaptureRange& range);
+// Reads seconds ("12", "12.5", "0.04") as whole clock units; false when the text
+// is not a number, is negative, or is not a whole number of hundredths.
+bool parseSeconds(const char* text, int32_t* clockUnits);

@@ -1,0 +1,120 @@
+#include "tools/capture/ffmpeg_pipe.h"
+
+#include "tools/capture/temporary_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+int waitFor(pid_t pid) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return status;
+}
+
+}  // namespace
+
+bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height,
+                 int fps, std::string* reason) {
+    pipe->path = path;
+    const int fd = createTemporary(path, ".partial-", &pipe->temporary, reason);
+    if (fd < 0) return false;
+    close(fd);  // ffmpeg writes it by name
+
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        *reason = std::string("cannot make a pipe: ") + std::strerror(errno);
+        ffmpegAbandon(pipe);
+        return false;
+    }
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const std::string rate = std::to_string(fps);
+    // Frames set the video's length; the sound is as long as the range.
+    const std::vector<std::string> arguments = {
+        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
+        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0",
+        "-f", "wav", "-i", wavPath,
+        "-map", "0:v", "-map", "1:a",
+        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
+        "-c:a", "aac", "-b:a", "192k",
+        "-movflags", "+faststart", "-f", "mp4", pipe->temporary};
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own process group: a Ctrl-C at the terminal reaches only us, and we stop ffmpeg ourselves.
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    const int failure = posix_spawnp(&pipe->pid, "ffmpeg", &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    close(ends[0]);
+    if (failure != 0) {
+        close(ends[1]);
+        pipe->pid = -1;
+        *reason = std::string("cannot start ffmpeg: ") + std::strerror(failure);
+        ffmpegAbandon(pipe);
+        return false;
+    }
+    pipe->input = ends[1];
+    return true;
+}
+
+bool ffmpegWriteFrame(FfmpegPipe* pipe, const uint8_t* rgb, size_t bytes) {
+    size_t done = 0;
+    while (!pipe->failed && done < bytes) {
+        const ssize_t n = write(pipe->input, rgb + done, bytes - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) pipe->failed = true;  // ffmpeg has gone (EPIPE: the caller ignores SIGPIPE)
+        else done += static_cast<size_t>(n);
+    }
+    return !pipe->failed;
+}
+
+bool ffmpegFinish(FfmpegPipe* pipe, std::string* reason) {
+    close(pipe->input);
+    pipe->input = -1;
+    const int status = waitFor(pipe->pid);
+    pipe->pid = -1;
+    if (pipe->failed || status < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        *reason = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "ffmpeg cannot be run" : "ffmpeg failed";
+        ffmpegAbandon(pipe);
+        return false;
+    }
+    if (std::rename(pipe->temporary.c_str(), pipe->path.c_str()) != 0) {
+        *reason = "cannot rename to " + pipe->path + ": " + std::strerror(errno);
+        ffmpegAbandon(pipe);
+        return false;
+    }
+    pipe->temporary.clear();
+    return true;
+}
+
+void ffmpegAbandon(FfmpegPipe* pipe) {
+    if (pipe->input >= 0) close(pipe->input);
+    pipe->input = -1;
+    if (pipe->pid > 0) {
+        kill(pipe->pid, SIGTERM);
+        waitFor(pipe->pid);
+    }
+    pipe->pid = -1;
+    if (!pipe->temporary.empty()) unlink(pipe->temporary.c_str());
+    pipe->temporary.clear();
+}

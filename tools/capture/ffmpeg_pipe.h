@@ -1,0 +1,28 @@
+// An MP4 made by Debian's ffmpeg: raw RGB frames on its standard input, the
+// sound from a finished WAV, H.264 and AAC out to a temporary file that is
+// renamed into place only when ffmpeg succeeded.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+struct FfmpegPipe {
+    std::string path;       // the destination
+    std::string temporary;  // what ffmpeg writes
+    pid_t pid = -1;
+    int input = -1;  // our end of ffmpeg's standard input
+    bool failed = false;
+};
+
+// Starts ffmpeg for width x height frames at fps with the WAV's sound; false
+// with a reason when the temporary file or the process cannot be made.
+bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height,
+                 int fps, std::string* reason);
+// Hands ffmpeg one frame of width x height x 3 bytes, rows from the top; false once ffmpeg has gone.
+bool ffmpegWriteFrame(FfmpegPipe* pipe, const uint8_t* rgb, size_t bytes);
+// Ends the input, waits for ffmpeg and renames its output into place; removes it on failure.
+bool ffmpegFinish(FfmpegPipe* pipe, std::string* reason);
+// Stops ffmpeg and removes its output.
+void ffmpegAbandon(FfmpegPipe* pipe);

@@ -1,0 +1,338 @@
+// isoline-capture: the whole production drawn offscreen at a fixed frame rate,
+// with its music mixed by the live player's block filler, to PNG frames, an MP4
+// or a WAV.
+#include "tools/capture/capture_range.h"
+#include "tools/capture/ffmpeg_pipe.h"
+#include "tools/capture/png_file.h"
+#include "tools/capture/sound_track.h"
+#include "tools/capture/temporary_file.h"
+
+#include "platform/headless/headless.h"
+#include "shell/production.h"
+#include "shell/shell_state.h"
+#include "timeline/tracks.h"
+
+#include <GL/gl.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* usageText =
+    "usage: isoline-capture [--frames DIR] [--out FILE.mp4] [--wav FILE] [--timings FILE]\n"
+    "                       [--fps N] [--size WxH] [--from S] [--to S]\n"
+    "       isoline-capture --help\n";
+
+const char* helpText =
+    "Runs the production offscreen (no display needed) at a fixed frame rate and\n"
+    "writes what it shows and plays. At least one output is needed.\n"
+    "\n"
+    "  --frames DIR    one PNG per frame, DIR/frame-000000.png on (DIR is created)\n"
+    "  --out FILE      an MP4 (H.264 and AAC) made by ffmpeg, with the music\n"
+    "  --wav FILE      the music of the range alone, 16-bit stereo at 44,100 Hz\n"
+    "  --timings FILE  per frame: number, time, CPU and wall milliseconds of the\n"
+    "                  frame's drawing (renderFrame and the GL work it queued,\n"
+    "                  up to glFinish) and of the pixel read-back\n"
+    "  --fps N         frames per second, 1..1000 (default 60)\n"
+    "  --size WxH      picture size in pixels, 16..8192 each (default 640x480;\n"
+    "                  even numbers for --out)\n"
+    "  --from S        first second captured, in whole hundredths (default 0)\n"
+    "  --to S          end of the capture in seconds, at most the production end\n"
+    "                  (default: the production end, 173.76)\n"
+    "\n"
+    "Frame n is drawn at the time the live clock would read n frames after --from:\n"
+    "from + n * 100 / fps hundredths, truncated. Sparks, chains and the trail move\n"
+    "once per drawn frame, so the run always starts at 0: frames before --from are\n"
+    "drawn at the same rate and thrown away, and a range holds the same frames as\n"
+    "the whole capture whenever --from falls on a frame time. Two captures of the\n"
+    "same range are byte for byte the same. Sound frame k is production time\n"
+    "k / 44,100 s; the music starts with the clock.\n"
+    "\n"
+    "Every file is written under a temporary name and renamed when complete;\n"
+    "Ctrl-C removes what is unfinished. Progress goes to standard error.\n"
+    "Exit status: 0 done, 1 usage error, 2 nothing can be drawn or played (no\n"
+    "offscreen GL, start-up failed), 3 an output cannot be written, 130 interrupted.\n";
+
+volatile std::sig_atomic_t interrupted = 0;
+
+void onSignal(int) { interrupted = 1; }
+
+void catchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    // A vanished ffmpeg shows as a failed write, not as a dead capture.
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int usage(const std::string& message) {
+    std::fprintf(stderr, "isoline-capture: %s\n%s", message.c_str(), usageText);
+    return 1;
+}
+
+struct Options {
+    CaptureRange range;
+    bool toGiven = false;
+    int width = 640;
+    int height = 480;
+    std::string framesDir, outPath, wavPath, timingsPath;
+};
+
+bool parseWhole(const char* text, long low, long high, int* value) {
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text, &end, 10);
+    if (errno || !end || *end || end == text || v < low || v > high) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+bool parseSize(const std::string& text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseWhole(text.substr(0, x).c_str(), 16, 8192, width) &&
+           parseWhole(text.substr(x + 1).c_str(), 16, 8192, height);
+}
+
+// Returns -1 when the arguments are good, else the exit status to leave with.
+int parseArguments(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(usageText, stdout);
+            std::fputs("\n", stdout);
+            std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (a != "--frames" && a != "--out" && a != "--wav" && a != "--timings" && a != "--fps" &&
+            a != "--size" && a != "--from" && a != "--to")
+            return usage("unknown argument " + a);
+        if (i + 1 >= argc) return usage(a + " needs a value");
+        const char* value = argv[++i];
+        if (a == "--frames") {
+            o->framesDir = value;
+        } else if (a == "--out") {
+            o->outPath = value;
+        } else if (a == "--wav") {
+            o->wavPath = value;
+        } else if (a == "--timings") {
+            o->timingsPath = value;
+        } else if (a == "--fps") {
+            if (!parseWhole(value, 1, 1000, &o->range.fps)) return usage("--fps needs a whole number from 1 to 1000");
+        } else if (a == "--size") {
+            if (!parseSize(value, &o->width, &o->height))
+                return usage("--size needs WIDTHxHEIGHT, each from 16 to 8192 (e.g. 640x480)");
+        } else if (a == "--from" || a == "--to") {
+            int32_t units = 0;
+            if (!parseSeconds(value, &units))
+                return usage(a + " needs seconds from 0 in whole hundredths (e.g. 12.34)");
+            if (a == "--from") {
+                o->range.from = units;
+            } else {
+                o->range.to = units;
+                o->toGiven = true;
+            }
+        }
+    }
+    if (o->framesDir.empty() && o->outPath.empty() && o->wavPath.empty() && o->timingsPath.empty())
+        return usage("nothing to write: give --frames, --out, --wav or --timings");
+    const int32_t end = static_cast<int32_t>(productionEnd);
+    if (!o->toGiven) o->range.to = end;
+    char endText[32];
+    std::snprintf(endText, sizeof endText, "%d.%02d", end / 100, end % 100);
+    if (o->range.to > end) return usage(std::string("--to is past the production end, ") + endText + " s");
+    if (o->range.from >= o->range.to) return usage("--from must be before --to");
+    if (!o->outPath.empty() && (o->width % 2 || o->height % 2))
+        return usage("--out needs an even width and height (the video is 4:2:0)");
+    return -1;
+}
+
+double seconds(clockid_t clock) {
+    timespec now;
+    clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Frames done and the time left, on one line redrawn in place on a terminal.
+struct Progress {
+    int64_t total = 0;
+    double started = 0, lastShown = -1;
+    bool terminal = false;
+};
+
+void showProgress(Progress* p, int64_t done) {
+    const double now = seconds(CLOCK_MONOTONIC);
+    const double interval = p->terminal ? 0.5 : 10.0;
+    if (done < p->total && p->lastShown >= 0 && now - p->lastShown < interval) return;
+    p->lastShown = now;
+    const double elapsed = now - p->started;
+    const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0;
+    const long left = rate > 0 ? static_cast<long>(static_cast<double>(p->total - done) / rate + 0.5) : 0;
+    std::fprintf(stderr, "%sisoline-capture: frame %lld/%lld, %.1f frames/s, about %ld min %02ld s left%s",
+                 p->terminal ? "\r" : "", static_cast<long long>(done), static_cast<long long>(p->total), rate,
+                 left / 60, left % 60, p->terminal ? "   " : "\n");
+}
+
+// The outputs of a run, so that an interruption or failure can take back what is unfinished.
+struct Outputs {
+    FfmpegPipe video;
+    bool videoOpen = false;
+    std::string soundForVideo;  // a temporary WAV for ffmpeg when --wav is not given
+};
+
+void abandon(Outputs* outputs) {
+    if (outputs->videoOpen) ffmpegAbandon(&outputs->video);
+    outputs->videoOpen = false;
+    if (!outputs->soundForVideo.empty()) unlink(outputs->soundForVideo.c_str());
+    outputs->soundForVideo.clear();
+}
+
+int fail(Outputs* outputs, int status, const std::string& message) {
+    abandon(outputs);
+    if (interrupted) {
+        if (isatty(2)) std::fputs("\n", stderr);  // below the progress line
+        std::fputs("isoline-capture: interrupted; unfinished files removed\n", stderr);
+        return 130;
+    }
+    if (isatty(2)) std::fputs("\n", stderr);
+    std::fprintf(stderr, "isoline-capture: %s\n", message.c_str());
+    return status;
+}
+
+// The sound: the --wav file itself, and for --out the WAV ffmpeg reads.
+int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
+    if (o.wavPath.empty() && o.outPath.empty()) return 0;
+    *soundPath = o.wavPath;
+    if (soundPath->empty()) {
+        std::string reason;
+        const int fd = createTemporary(o.outPath, ".sound-", &outputs->soundForVideo, &reason);
+        if (fd < 0) return fail(outputs, 3, reason);
+        close(fd);  // the sound writer replaces it by name
+        *soundPath = outputs->soundForVideo;
+    }
+    std::string reason;
+    if (!writeSoundTrack(*soundPath, o.range.from * samplesPerClockUnit, o.range.to * samplesPerClockUnit,
+                         interrupted, &reason))
+        return fail(outputs, 3, reason);
+    return 0;
+}
+
+// The frame in the back buffer as RGB rows from the top.
+void readFrame(int width, int height, std::vector<uint8_t>* rgba, std::vector<uint8_t>* rgb) {
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = rgba->data() + static_cast<size_t>(height - 1 - y) * width * 4;
+        uint8_t* to = rgb->data() + static_cast<size_t>(y) * width * 3;
+        for (int x = 0; x < width; ++x) {
+            to[3 * x] = from[4 * x];
+            to[3 * x + 1] = from[4 * x + 1];
+            to[3 * x + 2] = from[4 * x + 2];
+        }
+    }
+}
+
+int capturePictures(const Options& o, Outputs* outputs, const std::string& soundPath) {
+    if (o.framesDir.empty() && o.outPath.empty() && o.timingsPath.empty()) return 0;
+    if (!o.framesDir.empty() && mkdir(o.framesDir.c_str(), 0777) != 0 && errno != EEXIST)
+        return fail(outputs, 3, "cannot create " + o.framesDir + ": " + std::strerror(errno));
+    if (!headlessOpenGl(o.width, o.height)) return fail(outputs, 2, "no offscreen OpenGL context (EGL surfaceless)");
+    std::string reason;
+    if (!o.outPath.empty()) {
+        if (!ffmpegStart(&outputs->video, o.outPath, soundPath, o.width, o.height, o.range.fps, &reason))
+            return fail(outputs, 3, reason);
+        outputs->videoOpen = true;
+    }
+    resizeViewport(o.width, o.height);
+    const CaptureRange fromStart = {0, o.range.from, o.range.fps};
+    const int64_t leadIn = leadInFrames(o.range), count = frameCount(o.range);
+    Progress progress;
+    progress.total = leadIn + count;
+    progress.terminal = isatty(2);
+    std::vector<uint8_t> rgba(static_cast<size_t>(o.width) * o.height * 4), rgb(static_cast<size_t>(o.width) * o.height * 3);
+    std::string timings = "# frame time(1/100 s) render_cpu_ms readback_cpu_ms render_wall_ms readback_wall_ms\n";
+    double cpuStart = 0, startUpWall = 0;
+    try {
+        const double startUpBegan = seconds(CLOCK_MONOTONIC);
+        startUp();  // the same order as the live start: the sparks continue the texture build's random sequence
+        progress.started = seconds(CLOCK_MONOTONIC);
+        startUpWall = progress.started - startUpBegan;
+        cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (int64_t m = 0; m < leadIn && !interrupted; ++m) {
+            renderFrame(static_cast<float>(frameTime(fromStart, m)));
+            showProgress(&progress, m + 1);
+        }
+        for (int64_t n = 0; n < count && !interrupted; ++n) {
+            const int32_t t = frameTime(o.range, n);
+            const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);
+            renderFrame(static_cast<float>(t));
+            glFinish();  // llvmpipe rasterises when asked for the result: count that as drawing
+            const double cpu1 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall1 = seconds(CLOCK_MONOTONIC);
+            readFrame(o.width, o.height, &rgba, &rgb);
+            const double cpu2 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall2 = seconds(CLOCK_MONOTONIC);
+            if (!o.timingsPath.empty()) {
+                char line[128];
+                std::snprintf(line, sizeof line, "%lld %d %.3f %.3f %.3f %.3f\n", static_cast<long long>(n), t,
+                              (cpu1 - cpu0) * 1e3, (cpu2 - cpu1) * 1e3, (wall1 - wall0) * 1e3, (wall2 - wall1) * 1e3);
+                timings += line;
+            }
+            if (!o.framesDir.empty()) {
+                char name[32];
+                std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
+                if (!writeFileAtomically(o.framesDir + name, encodePng(rgb.data(), o.width, o.height), &reason))
+                    return fail(outputs, 3, reason);
+            }
+            if (outputs->videoOpen && !ffmpegWriteFrame(&outputs->video, rgb.data(), rgb.size()))
+                return fail(outputs, 3, "ffmpeg stopped reading frames");
+            showProgress(&progress, leadIn + n + 1);
+        }
+    } catch (const HeadlessExit& exit) {
+        return fail(outputs, 2, "the production ended the process with status " + std::to_string(exit.status));
+    }
+    if (interrupted) return fail(outputs, 130, "interrupted");
+    const double wall = seconds(CLOCK_MONOTONIC) - progress.started;
+    const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+    if (progress.terminal) std::fputs("\n", stderr);
+    if (outputs->videoOpen) {
+        std::fputs("isoline-capture: ffmpeg is finishing the video\n", stderr);
+        outputs->videoOpen = false;
+        if (!ffmpegFinish(&outputs->video, &reason)) return fail(outputs, 3, reason);
+    }
+    if (!o.timingsPath.empty() &&
+        !writeFileAtomically(o.timingsPath, std::vector<uint8_t>(timings.begin(), timings.end()), &reason))
+        return fail(outputs, 3, reason);
+    std::fprintf(stderr,
+                 "isoline-capture: start-up %.1f s; %lld frames (%lld drawn) in %.1f s wall, %.1f s CPU: "
+                 "%.2f frames/s wall, %.2f frames/s CPU\n",
+                 startUpWall, static_cast<long long>(count), static_cast<long long>(progress.total), wall, cpu,
+                 static_cast<double>(progress.total) / wall, static_cast<double>(progress.total) / cpu);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    computeProductionEnd();  // the default and the limit of --to
+    Options options;
+    const int parsed = parseArguments(argc, argv, &options);
+    if (parsed >= 0) return parsed;
+    catchInterrupts();
+    Outputs outputs;
+    std::string soundPath;
+    int status = writeSound(options, &outputs, &soundPath);
+    if (status == 0) status = capturePictures(options, &outputs, soundPath);
+    abandon(&outputs);  // the temporary sound for ffmpeg, once the video is made
+    return status;
+}

@@ -1,0 +1,54 @@
+#include "tools/capture/sound_track.h"
+
+#include "assets/embedded.h"
+#include "music/file_callbacks.h"
+#include "music/loader.h"
+#include "music/player.h"
+#include "tools/xm2wav/wav_file.h"
+
+bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFrame,
+                     const volatile std::sig_atomic_t& interrupted, std::string* reason) {
+    // The live start without the device: openOutput's rate set-up, the memory
+    // file, the load, and playSong's state reset and buffers.
+    setOutputRate(44100);
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    const EmbeddedAsset module = assetMusic();
+    setMemoryModule(module.data, static_cast<int32_t>(module.size));
+    Song* song = loadSong("music.xm");
+    if (!song) {
+        *reason = std::string("the embedded module does not load: ") + (loadError ? loadError : "invalid");
+        return false;
+    }
+    startSongState(song);
+    if (!allocateBuffers()) {
+        freeSong(song);
+        *reason = "out of memory";
+        return false;
+    }
+    WavFile wav;
+    if (!wavOpen(&wav, path, 44100, reason)) {
+        freeSong(song);
+        return false;
+    }
+    // Blocks are filled in ring order from block 0, exactly as the live premix
+    // and audio thread do; the ring's block k holds the frames just mixed.
+    nextBlock = 0;
+    int64_t mixed = 0;
+    while (mixed < endFrame && !interrupted) {
+        const int32_t block = nextBlock;
+        fillBlock();
+        const int64_t begin = firstFrame > mixed ? firstFrame : mixed;
+        const int64_t end = endFrame < mixed + blockFrames ? endFrame : mixed + blockFrames;
+        if (begin < end)
+            wavWrite(&wav, ring + (static_cast<size_t>(block) * blockFrames + (begin - mixed)) * 2,
+                     static_cast<uint32_t>(end - begin));
+        mixed += blockFrames;
+    }
+    freeSong(song);
+    if (interrupted) {
+        wavAbandon(&wav);
+        *reason = "interrupted";
+        return false;
+    }
+    return wavFinish(&wav, reason);
+}
