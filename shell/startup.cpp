@@ -11,6 +11,7 @@
 #include "shell/shell_state.h"
 #include "textures/channels.h"
 #include "textures/material.h"
+#include "textures/text_pages.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
 #include "timeline/tracks.h"
@@ -55,6 +56,7 @@ void buildContent(const ContentOptions& options) {
     }
     allocateGlyphBoxes();
     allocateAtlasReadback();
+    buildGlyphMap();
     EmbeddedAsset font = assetFont();
     if (options.font) font = EmbeddedAsset{options.font, options.fontSize};
     setGlyphFont(font.data, font.size);
