@@ -6,6 +6,7 @@ int inspectChannels(int argc, char** argv);  // inspect_textures.cpp
 int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
 int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
 int inspectMeshes(int argc, char** argv);    // inspect_geometry.cpp
+int inspectPages(int argc, char** argv);     // inspect_pages.cpp
 
 // Creates the folder (and its parents) if needed; false with a message on stderr if it cannot.
 bool inspectMakeFolder(const char* path);

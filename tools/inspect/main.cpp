@@ -23,6 +23,8 @@ const Command commands[] = {
      inspectTextures},
     {"cases", "", "print the 256 cube configurations: 'c: count edges...'", inspectCases},
     {"meshes", "DIR", "write DIR/meshes.txt and DIR/mesh-NNN.vtx/.idx for the whole mesh build", inspectMeshes},
+    {"pages", "T...", "print every glyph's pose, drawn flag and glow on the text pages at scene times T",
+     inspectPages},
 };
 
 void usage(FILE* out) {
