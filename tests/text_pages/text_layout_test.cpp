@@ -164,8 +164,9 @@ TEST_F(TextLayout, GlowTimingFollowsEachGlyphsX) {
         EXPECT_NEAR(glyphs[1].glow, c.glowB, kTolerance) << "T " << c.T << " mode " << int(c.mode);
     }
     // A glyph that has already flown out gets no glow copy: F 10, H 20 leave both
-    // glyphs gone (u = 1, alpha 0) long before the sweep at 416.
-    for (const PlacedGlyph& g : layOut("ab", 10, 416, 400, 10, 20, 0x80)) {
+    // glyphs gone (u = 1, alpha 0) long before the sweep at 416. Pair 1 keeps them
+    // at their pen's x, where the curve alone would light a at 0.5.
+    for (const PlacedGlyph& g : layOut("ab", 10, 416, 400, 10, 20, 0x81)) {
         EXPECT_FALSE(g.drawn);
         EXPECT_EQ(g.glow, 0.0f);
     }
