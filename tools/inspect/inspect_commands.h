@@ -8,6 +8,8 @@ int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
 int inspectMeshes(int argc, char** argv);    // inspect_geometry.cpp
 int inspectPages(int argc, char** argv);     // inspect_pages.cpp
 
+// Whether any argument asks for help (--help or -h).
+bool inspectWantsHelp(int argc, char** argv);
 // Creates the folder (and its parents) if needed; false with a message on stderr if it cannot.
 bool inspectMakeFolder(const char* path);
 // Writes bytes to DIR/NAME through a temporary file and a rename; false with a message on failure.

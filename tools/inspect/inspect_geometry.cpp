@@ -13,13 +13,6 @@
 
 namespace {
 
-bool wantsHelp(int argc, char** argv) {
-    for (int i = 0; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
-    }
-    return false;
-}
-
 // The start-up mesh build in its order, without GL: no client arrays, no lists.
 void buildAllMeshes() {
     buildLookupTables();
@@ -35,7 +28,7 @@ void buildAllMeshes() {
 }  // namespace
 
 int inspectCases(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
+    if (inspectWantsHelp(argc, argv)) {
         std::printf("usage: isoline-inspect cases\n\n"
                     "Prints the 256 cube configurations derived from the face rules, one line each:\n"
                     "'c: count e e e ...', the configuration (bit n = corner n inside), its triangle\n"
@@ -59,7 +52,7 @@ int inspectCases(int argc, char** argv) {
 }
 
 int inspectMeshes(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
+    if (inspectWantsHelp(argc, argv)) {
         std::printf("usage: isoline-inspect meshes DIR\n\n"
                     "Runs the whole start-up mesh build (both passes, no display lists) and writes\n"
                     "  DIR/meshes.txt    one line per store number:\n"

@@ -16,13 +16,6 @@
 
 namespace {
 
-bool wantsHelp(int argc, char** argv) {
-    for (int i = 0; i < argc; i++) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
-    }
-    return false;
-}
-
 // A finite number and nothing else.
 bool parseTime(const char* text, float* time) {
     char* end = nullptr;
@@ -67,7 +60,7 @@ void dumpTime(std::string& out, float t) {
 }  // namespace
 
 int inspectPages(int argc, char** argv) {
-    if (wantsHelp(argc, argv)) {
+    if (inspectWantsHelp(argc, argv)) {
         std::printf("usage: isoline-inspect pages T1 T2 ...\n\n"
                     "Lays out the text scene at each scene time T (hundredths of a second; a 640 x 480\n"
                     "window, the production's own page texts and font) and prints\n"

@@ -35,6 +35,13 @@ void usage(FILE* out) {
 
 }  // namespace
 
+bool inspectWantsHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    }
+    return false;
+}
+
 bool inspectMakeFolder(const char* path) {
     std::string partial;
     for (const char* p = path; *p; p++) {
