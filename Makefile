@@ -41,6 +41,7 @@ assets: deps
 	@/usr/bin/python3 tools/assets/pictures/make_pictures.py
 	@/usr/bin/python3 tools/assets/font/make_font.py
 	@/usr/bin/python3 tools/assets/music/make_music.py
+	@/usr/bin/python3 tools/assets/pages/make_pages.py
 
 clean:
 	@rm -rf $(BUILD)

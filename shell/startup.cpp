@@ -11,6 +11,7 @@
 #include "shell/shell_state.h"
 #include "textures/channels.h"
 #include "textures/material.h"
+#include "textures/text_pages.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
 #include "timeline/tracks.h"
@@ -55,6 +56,7 @@ void buildMeshStoreAndArrays(const ContentOptions& options) {
 void allocateGlyphTables(const ContentOptions&) {
     allocateGlyphBoxes();
     allocateAtlasReadback();
+    buildGlyphMap();
 }
 
 void buildMeshPass(const ContentOptions& options) {

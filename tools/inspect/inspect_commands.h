@@ -6,9 +6,10 @@ int inspectChannels(int argc, char** argv);  // inspect_textures.cpp
 int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
 int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
 int inspectMeshes(int argc, char** argv);    // inspect_geometry.cpp
-int inspectTimeline(int argc, char** argv);  // inspect_timeline.cpp
+int inspectTimeline(int argc, char** argv);     // inspect_timeline.cpp
 int inspectFieldObject(int argc, char** argv);  // inspect_behaviours.cpp
 int inspectObjects(int argc, char** argv);      // inspect_behaviours.cpp
+int inspectPages(int argc, char** argv);        // inspect_pages.cpp
 
 // True when the arguments ask for --help (or -h).
 bool inspectWantsHelp(int argc, char** argv);

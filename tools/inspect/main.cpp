@@ -31,6 +31,8 @@ const Command commands[] = {
      inspectFieldObject},
     {"objects", "SCENE T", "print every object of a scene after its behaviour ran once at scene time T",
      inspectObjects},
+    {"pages", "T...", "print every glyph's pose, drawn flag and glow on the text pages at scene times T",
+     inspectPages},
 };
 
 void usage(FILE* out) {

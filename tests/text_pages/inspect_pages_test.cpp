@@ -1,0 +1,103 @@
+// isoline-inspect pages, run as the program itself on the production's pages.
+// Page 1 (pair 0, sweep; R 400, F 200, H 1200, 134 glyphs) starts at scene time 4344
+// with "isoline": its first glyph sits at the pen's origin, so its values are worked
+// by hand as for any glyph at x 0 on a page whose centre line is at 5.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string inspector = ISOLINE_BINARY_DIR "/tools/inspect/isoline-inspect";
+
+struct InspectorRun {
+    int status;
+    std::vector<std::string> lines;
+};
+
+InspectorRun runInspector(const std::string& arguments) {
+    InspectorRun run{-1, {}};
+    FILE* pipe = popen((inspector + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return run;
+    char buffer[1024];
+    std::string line;
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            run.lines.push_back(line);
+            line.clear();
+        }
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+
+class InspectPages : public testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(access(inspector.c_str(), X_OK), 0) << inspector << " is not built"; }
+};
+
+}  // namespace
+
+TEST_F(InspectPages, FirstHundredthOnlyTheFirstGlyphHasBegun) {
+    const InspectorRun run = runInspector("pages 4345");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 2u + 134u);
+    EXPECT_EQ(run.lines[0], "t=4345");
+    EXPECT_EQ(run.lines[1], "  page 1 time 1");
+    // u = 0.995, d = 0.990025: x = 5 d, y = 1.5 d 0.75, z = d, width 1 + d, alpha 1 - d.
+    EXPECT_EQ(run.lines[2], "    glyph 0 char i pos 4.95012474 1.11377811 0.990024984 scale 1.99002504 1 turn 0 -20 "
+                            "tint 1 1 1 0.00997501612 drawn 1 glow 0");
+    // Every later glyph still waits on the centre line, raised, invisible; the
+    // second is on the first line, so 1.5 x 0.75 up.
+    EXPECT_EQ(run.lines[3], "    glyph 1 char s pos 5 1.125 1 scale 2 1 turn 0 -20 tint 1 1 1 0 drawn 0 glow 0");
+    for (size_t k = 3; k < run.lines.size(); k++) {
+        const std::string& line = run.lines[k];
+        EXPECT_TRUE(startsWith(line, "    glyph " + std::to_string(k - 2) + " char ")) << line;
+        EXPECT_NE(line.find(" pos 5 "), std::string::npos) << line;
+        EXPECT_NE(line.find(" 1 scale 2 1 turn 0 -20 tint 1 1 1 0 drawn 0 glow 0"), std::string::npos) << line;
+    }
+}
+
+TEST_F(InspectPages, MidEntranceAndSweepOfTheFirstGlyph) {
+    const InspectorRun run = runInspector("pages 4444 4760");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.lines.size(), 2u * (2u + 134u));
+    // Page time 100: u = 0.5, d = 0.25.
+    EXPECT_EQ(run.lines[0], "t=4444");
+    EXPECT_EQ(run.lines[1], "  page 1 time 100");
+    EXPECT_EQ(run.lines[2], "    glyph 0 char i pos 1.25 0.28125 0.25 scale 1.25 1 turn 0 -20 tint 1 1 1 0.75 drawn 1 glow 0");
+    // Page time 416: in place, 16 hundredths into its glow (x 0 lights from R): 128/256.
+    EXPECT_EQ(run.lines[136], "t=4760");
+    EXPECT_EQ(run.lines[137], "  page 1 time 416");
+    EXPECT_EQ(run.lines[138], "    glyph 0 char i pos 0 0 0 scale 1 1 turn 0 -20 tint 1 1 1 1 drawn 1 glow 0.5");
+}
+
+TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
+    const InspectorRun run = runInspector("pages 15220 360 -5");
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> headers;
+    for (const std::string& line : run.lines)
+        if (!startsWith(line, "    glyph ")) headers.push_back(line);
+    const std::vector<std::string> expected = {"t=15220", "  page 4 time 2188", "  page 5 time 16", "t=360", "t=-5"};
+    EXPECT_EQ(headers, expected);
+    EXPECT_EQ(run.lines.size(), 5u + 181u + 45u);
+}
+
+TEST_F(InspectPages, BadArgumentsExitOne) {
+    for (const char* arguments : {"pages", "pages x", "pages 12abc", "pages 100 nan", "pages inf", "pages ''"}) {
+        const InspectorRun run = runInspector(arguments);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_TRUE(run.lines.empty()) << arguments;
+    }
+    EXPECT_EQ(runInspector("pages --help").status, 0);
+}

@@ -1,0 +1,15 @@
+// The glyph map: character codes to glyph numbers + 1.
+#include "textures/text_pages.h"
+
+#include "geometry/mesh_generators.h"
+#include "platform/platform.h"
+
+#include <cstdlib>
+
+uint32_t* glyphIndex = nullptr;
+
+void buildGlyphMap() {
+    glyphIndex = static_cast<uint32_t*>(std::calloc(glyphIndexSize, sizeof *glyphIndex));
+    if (!glyphIndex) platformExit(1);
+    for (int g = 0; g < glyphCount; g++) glyphIndex[static_cast<unsigned char>(glyphString[g])] = g + 1;
+}
