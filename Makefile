@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build display run video test bench assets clean
+.PHONY: deps configure build display run video test test-asan test-tsan bench assets clean
 
 deps:
 	@scripts/install-deps
@@ -30,8 +30,22 @@ video: build
 	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline.mp4
 	@echo "out/isoline.mp4"
 
+# Every test on the plain build, then the checked builds (each in a folder of its own).
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory test-asan test-tsan
+
+# Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=address >/dev/null
+	@cmake --build $(BUILD)-asan -j$(JOBS) -- --no-print-directory
+	@cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE e2e
+
+# The audio thread and the player's tests under ThreadSanitizer.
+test-tsan: deps
+	@cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=thread >/dev/null
+	@cmake --build $(BUILD)-tsan -j$(JOBS) --target test_music -- --no-print-directory
+	@cd $(BUILD)-tsan && ctest --output-on-failure -j$(JOBS) -L '^music$$' -R '^(Output|BlockFiller|AudioThread|Music)\.'
 
 bench: build
 	@bench/run $(BUILD)
@@ -44,4 +58,4 @@ assets: deps
 	@/usr/bin/python3 tools/assets/pages/make_pages.py
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan

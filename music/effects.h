@@ -18,12 +18,27 @@ void stepEnvelope(Channel* channel, EnvelopeState* state, const EnvelopePoint* p
 // Lxx: moves the volume envelope to tick `position`.
 void setEnvelopePosition(Channel* channel, const Instrument* instrument, int32_t position);
 
+// Vibrato (4xy, 6xy, volume-column Bx): periodDelta from the waveform at the
+// channel's vibrato position and depth; raises the frequency flag.
 void doVibrato(Channel* channel);
+// Moves the vibrato position on by the vibrato speed, wrapping within -32..31.
 void advanceVibrato(Channel* channel);
+// Tremolo (7xy): volumeDelta from the waveform at the tremolo position and depth,
+// limited so that volume + volumeDelta stays in 0..64, then moves the position on;
+// raises the volume flag.
 void doTremolo(Channel* channel);
+// Tone portamento (3xx, 5xy, volume-column Fx): moves the period toward the target
+// by the portamento speed, never past it; raises the frequency flag.
 void doTonePortamento(Channel* channel);
+// Tremor (Txy): counts the on and off ticks; during the off ticks volumeDelta
+// silences the channel. Raises the volume flag.
 void doTremor(Channel* channel);
+// The instrument's auto-vibrato, every tick: adds its waveform x depth, scaled by
+// the sweep so far, >> 6 to periodDelta (0 at depth 0), moves its position on by
+// the rate and raises the frequency flag.
 void doAutoVibrato(Channel* channel, const Instrument* instrument);
+// Axy with the remembered parameter: up by x if x is not 0, else down by y,
+// limited to 0..64; raises the volume flag.
 void volumeSlide(Channel* channel);
 
 // Points beyond the twelve stored read as tick 0, value 0.

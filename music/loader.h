@@ -17,8 +17,9 @@ Song* loadSong(const char* name);
 bool parseModule(Song* song, FileHandle* file);
 // Why the last loadSong or parseModule failed, in a few words.
 extern const char* loadError;
-// Stops the song if it plays (waiting for a block fill in progress), then
-// releases its samples, instruments, patterns and the song itself.
+// Stops whatever song is playing, this one or another (waiting for a block fill in
+// progress and for the audio thread), then releases this song's samples,
+// instruments, patterns and the song itself.
 // False when given no song.
 bool freeSong(Song* song);
 

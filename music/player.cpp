@@ -16,7 +16,7 @@ int32_t ringFrames = 0;
 int32_t blockCount = 0;
 int16_t* ring = nullptr;
 float* mixBuffer = nullptr;
-int32_t nextBlock = 0;
+std::atomic<int32_t> nextBlock{0};
 Song* currentSong = nullptr;
 Song* songHandle = nullptr;
 std::atomic<bool> stopRequested{false};
@@ -144,7 +144,8 @@ bool stopSong(Song* song) {
 }
 
 void fillBlock() {
-    float* block = mixBuffer + static_cast<size_t>(nextBlock) * blockFrames * 2;
+    const int32_t filled = nextBlock.load(std::memory_order_relaxed);
+    float* block = mixBuffer + static_cast<size_t>(filled) * blockFrames * 2;
     std::memset(block, 0, static_cast<size_t>(blockFrames) * 2 * sizeof(float));
     Song* song = currentSong;
     int32_t mixed = 0;
@@ -158,8 +159,8 @@ void fillBlock() {
         mixed += n;
         song->framesLeftInTick -= n;
     }
-    convertToPcm(ring + static_cast<size_t>(nextBlock) * blockFrames * 2, block, blockFrames);
-    nextBlock = nextBlock + 1 == blockCount ? 0 : nextBlock + 1;
+    convertToPcm(ring + static_cast<size_t>(filled) * blockFrames * 2, block, blockFrames);
+    nextBlock.store(filled + 1 == blockCount ? 0 : filled + 1, std::memory_order_release);
 }
 
 void refillBlocks() {

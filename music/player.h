@@ -15,7 +15,10 @@ extern int32_t ringFrames;   // (1000 / 20) * blockFrames * 2: 100 blocks, about
 extern int32_t blockCount;   // ringFrames / blockFrames
 extern int16_t* ring;        // ringFrames x 2 values (left, right): what the device plays
 extern float* mixBuffer;     // ringFrames x 2 floats, 16-byte aligned; block k at frame k * blockFrames
-extern int32_t nextBlock;    // the next block to fill, 0..blockCount - 1
+// The next block to fill, 0..blockCount - 1. Only the thread running the block
+// filler writes it; atomic so that another thread (a test watching the audio
+// thread catch up) may read it without a data race.
+extern std::atomic<int32_t> nextBlock;
 extern Song* currentSong;
 extern Song* songHandle;  // the song startMusic loaded
 

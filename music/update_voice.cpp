@@ -12,6 +12,12 @@ int32_t truncateToInt(double value) {
     if (value >= 2147483647.0) return INT32_MAX;
     return static_cast<int32_t>(value);
 }
+// Panning 0 is hard left, 255 hard right, as in the file format. Truncating
+// integer divisions: a centred full-volume voice (127, 128) gets 63 left, 63 right.
+void setGains(Voice* v) {
+    v->leftGain = static_cast<int32_t>(static_cast<int64_t>(255 - v->panning) * v->volume / 255);
+    v->rightGain = static_cast<int32_t>(static_cast<int64_t>(v->volume) * v->panning / 255);
+}
 }  // namespace
 
 void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
@@ -48,16 +54,14 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
         double volume = static_cast<double>(channel->volumeDelta + channel->volume) * channel->volumeEnvelope.output *
                         channel->fadeoutVolume * song->globalVolume * 255.0 / 34359738368.0;
         v->volume = truncateToInt(volume);
-        v->leftGain = static_cast<int32_t>(static_cast<int64_t>(v->volume) * v->panning / 255);
-        v->rightGain = static_cast<int32_t>(static_cast<int64_t>(255 - v->panning) * v->volume / 255);
+        setGains(v);
     }
     if (flags & UPDATE_PANNING) {
         int32_t p = channel->panning +
                     ((128 - std::abs(channel->panning - 128)) / 32) * (channel->panningEnvelope.output - 32);
         p = p < 0 ? 0 : p > 255 ? 255 : p;
         v->panning = p;
-        v->leftGain = static_cast<int32_t>(static_cast<int64_t>(v->volume) * p / 255);
-        v->rightGain = static_cast<int32_t>(static_cast<int64_t>(255 - p) * v->volume / 255);
+        setGains(v);
     }
     if (flags & UPDATE_FREQUENCY) {
         int32_t f;

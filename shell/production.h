@@ -4,7 +4,9 @@
 #include <cstdint>
 
 // Asks the full-screen question, opens the window, builds everything, starts the
-// music and runs the busy loop; returns the process exit status.
+// music and runs the busy loop; returns the process exit status: 1 when the window
+// cannot be made, else the word parameter of the last message the loop took: 0 after
+// a quit message, Escape's key code (27) when Escape ended it from its key-down.
 int runProduction();
 // Sets the fixed render state and builds all content, then starts the clock.
 void startUp();

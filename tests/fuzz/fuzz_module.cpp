@@ -1,6 +1,6 @@
 // libFuzzer target: loads any bytes as a module and plays a few hundred ticks
-// with mixing. Built separately with clang, AddressSanitizer and
-// UndefinedBehaviorSanitizer by tests/fuzz/build.sh.
+// with mixing. Built with clang, AddressSanitizer and
+// UndefinedBehaviorSanitizer in a build of its own (tests/fuzz/CMakeLists.txt).
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/mixer.h"

@@ -138,16 +138,36 @@ TEST_F(MeshBuild, OnlyTheTwoShadedIsosurfacesChangeColour) {
     EXPECT_GT(tinted(43), 0);
     EXPECT_GT(tinted(44), 0);
     for (int n : {33, 34, 41, 45, 46, 47}) EXPECT_EQ(tinted(n), 0) << n;
-    // Height shading: red = 255 (1 - y) clamped; an unused slot (y = 0) is white.
+    // Height shading: red = 255 (1 - y), clamped to 0..1 first, truncated; an unused
+    // slot (y = 0) is white.
     const Mesh& m = meshStore[44];
     const Vertex& unused = vertexBuffer[m.firstVertex + m.vertexCount - 1];
     EXPECT_EQ(unused.colour[0], 255);
     for (int k = 0; k < 100; k++) {
         const Vertex& v = vertexBuffer[m.firstVertex + k];
-        const float shade = 1.0f - v.position[1];
-        const int expected = shade <= 0 ? 0 : shade >= 1 ? 255 : static_cast<int>(255.0f * shade);
-        ASSERT_EQ(v.colour[0], expected) << k;
-        ASSERT_EQ(v.colour[1], 255);
+        const Vertex& w = vertexBuffer[m.firstVertex + k + 1];
+        ASSERT_EQ(v.colour[1], 255) << k;
+        if (v.position[1] < w.position[1]) {
+            ASSERT_GE(v.colour[0], w.colour[0]) << k;  // lower is redder
+        }
+    }
+    // Worked cases on the mesh's last unused slots, put back afterwards.
+    const struct { float y; int red; } cases[] = {
+        {-0.5f, 255}, {0.0f, 255}, {0.25f, 191}, {0.5f, 127}, {0.75f, 63}, {1.0f, 0}, {1.5f, 0},
+    };
+    constexpr int n = sizeof cases / sizeof cases[0];
+    Mesh scratch = m;
+    scratch.firstVertex = m.firstVertex + m.vertexCount - n;
+    scratch.vertexCount = n;
+    Vertex saved[n];
+    for (int k = 0; k < n; k++) {
+        saved[k] = vertexBuffer[scratch.firstVertex + k];
+        vertexBuffer[scratch.firstVertex + k].position[1] = cases[k].y;
+    }
+    shadeByHeight(scratch);
+    for (int k = 0; k < n; k++) {
+        EXPECT_EQ(vertexBuffer[scratch.firstVertex + k].colour[0], cases[k].red) << "y " << cases[k].y;
+        vertexBuffer[scratch.firstVertex + k] = saved[k];
     }
 }
 

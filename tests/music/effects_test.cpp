@@ -299,18 +299,32 @@ TEST(Envelopes, SetEnvelopePosition) {
 }
 
 TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
+    // The instrument holds the panning points right after the twelve volume points,
+    // so an unbounded read of volume point 12 would find panning point 0 (tick 50,
+    // value 40) instead of tick 0, value 0.
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {4, 32}};
+    ins.volume.type = ENV_ON | ENV_LOOP;
+    ins.volume.loopStart = 12;
+    ins.volume.loopEnd = 1;
+    ins.panning.points = {{50, 40}, {60, 10}};  // switched off: only there to be misread
+    SongPtr song = startSong(effectModule({}, {}, ins));
+    song->instruments[0].volumePointCount = 14;  // a count past the stored points
+    ticks(song.get(), 5);  // tick 4 reaches point 1, the loop end, and jumps to point 12
+    EXPECT_EQ(channels[0].volumeEnvelope.pointIndex, 13);
+    EXPECT_EQ(channels[0].volumeEnvelope.tick, 1);
+    EXPECT_EQ(channels[0].volumeEnvelope.output, 0);
+    EXPECT_EQ(channels[0].voice->volume, 0);
+
+    // Far past the instrument: loop start 200, sustain 250, 255 points.
     ins.volume.type = ENV_ON | ENV_LOOP | ENV_SUSTAIN;
     ins.volume.loopStart = 200;
-    ins.volume.loopEnd = 1;
     ins.volume.sustain = 250;
-    XmModule m = effectModule({}, {}, ins);
-    std::vector<uint8_t> bytes = m.build();
-    SongPtr song = startSong(m);
-    song->instruments[0].volumePointCount = 255;  // far past the twelve stored points
-    ticks(song.get(), 40);  // reads nothing outside the instrument
-    SUCCEED();
+    song = startSong(effectModule({}, {}, ins));
+    song->instruments[0].volumePointCount = 255;
+    ticks(song.get(), 40);
+    EXPECT_EQ(channels[0].volumeEnvelope.pointIndex, 201);
+    EXPECT_EQ(channels[0].volumeEnvelope.output, 0);
 }
 
 TEST(AutoVibrato, SweepReachesFullDepth) {
@@ -323,7 +337,7 @@ TEST(AutoVibrato, SweepReachesFullDepth) {
     m.speed = 32;
     Values deltas = trace(m, 18, periodDelta);
     EXPECT_EQ(deltas[0], 0);  // the first tick adds nothing
-    EXPECT_EQ(deltas[1], 8 * 64 * 1 / 16 >> 6);
+    EXPECT_EQ(deltas[1], 0);  // depth 8 x 64 x 1/16 of the sweep = 32, >> 6 = 0
     EXPECT_EQ(deltas[16], 8);
     EXPECT_EQ(deltas[17], 8);
 }
@@ -374,7 +388,7 @@ TEST(Effects, FinetuneWaveformAndKeyOffEffects) {
     song = startSong(e7);
     ticks(song.get(), 7);
     songTick(song.get());
-    EXPECT_EQ(channels[0].volumeDelta, (8 * 255) >> 6);
+    EXPECT_EQ(channels[0].volumeDelta, 31);  // depth 8 x 255 (square) = 2040, >> 6
     // Kxx keys off whatever its parameter.
     XmModule k = effectModule({0, 0, 0, 0x14, 0x33});
     song = startSong(k);

@@ -46,7 +46,7 @@ Voice& playing(const Sample* sample, double step, double position, int32_t direc
     v.positionFrac = static_cast<uint32_t>(p);
     v.direction = direction;
     v.volume = 127;
-    v.panning = 255;
+    v.panning = 0;
     v.leftGain = v.lastLeftGain = 255;
     v.rightGain = v.lastRightGain = 0;
     v.currentLeft = 255 * 256;
@@ -66,12 +66,13 @@ TEST(UpdateVoice, VolumeAndGains) {
         int32_t voiceVolume, left, right;
     } cases[] = {
         {64, 64, 65536, 64, 128, 127, 63, 63},
-        {64, 64, 65536, 64, 255, 127, 127, 0},
-        {64, 64, 65536, 64, 0, 127, 0, 127},
+        {64, 64, 65536, 64, 255, 127, 0, 127},  // 255 is hard right
+        {64, 64, 65536, 64, 0, 127, 127, 0},    // 0 is hard left
+        {64, 64, 65536, 64, 64, 127, 95, 31},
         {32, 64, 65536, 64, 128, 63, 31, 31},
         {64, 32, 32768, 64, 128, 31, 15, 15},
         {64, 64, 65536, 0, 128, 0, 0, 0},
-        {0x90, 64, 65536, 64, 128, 286, 143, 142},  // Cxx above 64 is not limited
+        {0x90, 64, 65536, 64, 128, 286, 142, 143},  // Cxx above 64 is not limited
     };
     setOutputRate(44100);
     Song song = {};
@@ -89,6 +90,31 @@ TEST(UpdateVoice, VolumeAndGains) {
         EXPECT_EQ(voices[0].volume, c.voiceVolume) << c.volume << " " << c.panning;
         EXPECT_EQ(voices[0].leftGain, c.left) << c.volume << " " << c.panning;
         EXPECT_EQ(voices[0].rightGain, c.right) << c.volume << " " << c.panning;
+    }
+}
+
+TEST(Mixer, PanningZeroIsHeardOnTheLeftAnd255OnTheRight) {
+    // Channel 0 at 8xx 00, channel 1 at 8xx FF, each alone in a render through the
+    // block filler; a sample of constant 64 (16384 as 16-bit) at full volume.
+    for (int ch = 0; ch < 2; ++ch) {
+        XmModule m;
+        m.channels = 2;
+        m.patterns[0].rows = 4;
+        XmSample s;
+        s.values.assign(200, 64);
+        s.loopType = 1;
+        s.loopLength = 200;
+        m.instruments.push_back(instrumentWith(s));
+        m.cell(0, 0, ch) = {xmNote(4, 0), 1, 0, 0x8, static_cast<uint8_t>(ch == 0 ? 0x00 : 0xFF)};
+        SongPtr song = startSong(m);
+        ASSERT_TRUE(allocateBuffers());
+        nextBlock = 0;
+        fillBlock();
+        // Frame 200 is past the 128-frame ramp: gain 127 on one side, 0 on the other.
+        const int16_t* frame = ring + 2 * 200;
+        const int16_t loud = 8160;  // 16384 x 127 / 255, rounded to nearest
+        EXPECT_EQ(frame[0], ch == 0 ? loud : 0) << "left, panning " << (ch == 0 ? 0 : 255);
+        EXPECT_EQ(frame[1], ch == 0 ? 0 : loud) << "right, panning " << (ch == 0 ? 0 : 255);
     }
 }
 

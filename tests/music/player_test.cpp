@@ -2,6 +2,7 @@
 // virtual device, and starting and stopping the music.
 #include "tests/music/music_fixture.h"
 
+#include "assets/embedded.h"
 #include "music/music.h"
 #include "platform/headless/headless.h"
 #include "platform/audio.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -204,4 +206,33 @@ TEST(Music, DeviceThatCannotOpenEndsWithStatus1) {
     headlessAudio.failOpen = false;
     EXPECT_FALSE(openOutput(44100));  // no file routines registered
     headlessAudioReset();
+}
+
+// The sound pinned: the first 10 s (499 blocks of 884 frames) of the embedded
+// module as the block filler writes them to the ring, hashed (64-bit FNV-1a over
+// the 16-bit values as stored). Any change to the loader, the replay or the mixer
+// that changes one sample fails here.
+// When a change to the sound is intended (a new module, a mended effect), run
+// `build/tests/music/test_music --gtest_filter=Sound.*` and copy the hash it
+// reports into this line:
+constexpr uint64_t pinnedSoundHash = 0xca2f7b30059552b2ull;
+
+TEST(Sound, FirstTenSecondsOfTheEmbeddedModule) {
+    const EmbeddedAsset module = assetMusic();
+    SongPtr song = loadBytes(std::vector<uint8_t>(module.data, module.data + module.size));
+    ASSERT_NE(song, nullptr);
+    setOutputRate(44100);
+    startSongState(song.get());
+    ASSERT_TRUE(allocateBuffers());
+    nextBlock = 0;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (int block = 0; block < 499; ++block) {
+        const int32_t filled = nextBlock;
+        fillBlock();
+        const auto* bytes = reinterpret_cast<const uint8_t*>(ring + static_cast<size_t>(filled) * blockFrames * 2);
+        for (size_t i = 0; i < static_cast<size_t>(blockFrames) * 4; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    }
+    std::ostringstream reported;
+    reported << "0x" << std::hex << hash << "ull";
+    EXPECT_EQ(hash, pinnedSoundHash) << "the sound changed; its hash is now " << reported.str();
 }

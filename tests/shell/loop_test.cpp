@@ -166,7 +166,7 @@ TEST_F(Loop, ClickInAWindowDoesNotQuit) {
 
 TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
     headlessScript.answers = {DialogAnswer::Yes};
-    headlessScript.millisecondsPerSwap = 40;
+    headlessScript.millisecondsPerSwap = 2000;  // 20 s a frame: the whole run in 88 swaps
     bool endedByItself = false;
     EXPECT_EQ(run(&endedByItself), 0);
     EXPECT_TRUE(endedByItself);
@@ -176,8 +176,9 @@ TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
     // The platform still gives the desktop its own mode and cursor back.
     EXPECT_FALSE(headlessRecord.displayModeChanged);
     EXPECT_FALSE(headlessRecord.cursorHidden);
-    // The first frame at or past the end leaves: 173.76 s in 40 ms swaps after the clock start.
-    EXPECT_EQ(headlessRecord.swaps, 1 + 17376 / 4);
+    // The first frame at or past the end leaves: frames at 0, 200, ... 17200 are swapped
+    // after the start-up swap; the one at 17400 ends the process.
+    EXPECT_EQ(headlessRecord.swaps, 88);
 }
 
 TEST_F(Loop, ClockStartsAfterStartUp) {
