@@ -75,7 +75,7 @@ class Run:
         command = [tools.isoline]
         if self.trace:
             # Thread names (SDL names its threads with prctl) and every thread's own end.
-            command = ["strace", "-f", "-qq", "--seccomp-bpf", "-e", "signal=none",
+            command = ["strace", "-f", "-qq", "-ttt", "--seccomp-bpf", "-e", "signal=none",
                        "-e", "trace=prctl,exit,exit_group", "-o", self.trace] + command
         with open(self.output, "wb") as output:
             # A session of its own: the whole group can be killed, and checked for leftovers.
@@ -277,51 +277,65 @@ def sleep_until(moment):
 
 
 def escape(window_id, run):
-    """Holds Escape until the process is gone; returns its status and the seconds it took.
+    """Holds Escape until the process is gone; returns its status and the wall-clock time
+    of the key-down (the trace's clock).
 
     The key is held, not tapped: the loop tests the key state once per frame, so a
     press and release that both arrive within one frame would never be seen.
     """
     run_tool(["xdotool", "windowfocus", "--sync", window_id], check=False)
     run_tool(["xdotool", "keydown", "--delay", "0", "Escape"])
-    pressed = time.monotonic()  # the key-down is on its way to the server once xdotool returns
-    status = None
-    while status is None and time.monotonic() - pressed < 20:
-        status = run.poll()
-        time.sleep(0.001)
-    took = time.monotonic() - pressed
+    pressed = time.time()  # the key-down is on its way to the server once xdotool returns
+    status = run.wait(20)
     run_tool(["xdotool", "keyup", "--delay", "0", "Escape"], check=False)
     if status is None:
         raise Failure("isoline still runs 20 s after Escape was pressed")
-    return status, took
+    return status, pressed
 
 
-def expect_threads_ended_before_exit(run):
-    """Every thread of isoline ended on its own before the process exited: the player's
-    "audio" thread and SDL's device thread were joined, not cut off by the exit."""
+def threads_and_exit(run):
+    """From the thread trace: {tid: name} of the threads that named themselves, the tids
+    that ended on their own (an exit call of their own) before the process exit, and
+    the wall-clock time of that exit."""
     with open(run.trace) as trace:
         lines = trace.read().splitlines()
-    names, ended, exit_line = {}, {}, None
     main_pid = lines[0].split()[0] if lines else None  # the first traced process is isoline itself
-    for number, line in enumerate(lines):
-        m = re.match(r'^(\d+)\s+prctl\(PR_SET_NAME, "([^"]*)"', line)
+    names, ended = {}, set()
+    for line in lines:
+        m = re.match(r'^(\d+)\s+[\d.]+\s+prctl\(PR_SET_NAME, "([^"]*)"', line)
         if m:
             names[int(m.group(1))] = m.group(2)
-        m = re.match(r'^(\d+)\s+exit\(', line)
+        m = re.match(r'^(\d+)\s+[\d.]+\s+exit\(', line)
         if m:
-            ended[int(m.group(1))] = number
-        if line.startswith(f"{main_pid} exit_group("):
-            exit_line = number
-    if exit_line is None:
-        raise Failure("the process never called exit_group")
+            ended.add(int(m.group(1)))
+        m = re.match(r'^(\d+)\s+([\d.]+)\s+exit_group\(', line)
+        if m and m.group(1) == main_pid:
+            return names, ended, float(m.group(2))
+    raise Failure("isoline never called exit_group; the trace ends:\n" + "\n".join(lines[-20:]))
+
+
+def expect_escape_ends_at_once(window_id, run):
+    """Escape ends the run at once, with the key-down's word parameter as status, after
+    the player's "audio" thread and SDL's device thread have ended: joined, not cut off
+    by the exit. Timed from the key-down to the process's exit call in the trace, so the
+    trace's own and this script's reaping of the process are not counted."""
+    status, pressed = escape(window_id, run)
+    names, ended, exited = threads_and_exit(run)
+    took = exited - pressed
+    print(f"Escape ended the run {took * 1000:.0f} ms after the key-down")
+    # The loop returns the word parameter of the last message it took: the Escape key-down.
+    if status != 0x1B:
+        raise Failure(f"isoline exited with {status} after Escape, expected 27")
     player = [tid for tid, name in names.items() if name == "audio"]
     device = [tid for tid, name in names.items() if name.startswith("SDLAudio")]
     if not player or not device:
         raise Failure(f"the audio threads were not seen starting; named threads: {names}")
     for tid in player + device:
-        if tid not in ended or ended[tid] > exit_line:
-            raise Failure(f"thread {tid} ({names[tid]}) did not end before the process exit; the trace:\n"
-                          + "\n".join(lines[-40:]))
+        if tid not in ended:
+            raise Failure(f"thread {tid} ({names[tid]}) did not end before the process exit")
+    if took > ESCAPE_LIMIT:
+        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {ESCAPE_LIMIT * 1000:.0f}")
+    expect_nothing_left(run)
 
 
 def sound_matches_render(run, tools, scratch):
@@ -382,15 +396,7 @@ def case_window_escape(run, tools, scratch):
     answer(run, "Escape")
     window = production_window(run)
     expect_moving_picture(window[0], run)
-    status, took = escape(window[0], run)
-    # The loop returns the word parameter of the last message it took: the Escape key-down.
-    if status != 0x1B:
-        raise Failure(f"isoline exited with {status} after Escape, expected 27")
-    print(f"Escape ended the run in {took * 1000:.0f} ms")
-    if took > ESCAPE_LIMIT:
-        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {ESCAPE_LIMIT * 1000:.0f}")
-    expect_threads_ended_before_exit(run)
-    expect_nothing_left(run)
+    expect_escape_ends_at_once(window[0], run)
 
 
 def case_fullscreen_click(run, tools, scratch):
@@ -474,14 +480,7 @@ def case_escape_at_random_time(run, tools, scratch):
     moment = tools.at if tools.at is not None else random.uniform(1.0, PRODUCTION_END - 3.0)
     print(f"Escape at {moment:.2f} s after the clock start (--at {moment:.2f} repeats it)")
     sleep_until(started + moment)
-    status, took = escape(window[0], run)
-    print(f"Escape ended the run in {took * 1000:.0f} ms")
-    if status != 0x1B:
-        raise Failure(f"isoline exited with {status} after Escape, expected 27")
-    if took > ESCAPE_LIMIT:
-        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {ESCAPE_LIMIT * 1000:.0f}")
-    expect_threads_ended_before_exit(run)
-    expect_nothing_left(run)
+    expect_escape_ends_at_once(window[0], run)
     compared = sound_matches_render(run, tools, scratch)
     print(f"{compared:.2f} s of sound match the render")
 
