@@ -65,23 +65,36 @@ def viewable(window_id):
 
 
 class Run:
-    """The isoline process, its scratch folder and, optionally, its thread trace."""
+    """The isoline process, its scratch folder, its trace and its frame times."""
 
-    def __init__(self, tools, scratch, trace):
+    def __init__(self, tools, scratch):
         self.sound = os.path.join(scratch, "sound.raw")
         self.output = os.path.join(scratch, "output.txt")
-        self.trace = os.path.join(scratch, "threads.trace") if trace else None
-        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.sound)
-        command = [tools.isoline]
-        if self.trace:
-            # Thread names (SDL names its threads with prctl) and every thread's own end.
-            command = ["strace", "-f", "-qq", "-ttt", "--seccomp-bpf", "-e", "signal=none",
-                       "-e", "trace=prctl,exit,exit_group", "-o", self.trace] + command
+        self.trace = os.path.join(scratch, "isoline.trace")
+        self.frames = os.path.join(scratch, "frames")
+        os.mkdir(self.frames)
+        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.sound,
+                   # The GL library's own record of every frame's duration, never drawn.
+                   GALLIUM_HUD="frametime", GALLIUM_HUD_VISIBLE="false", GALLIUM_HUD_PERIOD="0",
+                   GALLIUM_HUD_DUMP_DIR=self.frames)
+        # The trace, with wall-clock times: thread names (SDL names its threads with
+        # prctl), every thread's own end, the process's exit call and the opening of
+        # the sound file. Only these calls stop the program (seccomp filter).
+        command = ["strace", "-f", "-qq", "-ttt", "--seccomp-bpf", "-e", "signal=none",
+                   "-e", "trace=openat,prctl,exit,exit_group", "-o", self.trace, tools.isoline]
         with open(self.output, "wb") as output:
             # A session of its own: the whole group can be killed, and checked for leftovers.
             self.process = subprocess.Popen(command, env=env, stdout=output, stderr=subprocess.STDOUT,
                                             start_new_session=True)
         self.group = self.process.pid
+
+    def frame_times(self):
+        """Seconds each frame took, in order, as the GL library measured them."""
+        try:
+            with open(os.path.join(self.frames, "frametime_(ms)")) as frames:
+                return [float(line) / 1000.0 for line in frames if line.strip()]
+        except OSError:
+            return []
 
     def poll(self):
         return self.process.poll()
@@ -293,14 +306,14 @@ def escape(window_id, run):
     return status, pressed
 
 
-def threads_and_exit(run):
-    """From the thread trace: {tid: name} of the threads that named themselves, the tids
-    that ended on their own (an exit call of their own) before the process exit, and
-    the wall-clock time of that exit."""
+def read_trace(run):
+    """From the trace: {tid: name} of the threads that named themselves, the tids that
+    ended on their own (an exit call of their own) before the process exit, the
+    wall-clock time of that exit, and that of the sound file's opening (None if never)."""
     with open(run.trace) as trace:
         lines = trace.read().splitlines()
     main_pid = lines[0].split()[0] if lines else None  # the first traced process is isoline itself
-    names, ended = {}, set()
+    names, ended, opened = {}, set(), None
     for line in lines:
         m = re.match(r'^(\d+)\s+[\d.]+\s+prctl\(PR_SET_NAME, "([^"]*)"', line)
         if m:
@@ -308,21 +321,33 @@ def threads_and_exit(run):
         m = re.match(r'^(\d+)\s+[\d.]+\s+exit\(', line)
         if m:
             ended.add(int(m.group(1)))
+        m = re.match(r'^\d+\s+([\d.]+)\s+openat\(', line)
+        if m and opened is None and f'"{run.sound}"' in line:
+            opened = float(m.group(1))
         m = re.match(r'^(\d+)\s+([\d.]+)\s+exit_group\(', line)
         if m and m.group(1) == main_pid:
-            return names, ended, float(m.group(2))
+            return names, ended, float(m.group(2)), opened
     raise Failure("isoline never called exit_group; the trace ends:\n" + "\n".join(lines[-20:]))
 
 
 def expect_escape_ends_at_once(window_id, run):
     """Escape ends the run at once, with the key-down's word parameter as status, after
     the player's "audio" thread and SDL's device thread have ended: joined, not cut off
-    by the exit. Timed from the key-down to the process's exit call in the trace, so the
-    trace's own and this script's reaping of the process are not counted."""
+    by the exit.
+
+    Timed from the key-down to the process's exit call in the trace, so neither the
+    trace's nor this script's reaping of the process is counted. The loop tests the key
+    after drawing a frame: the key can come just after one idle pass began, so the frame
+    in progress and the next one are drawn first. The teardown after them gets
+    ESCAPE_LIMIT; the two frames are bounded by twice the longest of the last ten."""
     status, pressed = escape(window_id, run)
-    names, ended, exited = threads_and_exit(run)
+    names, ended, exited, _ = read_trace(run)
     took = exited - pressed
-    print(f"Escape ended the run {took * 1000:.0f} ms after the key-down")
+    frames = run.frame_times()[-10:]
+    frame = max(frames) if frames else 0.0
+    limit = ESCAPE_LIMIT + 2 * frame
+    print(f"Escape ended the run {took * 1000:.0f} ms after the key-down "
+          f"(frames up to {frame * 1000:.0f} ms, limit {limit * 1000:.0f} ms)")
     # The loop returns the word parameter of the last message it took: the Escape key-down.
     if status != 0x1B:
         raise Failure(f"isoline exited with {status} after Escape, expected 27")
@@ -333,8 +358,8 @@ def expect_escape_ends_at_once(window_id, run):
     for tid in player + device:
         if tid not in ended:
             raise Failure(f"thread {tid} ({names[tid]}) did not end before the process exit")
-    if took > ESCAPE_LIMIT:
-        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {ESCAPE_LIMIT * 1000:.0f}")
+    if took > limit:
+        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {limit * 1000:.0f}")
     expect_nothing_left(run)
 
 
@@ -429,12 +454,12 @@ def case_minimise_restore(run, tools, scratch):
 # Times after the clock start for the pictures of the full run, in seconds: each in
 # the middle of a main scene and away from the flashes at its cuts.
 PICTURE_TIMES = (20.0, 50.0, 65.0, 115.0, 155.0)
-# The end is observed from outside: the clock start as the moment the sound file
-# appears (the device opens right after the clock starts, so this is later by the
-# device's opening, a few milliseconds) and the exit by polling every millisecond.
-# Early: at most the device's opening and a poll, 0.25 s on a loaded machine.
-# Late: one frame (tens of ms; a few hundred on a loaded machine) and the exit.
-END_EARLY, END_LATE = 0.25, 0.5
+# The end is timed in the trace, from the sound file's opening (the device opens right
+# after the clock starts, later by a few milliseconds) to the process's exit call.
+# Early: the clock's 10 ms steps and the device's opening, 0.25 s on a loaded machine.
+# Late: the frame that crosses the end (the last frame time the GL library measured),
+# plus END_SLACK for the trace's own wake-ups on a loaded machine.
+END_EARLY, END_SLACK = 0.25, 0.1
 
 
 def case_runs_to_the_end(run, tools, scratch):
@@ -451,20 +476,22 @@ def case_runs_to_the_end(run, tools, scratch):
             if not differ(other, shot):
                 raise Failure(f"the frames at {earlier} s and {moment} s are the same")
         shots.append(shot)
-    sleep_until(started + PRODUCTION_END - 2.0)
-    status = None
-    while status is None and time.monotonic() - started < PRODUCTION_END + 60:
-        status = run.poll()
-        time.sleep(0.001)
-    ran = time.monotonic() - started
+    status = run.wait(PRODUCTION_END + 60 - (time.monotonic() - started))
     if status is None:
-        raise Failure(f"isoline still runs {ran:.1f} s after its clock start")
-    print(f"the run ended {ran:.3f} s after the sound device opened")
+        raise Failure(f"isoline still runs {time.monotonic() - started:.1f} s after its clock start")
     if status != 0:
         raise Failure(f"isoline exited with {status} at the end, expected 0")
-    if not PRODUCTION_END - END_EARLY <= ran <= PRODUCTION_END + END_LATE:
-        raise Failure(f"the production ended {ran:.3f} s after its clock start, expected "
-                      f"{PRODUCTION_END} s (-{END_EARLY}, +{END_LATE})")
+    _, _, exited, opened = read_trace(run)
+    if opened is None:
+        raise Failure("the trace does not show the sound file's opening")
+    ran = exited - opened
+    frames = run.frame_times()
+    frame = frames[-1] if frames else 0.0
+    print(f"the run ended {ran:.3f} s after the sound device opened (last frame {frame * 1000:.0f} ms, "
+          f"{len(frames)} frames)")
+    if not PRODUCTION_END - END_EARLY <= ran <= PRODUCTION_END + frame + END_SLACK:
+        raise Failure(f"the production ended {ran:.3f} s after its clock start, expected {PRODUCTION_END} s "
+                      f"(-{END_EARLY}, +{frame:.3f} + {END_SLACK})")
     expect_nothing_left(run)
     compared = sound_matches_render(run, tools, scratch)
     print(f"{compared:.2f} s of sound match the render")
@@ -486,7 +513,6 @@ def case_escape_at_random_time(run, tools, scratch):
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
-TRACED = {"window_escape", "escape_at_random_time"}  # cases that check the threads' ends
 
 
 def main():
@@ -502,7 +528,7 @@ def main():
         print("drive.py: needs an X display (run under xvfb-run)", file=sys.stderr)
         return 1
     with tempfile.TemporaryDirectory() as scratch:
-        run = Run(tools, scratch, tools.case in TRACED)
+        run = Run(tools, scratch)
         try:
             CASES[tools.case](run, tools, scratch)
         except Failure as failure:
