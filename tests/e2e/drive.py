@@ -26,7 +26,7 @@ PRODUCTION_END = 173.76   # seconds from the clock start to the end of the scrip
 BYTES_PER_SECOND = 44100 * 4  # 16-bit stereo at 44,100 Hz
 DEVICE_BUFFER = 1024 * 4  # bytes per callback of the SDL device (1024 frames)
 SHARE = 0.01              # 1 % of the pixels: the threshold of "shows a picture" and "differ"
-ESCAPE_LIMIT = 0.2        # seconds from the Escape key-down to the process gone
+ESCAPE_LIMIT = 0.2        # seconds for the teardown after the frames that see Escape
 TOOL_TIMEOUT = 30         # seconds any X tool may take on a busy machine
 
 
@@ -274,14 +274,15 @@ def expect_nothing_left(run):
 
 
 def clock_start(run):
-    """The monotonic time the sound file appeared: the device opens just after the clock starts."""
+    """The monotonic time the sound file appeared: the device opens just after the clock
+    starts. Schedules the screenshots; the end is timed from the trace."""
     deadline = time.monotonic() + 120
     while not os.path.exists(run.sound):
         if run.poll() is not None:
             raise Failure(f"isoline exited with {run.poll()} before it opened its sound device")
         if time.monotonic() > deadline:
             raise Failure("the sound file did not appear within 120 s of the window")
-        time.sleep(0.002)
+        time.sleep(0.01)
     return time.monotonic()
 
 
