@@ -64,6 +64,16 @@ def viewable(window_id):
     return b"IsViewable" in info.stdout
 
 
+def foreground():
+    """Raises the program's priority where permitted, as a desktop favours the program in
+    front: builds running beside the tests then cannot stretch its frames and teardown
+    past what they time. Without the privilege it runs at the normal priority."""
+    try:
+        os.nice(-10)
+    except OSError:
+        pass
+
+
 class Run:
     """The isoline process, its scratch folder, its trace and its frame times."""
 
@@ -85,7 +95,7 @@ class Run:
         with open(self.output, "wb") as output:
             # A session of its own: the whole group can be killed, and checked for leftovers.
             self.process = subprocess.Popen(command, env=env, stdout=output, stderr=subprocess.STDOUT,
-                                            start_new_session=True)
+                                            start_new_session=True, preexec_fn=foreground)
         self.group = self.process.pid
 
     def frame_times(self):
@@ -308,20 +318,20 @@ def escape(window_id, run):
 
 
 def read_trace(run):
-    """From the trace: {tid: name} of the threads that named themselves, the tids that
-    ended on their own (an exit call of their own) before the process exit, the
+    """From the trace: {tid: name} of the threads that named themselves, {tid: time} of
+    those that ended on their own (an exit call of their own) before the process exit, the
     wall-clock time of that exit, and that of the sound file's opening (None if never)."""
     with open(run.trace) as trace:
         lines = trace.read().splitlines()
     main_pid = lines[0].split()[0] if lines else None  # the first traced process is isoline itself
-    names, ended, opened = {}, set(), None
+    names, ended, opened = {}, {}, None
     for line in lines:
         m = re.match(r'^(\d+)\s+[\d.]+\s+prctl\(PR_SET_NAME, "([^"]*)"', line)
         if m:
             names[int(m.group(1))] = m.group(2)
-        m = re.match(r'^(\d+)\s+[\d.]+\s+exit\(', line)
+        m = re.match(r'^(\d+)\s+([\d.]+)\s+exit\(', line)
         if m:
-            ended.add(int(m.group(1)))
+            ended[int(m.group(1))] = float(m.group(2))
         m = re.match(r'^\d+\s+([\d.]+)\s+openat\(', line)
         if m and opened is None and f'"{run.sound}"' in line:
             opened = float(m.group(1))
@@ -360,7 +370,9 @@ def expect_escape_ends_at_once(window_id, run):
         if tid not in ended:
             raise Failure(f"thread {tid} ({names[tid]}) did not end before the process exit")
     if took > limit:
-        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {limit * 1000:.0f}")
+        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {limit * 1000:.0f}; "
+                      f"threads' ends after the key-down (ms): "
+                      f"{[(names.get(tid, tid), round((when - pressed) * 1000)) for tid, when in ended.items()]}")
     expect_nothing_left(run)
 
 
@@ -457,10 +469,11 @@ def case_minimise_restore(run, tools, scratch):
 PICTURE_TIMES = (20.0, 50.0, 65.0, 115.0, 155.0)
 # The end is timed in the trace, from the sound file's opening (the device opens right
 # after the clock starts, later by a few milliseconds) to the process's exit call.
-# Early: the clock's 10 ms steps and the device's opening, 0.25 s on a loaded machine.
+# Early: the clock's 10 ms steps and the device's opening, a few ms; 0.05 s in all, so
+# that a clock started before the content (0.2 s of start-up or more) is caught.
 # Late: the frame that crosses the end (the last frame time the GL library measured),
 # plus END_SLACK for the trace's own wake-ups on a loaded machine.
-END_EARLY, END_SLACK = 0.25, 0.1
+END_EARLY, END_SLACK = 0.05, 0.1
 
 
 def case_runs_to_the_end(run, tools, scratch):
