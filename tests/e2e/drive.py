@@ -350,13 +350,15 @@ def expect_escape_ends_at_once(window_id, run):
     trace's nor this script's reaping of the process is counted. The loop tests the key
     after drawing a frame: the key can come just after one idle pass began, so the frame
     in progress and the next one are drawn first. The teardown after them gets
-    ESCAPE_LIMIT; the two frames are bounded by twice the longest of the last ten."""
+    ESCAPE_LIMIT, about 150 ms of it the player's and the device's own waits; on a busy
+    machine it stretches as a frame does (it competes for the same cores), so it gets one
+    frame more. A frame is the longest of the last ten the GL library measured."""
     status, pressed = escape(window_id, run)
     names, ended, exited, _ = read_trace(run)
     took = exited - pressed
     frames = run.frame_times()[-10:]
     frame = max(frames) if frames else 0.0
-    limit = ESCAPE_LIMIT + 2 * frame
+    limit = ESCAPE_LIMIT + 3 * frame
     print(f"Escape ended the run {took * 1000:.0f} ms after the key-down "
           f"(frames up to {frame * 1000:.0f} ms, limit {limit * 1000:.0f} ms)")
     # The loop returns the word parameter of the last message it took: the Escape key-down.
