@@ -474,8 +474,10 @@ PICTURE_TIMES = (20.0, 50.0, 65.0, 115.0, 155.0)
 # Early: the clock's 10 ms steps and the device's opening, a few ms; 0.05 s in all, so
 # that a clock started before the content (0.2 s of start-up or more) is caught.
 # Late: the frame that crosses the end (the last frame time the GL library measured),
-# plus END_SLACK for the trace's own wake-ups on a loaded machine.
-END_EARLY, END_SLACK = 0.05, 0.1
+# plus END_SLACK for what that measure leaves out: the swap's own presentation, the
+# desktop's restore on the way out and the trace's wake-ups, which took up to 0.23 s
+# together with load averages of 12 on two cores.
+END_EARLY, END_SLACK = 0.05, 0.3
 
 
 def case_runs_to_the_end(run, tools, scratch):
