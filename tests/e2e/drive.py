@@ -3,27 +3,52 @@
 
 Run under xvfb-run with a 640x480x24 screen (the CMake tests do). Each case
 answers the full-screen question, looks at the window, sends input and checks
-the exit status. Exits 0 when the case passes, 1 with a reason when it fails.
+the exit status. Sound goes to SDL's disk driver, a file in a scratch folder.
+Exits 0 when the case passes, 1 with a reason when it fails.
+
+Pictures are judged by properties, never by exact pixels: a frame "shows a
+picture" when at least 1 % of its pixels differ from its most common colour,
+and two frames "differ" when at least 1 % of their pixels differ.
 """
 import argparse
+import array
 import os
+import random
 import re
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 WINDOW_LINE = re.compile(r'^\s+(0x[0-9a-f]+) "isoline": (\(.*?\))\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)')
-GREY = (64, 64, 64)
+PRODUCTION_END = 173.76   # seconds from the clock start to the end of the script
+BYTES_PER_SECOND = 44100 * 4  # 16-bit stereo at 44,100 Hz
+DEVICE_BUFFER = 1024 * 4  # bytes per callback of the SDL device (1024 frames)
+SHARE = 0.01              # 1 % of the pixels: the threshold of "shows a picture" and "differ"
+ESCAPE_LIMIT = 0.2        # seconds for the teardown after the frames that see Escape
+TOOL_TIMEOUT = 30         # seconds any X tool may take on a busy machine
 
 
 class Failure(Exception):
     pass
 
 
+def run_tool(arguments, check=True, what=None):
+    """Runs an X tool; a hang or (with check) a failure is a Failure naming it."""
+    try:
+        result = subprocess.run(arguments, capture_output=True, timeout=TOOL_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{what or arguments[0]} did not return within {TOOL_TIMEOUT} s: {arguments}")
+    if check and result.returncode != 0:
+        raise Failure(f"{what or arguments[0]} failed ({result.returncode}): "
+                      f"{result.stderr.decode(errors='replace').strip()}")
+    return result
+
+
 def windows():
     """Top-level windows named isoline: (id, is_box, width, height, x, y)."""
-    tree = subprocess.run(["xwininfo", "-root", "-tree"], capture_output=True, text=True).stdout
+    tree = run_tool(["xwininfo", "-root", "-tree"], check=False).stdout.decode(errors="replace")
     found = []
     for line in tree.splitlines():
         m = WINDOW_LINE.match(line)
@@ -34,154 +59,475 @@ def windows():
     return found
 
 
-def wait_for(what, predicate, process, timeout=60.0):
+def viewable(window_id):
+    info = run_tool(["xwininfo", "-id", window_id], check=False)
+    return b"IsViewable" in info.stdout
+
+
+def foreground():
+    """Raises the program's priority where permitted, as a desktop favours the program in
+    front: builds running beside the tests then cannot stretch its frames and teardown
+    past what they time. Without the privilege it runs at the normal priority."""
+    try:
+        os.nice(-10)
+    except OSError:
+        pass
+
+
+class Run:
+    """The isoline process, its scratch folder, its trace and its frame times."""
+
+    def __init__(self, tools, scratch):
+        self.sound = os.path.join(scratch, "sound.raw")
+        self.output = os.path.join(scratch, "output.txt")
+        self.trace = os.path.join(scratch, "isoline.trace")
+        self.frames = os.path.join(scratch, "frames")
+        os.mkdir(self.frames)
+        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.sound,
+                   # The GL library's own record of every frame's duration, never drawn.
+                   GALLIUM_HUD="frametime", GALLIUM_HUD_VISIBLE="false", GALLIUM_HUD_PERIOD="0",
+                   GALLIUM_HUD_DUMP_DIR=self.frames)
+        # The trace, with wall-clock times: thread names (SDL names its threads with
+        # prctl), every thread's own end, the process's exit call and the opening of
+        # the sound file. Only these calls stop the program (seccomp filter).
+        command = ["strace", "-f", "-qq", "-ttt", "--seccomp-bpf", "-e", "signal=none",
+                   "-e", "trace=openat,prctl,exit,exit_group", "-o", self.trace, tools.isoline]
+        with open(self.output, "wb") as output:
+            # A session of its own: the whole group can be killed, and checked for leftovers.
+            self.process = subprocess.Popen(command, env=env, stdout=output, stderr=subprocess.STDOUT,
+                                            start_new_session=True, preexec_fn=foreground)
+        self.group = self.process.pid
+
+    def frame_times(self):
+        """Seconds each frame took, in order, as the GL library measured them."""
+        try:
+            with open(os.path.join(self.frames, "frametime_(ms)")) as frames:
+                return [float(line) / 1000.0 for line in frames if line.strip()]
+        except OSError:
+            return []
+
+    def poll(self):
+        return self.process.poll()
+
+    def wait(self, timeout):
+        """The exit status, or None if still running after timeout seconds."""
+        try:
+            return self.process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def leftovers(self):
+        """Processes still in the run's group (none once everything has ended)."""
+        left = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[2]) == self.group:  # fields after the name: state, ppid, pgrp
+                left.append(int(entry))
+        return left
+
+    def kill(self):
+        if self.poll() is None or self.leftovers():
+            try:
+                os.killpg(self.group, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            self.process.wait()
+
+    def output_text(self):
+        with open(self.output, "rb") as output:
+            return output.read().decode(errors="replace")
+
+
+def wait_for(what, predicate, run, timeout):
+    """predicate's first true result, polled until timeout seconds; fails if isoline ends first."""
     deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    while True:
         result = predicate()
         if result:
             return result
-        if process.poll() is not None:
-            raise Failure(f"isoline exited with {process.returncode} while waiting for {what}")
+        if run.poll() is not None:
+            raise Failure(f"isoline exited with {run.poll()} while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}; windows named isoline: {windows()}")
         time.sleep(0.05)
-    raise Failure(f"timed out waiting for {what}; windows named isoline: {windows()}")
 
 
-def question_box(process):
-    return wait_for("the full-screen question", lambda: next((w for w in windows() if w[1]), None), process)
+def question_box(run):
+    return wait_for("the full-screen question", lambda: next((w for w in windows() if w[1]), None), run, 60)
 
 
-def production_window(process):
-    return wait_for("the production's window",
+def production_window(run):
+    return wait_for("the production's 640x480 window",
                     lambda: next((w for w in windows() if not w[1] and w[2] == 640 and w[3] == 480), None),
-                    process)
+                    run, 60)
 
 
-def answer(process, key):
-    box = question_box(process)
-    time.sleep(0.3)  # the box must be mapped and drawn before it takes keys
-    subprocess.run(["xdotool", "windowfocus", "--sync", box[0]], check=False)
-    subprocess.run(["xdotool", "key", key], check=True)
-    wait_for("the question to close", lambda: not any(w[1] for w in windows()), process, timeout=20)
+def answer(run, key):
+    """Answers the question with key, again if a key came before the box listened."""
+    box = question_box(run)
+    wait_for("the question to be mapped", lambda: viewable(box[0]), run, 30)
+    deadline = time.monotonic() + 60
+    while any(w[1] for w in windows()):
+        if time.monotonic() > deadline:
+            raise Failure(f"the question did not close within 60 s of answering it with {key}")
+        run_tool(["xdotool", "windowfocus", "--sync", box[0]], check=False)
+        run_tool(["xdotool", "key", key])
+        try:
+            wait_for("the question to close", lambda: not any(w[1] for w in windows()), run, 5)
+        except Failure:
+            if run.poll() is not None:
+                raise
 
 
-def pixels(window_id):
-    """The window's pixels as (width, height, bytes of RGB)."""
-    xwd = subprocess.run(["xwd", "-silent", "-id", window_id], capture_output=True, check=True).stdout
-    ppm = subprocess.run(["convert", "xwd:-", "ppm:-"], input=xwd, capture_output=True, check=True).stdout
-    # P6 header: magic, width, height, maximum; "#" comments may stand between fields.
-    fields, position = [], 2
-    while len(fields) < 3:
-        token = re.compile(rb"\s*(?:#[^\n]*\n\s*)*(\d+)").match(ppm, position)
-        fields.append(int(token.group(1)))
-        position = token.end()
-    width, height = fields[0], fields[1]
-    return width, height, ppm[position + 1:]
+def screenshot(window_id):
+    """The window's pixels as (width, height, list of 0xRRGGBB), or None while it cannot be read.
+
+    A window can be in the window tree before it can be read; callers wait, never fail, on None.
+    """
+    result = subprocess.run(["xwd", "-silent", "-id", window_id], capture_output=True, timeout=TOOL_TIMEOUT)
+    if result.returncode != 0:
+        return None
+    return decode_xwd(result.stdout)
 
 
-def pixel(image, x, y):
-    width, _, data = image
-    offset = (y * width + x) * 3
-    return tuple(data[offset:offset + 3])
+def decode_xwd(data):
+    """Reads an X window dump of a true-colour Z pixmap (32 bits per pixel)."""
+    if len(data) < 100:
+        return None
+    header = array.array("I", data[:100])
+    if sys.byteorder == "little":
+        header.byteswap()  # the header is big-endian
+    header_size, _, pixmap_format, _, width, height = header[:6]
+    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
+    masks, colours = tuple(header[14:17]), header[19]
+    if pixmap_format != 2 or bits_per_pixel != 32:
+        raise Failure(f"unexpected window dump: format {pixmap_format}, {bits_per_pixel} bits per pixel")
+    start = header_size + colours * 12
+    if len(data) < start + bytes_per_line * height:
+        return None
+    rows = array.array("I")
+    for y in range(height):
+        rows.frombytes(data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4])
+    if (byte_order == 1) != (sys.byteorder == "big"):
+        rows.byteswap()
+    if masks != (0xFF0000, 0xFF00, 0xFF):
+        raise Failure(f"unexpected colour masks {[hex(m) for m in masks]}")
+    return width, height, [value & 0xFFFFFF for value in rows]
 
 
-def expect_grey(window_id, process):
-    """Every probe point of the client area shows the frame's grey clear."""
-    def all_grey():
-        image = pixels(window_id)
-        if image[0] != 640 or image[1] != 480:
+def shows_picture(image):
+    """At least SHARE of the pixels differ from the most common colour."""
+    pixels = image[2]
+    counts = {}
+    for value in pixels[::7]:  # a sample is enough to find the dominant colour
+        counts[value] = counts.get(value, 0) + 1
+    dominant = max(counts, key=counts.get)
+    return len(pixels) - pixels.count(dominant) >= SHARE * len(pixels)
+
+
+def differ(a, b):
+    different = sum(1 for x, y in zip(a[2], b[2]) if x != y)
+    return different >= SHARE * len(a[2])
+
+
+def picture(window_id, run, what, timeout=60):
+    """The next frame of the window that shows a picture; checks the client size."""
+    def readable_picture():
+        image = screenshot(window_id)
+        if image is None:
+            return None
+        if image[:2] != (640, 480):
             raise Failure(f"client area is {image[0]}x{image[1]}, not 640x480")
-        probes = [(x, y) for x in (0, 160, 320, 480, 639) for y in (0, 120, 240, 360, 479)]
-        return all(pixel(image, x, y) == GREY for x, y in probes)
-    wait_for("a grey 64,64,64 frame", all_grey, process, timeout=30)
+        return image if shows_picture(image) else None
+    return wait_for(what, readable_picture, run, timeout)
+
+
+def expect_moving_picture(window_id, run):
+    """The window shows frames that are not uniform and that change over time."""
+    first = picture(window_id, run, "a frame that is not uniform")
+    wait_for("a later frame that differs from the first",
+             lambda: (lambda later: later is not None and differ(first, later))(screenshot(window_id)),
+             run, 30)
 
 
 def click(window_id, x=320, y=240):
-    subprocess.run(["xdotool", "mousemove", "--window", window_id, str(x), str(y), "click", "1"], check=True)
+    run_tool(["xdotool", "mousemove", "--window", window_id, str(x), str(y), "click", "1"])
 
 
-def finished(process, timeout):
-    try:
-        return process.wait(timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-
-
-def expect_exit(process, status, timeout=20):
-    code = finished(process, timeout)
+def expect_exit(run, status, timeout=20):
+    code = run.wait(timeout)
     if code is None:
         raise Failure(f"isoline still runs {timeout} s after it should have ended")
     if code != status:
         raise Failure(f"isoline exited with {code}, expected {status}")
 
 
-def expect_running(process, seconds):
-    code = finished(process, seconds)
+def expect_running(run, seconds):
+    code = run.wait(seconds)
     if code is not None:
         raise Failure(f"isoline ended (status {code}) when it should still run")
+
+
+def expect_nothing_left(run):
+    """No process of the run and no window of the production remain."""
+    left = run.leftovers()
+    if left:
+        raise Failure(f"processes of the run still exist: {left}")
+    if windows():
+        raise Failure(f"a window of the production is still there: {windows()}")
+
+
+def clock_start(run):
+    """The monotonic time the sound file appeared: the device opens just after the clock
+    starts. Schedules the screenshots; the end is timed from the trace."""
+    deadline = time.monotonic() + 120
+    while not os.path.exists(run.sound):
+        if run.poll() is not None:
+            raise Failure(f"isoline exited with {run.poll()} before it opened its sound device")
+        if time.monotonic() > deadline:
+            raise Failure("the sound file did not appear within 120 s of the window")
+        time.sleep(0.01)
+    return time.monotonic()
+
+
+def sleep_until(moment):
+    time.sleep(max(0.0, moment - time.monotonic()))
+
+
+def escape(window_id, run):
+    """Holds Escape until the process is gone; returns its status and the wall-clock time
+    of the key-down (the trace's clock).
+
+    The key is held, not tapped: the loop tests the key state once per frame, so a
+    press and release that both arrive within one frame would never be seen.
+    """
+    run_tool(["xdotool", "windowfocus", "--sync", window_id], check=False)
+    run_tool(["xdotool", "keydown", "--delay", "0", "Escape"])
+    pressed = time.time()  # the key-down is on its way to the server once xdotool returns
+    status = run.wait(20)
+    run_tool(["xdotool", "keyup", "--delay", "0", "Escape"], check=False)
+    if status is None:
+        raise Failure("isoline still runs 20 s after Escape was pressed")
+    return status, pressed
+
+
+def read_trace(run):
+    """From the trace: {tid: name} of the threads that named themselves, {tid: time} of
+    those that ended on their own (an exit call of their own) before the process exit, the
+    wall-clock time of that exit, and that of the sound file's opening (None if never)."""
+    with open(run.trace) as trace:
+        lines = trace.read().splitlines()
+    main_pid = lines[0].split()[0] if lines else None  # the first traced process is isoline itself
+    names, ended, opened = {}, {}, None
+    for line in lines:
+        m = re.match(r'^(\d+)\s+[\d.]+\s+prctl\(PR_SET_NAME, "([^"]*)"', line)
+        if m:
+            names[int(m.group(1))] = m.group(2)
+        m = re.match(r'^(\d+)\s+([\d.]+)\s+exit\(', line)
+        if m:
+            ended[int(m.group(1))] = float(m.group(2))
+        m = re.match(r'^\d+\s+([\d.]+)\s+openat\(', line)
+        if m and opened is None and f'"{run.sound}"' in line:
+            opened = float(m.group(1))
+        m = re.match(r'^(\d+)\s+([\d.]+)\s+exit_group\(', line)
+        if m and m.group(1) == main_pid:
+            return names, ended, float(m.group(2)), opened
+    raise Failure("isoline never called exit_group; the trace ends:\n" + "\n".join(lines[-20:]))
+
+
+def expect_escape_ends_at_once(window_id, run):
+    """Escape ends the run at once, with the key-down's word parameter as status, after
+    the player's "audio" thread and SDL's device thread have ended: joined, not cut off
+    by the exit.
+
+    Timed from the key-down to the process's exit call in the trace, so neither the
+    trace's nor this script's reaping of the process is counted. The loop tests the key
+    after drawing a frame: the key can come just after one idle pass began, so the frame
+    in progress and the next one are drawn first. The teardown after them gets
+    ESCAPE_LIMIT, about 150 ms of it the player's and the device's own waits; on a busy
+    machine it stretches as a frame does (it competes for the same cores), so it gets one
+    frame more. A frame is the longest of the last ten the GL library measured."""
+    status, pressed = escape(window_id, run)
+    names, ended, exited, _ = read_trace(run)
+    took = exited - pressed
+    frames = run.frame_times()[-10:]
+    frame = max(frames) if frames else 0.0
+    limit = ESCAPE_LIMIT + 3 * frame
+    print(f"Escape ended the run {took * 1000:.0f} ms after the key-down "
+          f"(frames up to {frame * 1000:.0f} ms, limit {limit * 1000:.0f} ms)")
+    # The loop returns the word parameter of the last message it took: the Escape key-down.
+    if status != 0x1B:
+        raise Failure(f"isoline exited with {status} after Escape, expected 27")
+    player = [tid for tid, name in names.items() if name == "audio"]
+    device = [tid for tid, name in names.items() if name.startswith("SDLAudio")]
+    if not player or not device:
+        raise Failure(f"the audio threads were not seen starting; named threads: {names}")
+    for tid in player + device:
+        if tid not in ended:
+            raise Failure(f"thread {tid} ({names[tid]}) did not end before the process exit")
+    if took > limit:
+        raise Failure(f"Escape took {took * 1000:.0f} ms to end the run, more than {limit * 1000:.0f}; "
+                      f"threads' ends after the key-down (ms): "
+                      f"{[(names.get(tid, tid), round((when - pressed) * 1000)) for tid, when in ended.items()]}")
+    expect_nothing_left(run)
+
+
+def sound_matches_render(run, tools, scratch):
+    """The sound written is the module's render, byte for byte, over the whole length played.
+
+    The device starts paused while the ring is premixed and writes whole buffers of
+    silence meanwhile; the music starts at a buffer boundary after them. Returns the
+    seconds of music compared.
+    """
+    with open(run.sound, "rb") as sound:
+        written = sound.read()
+    seconds = len(written) // BYTES_PER_SECOND + 2
+    reference = os.path.join(scratch, "render.wav")
+    run_tool([tools.xm2wav, tools.module, reference, "--seconds", str(seconds)], what="xm2wav")
+    with open(reference, "rb") as wav:
+        render = riff_data(wav.read())
+    first_sound = next((i for i, byte in enumerate(written) if byte), None)
+    if first_sound is None:
+        raise Failure(f"the sound file ({len(written)} bytes) holds only silence")
+    start = first_sound - first_sound % DEVICE_BUFFER
+    music = written[start:]
+    if len(music) > len(render):
+        raise Failure(f"{len(music)} bytes of music but only {len(render)} rendered")
+    if music != render[:len(music)]:
+        offset = next(i for i in range(len(music)) if music[i] != render[i])
+        raise Failure(f"the sound written differs from xm2wav's render at byte {offset} of the music "
+                      f"({offset / BYTES_PER_SECOND:.3f} s; the music starts at file byte {start})")
+    return len(music) / BYTES_PER_SECOND
+
+
+def riff_data(wav):
+    position = 12
+    while position + 8 <= len(wav):
+        size = int.from_bytes(wav[position + 4:position + 8], "little")
+        if wav[position:position + 4] == b"data":
+            return wav[position + 8:position + 8 + size]
+        position += 8 + size + (size & 1)
+    raise Failure("xm2wav's output has no data chunk")
 
 
 # ---- cases -------------------------------------------------------------------------
 
 
-def case_window_grey_click_close(process, tools):
-    answer(process, "Escape")  # No: a normal window
-    window = production_window(process)
+def case_window_click_close(run, tools, scratch):
+    answer(run, "Escape")  # No: a normal window
+    window = production_window(run)
     if window[4:] != (0, 0):
         raise Failure(f"window at {window[4:]}, expected (0, 0)")
-    expect_grey(window[0], process)
+    expect_moving_picture(window[0], run)
     click(window[0])
-    expect_running(process, 1.5)  # a click in a window is swallowed
-    subprocess.run([tools.close, window[0]], check=True)
-    expect_exit(process, 0)
+    expect_running(run, 1.5)  # a click in a window is swallowed
+    run_tool([tools.close, window[0]], what="the close helper")
+    expect_exit(run, 0)
+    expect_nothing_left(run)
 
 
-def case_window_escape(process, tools):
-    answer(process, "Escape")
-    window = production_window(process)
-    expect_grey(window[0], process)
-    subprocess.run(["xdotool", "windowfocus", "--sync", window[0]], check=False)
-    subprocess.run(["xdotool", "key", "Escape"], check=True)
-    # The loop returns the word parameter of the last message it took: the Escape key-down.
-    expect_exit(process, 0x1B)
+def case_window_escape(run, tools, scratch):
+    answer(run, "Escape")
+    window = production_window(run)
+    expect_moving_picture(window[0], run)
+    expect_escape_ends_at_once(window[0], run)
 
 
-def case_fullscreen_click(process, tools):
-    answer(process, "Return")  # Yes: full screen
-    window = production_window(process)
+def case_fullscreen_click(run, tools, scratch):
+    answer(run, "Return")  # Yes: full screen
+    window = production_window(run)
     if window[4:] != (0, 0):
         raise Failure(f"full-screen window at {window[4:]}, expected (0, 0)")
-    expect_grey(window[0], process)
+    expect_moving_picture(window[0], run)
     click(window[0], 10, 10)
-    expect_exit(process, 0, timeout=10)
-
-
-def case_minimise_restore(process, tools):
-    answer(process, "Escape")
-    window = production_window(process)
-    expect_grey(window[0], process)
-    subprocess.run(["xdotool", "windowunmap", "--sync", window[0]], check=True)
-    expect_running(process, 2.0)  # minimised: no frames, the process and clock go on
-    subprocess.run(["xdotool", "windowmap", "--sync", window[0]], check=True)
-    expect_grey(window[0], process)
-    subprocess.run([tools.close, window[0]], check=True)
-    expect_exit(process, 0)
-
-
-def case_runs_to_the_end(process, tools):
-    answer(process, "Return")
-    window = production_window(process)
-    expect_grey(window[0], process)
-    started = time.monotonic()
-    expect_exit(process, 0, timeout=240)
-    ran = time.monotonic() - started
-    if not 170.0 <= ran <= 200.0:
-        raise Failure(f"the production ran {ran:.1f} s after its first frame, expected about 173.76 s")
-    # Nothing may be left of the production: no window, no full-screen mode.
-    if windows():
-        raise Failure("a window of the production is still there")
-    size = subprocess.run(["xdpyinfo"], capture_output=True, text=True).stdout
+    expect_exit(run, 0, timeout=10)
+    expect_nothing_left(run)
+    size = run_tool(["xdpyinfo"]).stdout.decode(errors="replace")
     if "640x480 pixels" not in size:
         raise Failure("the display is not back in its own 640x480 mode")
+
+
+def case_minimise_restore(run, tools, scratch):
+    answer(run, "Escape")
+    window = production_window(run)
+    expect_moving_picture(window[0], run)
+    run_tool(["xdotool", "windowunmap", "--sync", window[0]])
+    expect_running(run, 2.0)  # minimised: no frames, the process and clock go on
+    run_tool(["xdotool", "windowmap", "--sync", window[0]])
+    expect_moving_picture(window[0], run)
+    run_tool([tools.close, window[0]], what="the close helper")
+    expect_exit(run, 0)
+    expect_nothing_left(run)
+
+
+# Times after the clock start for the pictures of the full run, in seconds: each in
+# the middle of a main scene and away from the flashes at its cuts.
+PICTURE_TIMES = (20.0, 50.0, 65.0, 115.0, 155.0)
+# The end is timed in the trace, from the sound file's opening (the device opens right
+# after the clock starts, later by a few milliseconds) to the process's exit call.
+# Early: the clock's 10 ms steps and the device's opening, a few ms; 0.05 s in all, so
+# that a clock started before the content (0.2 s of start-up or more) is caught.
+# Late: the frame that crosses the end (the last frame time the GL library measured),
+# plus END_SLACK for what that measure leaves out: the swap's own presentation, the
+# desktop's restore on the way out and the trace's wake-ups, which took up to 0.23 s
+# together with load averages of 12 on two cores.
+END_EARLY, END_SLACK = 0.05, 0.3
+
+
+def case_runs_to_the_end(run, tools, scratch):
+    answer(run, "Escape")  # No: a window, then left alone
+    window = production_window(run)
+    started = clock_start(run)
+    shots = []
+    for moment in PICTURE_TIMES:
+        sleep_until(started + moment)
+        shot = wait_for(f"a readable frame at {moment} s", lambda: screenshot(window[0]), run, 10)
+        if not shows_picture(shot):
+            raise Failure(f"the frame at {moment} s is blank")
+        for earlier, other in zip(PICTURE_TIMES, shots):
+            if not differ(other, shot):
+                raise Failure(f"the frames at {earlier} s and {moment} s are the same")
+        shots.append(shot)
+    status = run.wait(PRODUCTION_END + 60 - (time.monotonic() - started))
+    if status is None:
+        raise Failure(f"isoline still runs {time.monotonic() - started:.1f} s after its clock start")
+    if status != 0:
+        raise Failure(f"isoline exited with {status} at the end, expected 0")
+    _, _, exited, opened = read_trace(run)
+    if opened is None:
+        raise Failure("the trace does not show the sound file's opening")
+    ran = exited - opened
+    frames = run.frame_times()
+    frame = frames[-1] if frames else 0.0
+    print(f"the run ended {ran:.3f} s after the sound device opened (last frame {frame * 1000:.0f} ms, "
+          f"{len(frames)} frames)")
+    if not PRODUCTION_END - END_EARLY <= ran <= PRODUCTION_END + frame + END_SLACK:
+        raise Failure(f"the production ended {ran:.3f} s after its clock start, expected {PRODUCTION_END} s "
+                      f"(-{END_EARLY}, +{frame:.3f} + {END_SLACK})")
+    expect_nothing_left(run)
+    compared = sound_matches_render(run, tools, scratch)
+    print(f"{compared:.2f} s of sound match the render")
+    # The disk driver paces itself near real time; most of the run must have been heard.
+    if compared < 0.8 * PRODUCTION_END:
+        raise Failure(f"only {compared:.1f} s of sound were written in a {ran:.1f} s run")
+
+
+def case_escape_at_random_time(run, tools, scratch):
+    answer(run, "Escape")
+    window = production_window(run)
+    started = clock_start(run)
+    moment = tools.at if tools.at is not None else random.uniform(1.0, PRODUCTION_END - 3.0)
+    print(f"Escape at {moment:.2f} s after the clock start (--at {moment:.2f} repeats it)")
+    sleep_until(started + moment)
+    expect_escape_ends_at_once(window[0], run)
+    compared = sound_matches_render(run, tools, scratch)
+    print(f"{compared:.2f} s of sound match the render")
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
@@ -191,25 +537,24 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--isoline", required=True, help="the isoline executable")
     parser.add_argument("--close", required=True, help="the WM_DELETE_WINDOW helper")
+    parser.add_argument("--xm2wav", required=True, help="the xm2wav executable")
+    parser.add_argument("--module", required=True, help="the embedded module, assets/music.xm")
+    parser.add_argument("--at", type=float, help="escape_at_random_time: the time to press Escape")
     parser.add_argument("case", choices=sorted(CASES))
     tools = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         print("drive.py: needs an X display (run under xvfb-run)", file=sys.stderr)
         return 1
-    env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
     with tempfile.TemporaryDirectory() as scratch:
-        env.setdefault("SDL_DISKAUDIOFILE", os.path.join(scratch, "sound.raw"))
-        process = subprocess.Popen([tools.isoline], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        run = Run(tools, scratch)
         try:
-            CASES[tools.case](process, tools)
+            CASES[tools.case](run, tools, scratch)
         except Failure as failure:
             print(f"FAIL {tools.case}: {failure}", file=sys.stderr)
             return 1
         finally:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            output = process.stdout.read().decode(errors="replace")
+            run.kill()
+            output = run.output_text()
             if output:
                 print(output, end="")
     print(f"PASS {tools.case}")
