@@ -53,11 +53,18 @@ double percentile(std::vector<double> values, double p) {
 
 int main(int argc, char** argv) {
     const char* dumpFolder = nullptr;
+    int repeatTime = -1, repeatCount = 0;
     std::vector<int> dumpTimes;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: bench_frames [--fps N] [--dump DIR T...]\n");
+            std::printf("usage: bench_frames [--repeat T N] [--dump DIR T...]\n"
+                        "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
+                        "                 report its mean CPU cost (for profiling one scene)\n");
             return 0;
+        }
+        if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
+            repeatTime = std::atoi(argv[++i]);
+            repeatCount = std::atoi(argv[++i]);
         }
         if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
             dumpFolder = argv[++i];
@@ -73,6 +80,18 @@ int main(int argc, char** argv) {
     const double startCpu = cpuMilliseconds(), startWall = wallMilliseconds();
     startUp();
     std::printf("start-up: %.1f ms CPU, %.1f ms wall\n", cpuMilliseconds() - startCpu, wallMilliseconds() - startWall);
+
+    if (repeatTime >= 0) {
+        const double before = cpuMilliseconds();
+        for (int k = 0; k < repeatCount; k++) {
+            renderFrame(static_cast<float>(repeatTime));
+            glFinish();
+            platformSwapBuffers(shell.device);
+        }
+        std::printf("t=%d (%s): %.2f ms CPU per frame over %d frames\n", repeatTime, sceneSet(repeatTime).c_str(),
+                    (cpuMilliseconds() - before) / repeatCount, repeatCount);
+        return 0;
+    }
 
     const int fps = 60;
     std::vector<double> cost;
