@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     std::printf("  median %.2f ms   p99 %.2f ms   worst %.2f ms   over 16.7 ms: %ld\n", percentile(cost, 0.5),
                 percentile(cost, 0.99), worst,
                 static_cast<long>(std::count_if(cost.begin(), cost.end(), [](double c) { return c > 16.7; })));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
     std::vector<std::pair<double, std::string>> sets;
     for (const auto& [set, values] : byScenes) sets.push_back({percentile(values, 0.5), set});
     std::sort(sets.rbegin(), sets.rend());
