@@ -1,5 +1,9 @@
 # Thin wrapper over CMake; README lists the commands.
 BUILD ?= build
+# Warnings as errors: `make test` turns it on (as CI builds); other targets keep what
+# the build folder was configured with.
+WERROR ?=
+werror = $(if $(WERROR),-DISOLINE_WERROR=$(WERROR))
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build display run video test test-asan test-tsan bench assets clean
@@ -8,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(werror) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
@@ -31,19 +35,20 @@ video: build
 	@echo "out/isoline.mp4"
 
 # Every test on the plain build, then the checked builds (each in a folder of its own).
+test: WERROR = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@$(MAKE) --no-print-directory test-asan test-tsan
+	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-asan test-tsan
 
 # Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=address >/dev/null
+	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=address $(werror) >/dev/null
 	@cmake --build $(BUILD)-asan -j$(JOBS) -- --no-print-directory
 	@cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE e2e
 
 # The audio thread and the player's tests under ThreadSanitizer.
 test-tsan: deps
-	@cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=thread >/dev/null
+	@cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=thread $(werror) >/dev/null
 	@cmake --build $(BUILD)-tsan -j$(JOBS) --target test_music -- --no-print-directory
 	@cd $(BUILD)-tsan && ctest --output-on-failure -j$(JOBS) -L '^music$$' -R '^(Output|BlockFiller|AudioThread|Music)\.'
 
