@@ -2,6 +2,7 @@
 // fail by the script, and GL runs in an offscreen context.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_gl.h"
+#include "platform/message_pump.h"
 
 #include <string>
 
@@ -16,9 +17,6 @@ struct PlatformWindow {
 
 namespace {
 
-WindowProcedure windowProcedure = nullptr;
-bool quitPosted = false;
-int quitCode = 0;
 uint32_t clockMilliseconds = 0;
 PlatformWindow* theWindow = nullptr;
 void* currentContext = nullptr;
@@ -55,9 +53,7 @@ void headlessReset() {
     currentContext = nullptr;
     headlessScript = HeadlessScript{};
     headlessRecord = HeadlessRecord{};
-    windowProcedure = nullptr;
-    quitPosted = false;
-    quitCode = 0;
+    pumpReset();
     clockMilliseconds = 0;
 }
 
@@ -80,15 +76,14 @@ void platformShowMessage(const char* text, const char* caption, DialogIcon icon)
 bool platformRegisterWindowClass(WindowProcedure procedure) {
     note("register class");
     if (failing(PlatformStep::RegisterClass) || !procedure) return false;
-    windowProcedure = procedure;
-    return true;
+    pumpUnregister();  // the script's class may be registered again after a failed run
+    return pumpRegister(procedure);
 }
 
 bool platformUnregisterWindowClass() {
     note("unregister class");
-    if (failing(PlatformStep::UnregisterClass) || !windowProcedure) return false;
-    windowProcedure = nullptr;
-    return true;
+    if (failing(PlatformStep::UnregisterClass)) return false;
+    return pumpUnregister();
 }
 
 bool platformPeekMessage(WindowMessage* out) {
@@ -98,17 +93,11 @@ bool platformPeekMessage(WindowMessage* out) {
         headlessScript.messages.pop_front();
         return true;
     }
-    if (quitPosted) {
-        quitPosted = false;
-        *out = {nullptr, MSG_QUIT, static_cast<uintptr_t>(quitCode), 0};
-        return true;
-    }
-    return false;
+    return pumpTakeQuit(out);
 }
 
 intptr_t platformDispatchMessage(const WindowMessage& message) {
-    if (!windowProcedure || message.message == MSG_QUIT) return 0;
-    return windowProcedure(message.window, message.message, message.wParam, message.lParam);
+    return pumpDispatch(message);
 }
 
 intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
@@ -120,8 +109,7 @@ intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintp
 
 void platformPostQuitMessage(int exitCode) {
     note("post quit " + std::to_string(exitCode));
-    quitPosted = true;
-    quitCode = exitCode;
+    pumpPostQuit(exitCode);
 }
 
 bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {

@@ -1,14 +1,11 @@
 // SDL events as window messages, the registered window procedure, the quit message.
+#include "platform/message_pump.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 namespace {
-
-WindowProcedure windowProcedure = nullptr;
-bool quitPosted = false;
-int quitCode = 0;
 
 uintptr_t virtualKey(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return static_cast<uintptr_t>('A' + (key - SDLK_a));
@@ -85,15 +82,11 @@ bool translate(const SDL_Event& event, WindowMessage* out) {
 }  // namespace
 
 bool platformRegisterWindowClass(WindowProcedure procedure) {
-    if (!procedure || windowProcedure) return false;
-    windowProcedure = procedure;
-    return true;
+    return pumpRegister(procedure);
 }
 
 bool platformUnregisterWindowClass() {
-    if (!windowProcedure) return false;
-    windowProcedure = nullptr;
-    return true;
+    return pumpUnregister();
 }
 
 bool platformPeekMessage(WindowMessage* out) {
@@ -103,17 +96,11 @@ bool platformPeekMessage(WindowMessage* out) {
             if (translate(event, out)) return true;
         }
     }
-    if (quitPosted) {
-        quitPosted = false;
-        *out = {nullptr, MSG_QUIT, static_cast<uintptr_t>(quitCode), 0};
-        return true;
-    }
-    return false;
+    return pumpTakeQuit(out);
 }
 
 intptr_t platformDispatchMessage(const WindowMessage& message) {
-    if (!windowProcedure || message.message == MSG_QUIT) return 0;
-    return windowProcedure(message.window, message.message, message.wParam, message.lParam);
+    return pumpDispatch(message);
 }
 
 intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
@@ -124,6 +111,5 @@ intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintp
 }
 
 void platformPostQuitMessage(int exitCode) {
-    quitPosted = true;
-    quitCode = exitCode;
+    pumpPostQuit(exitCode);
 }
