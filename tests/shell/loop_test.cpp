@@ -166,7 +166,7 @@ TEST_F(Loop, ClickInAWindowDoesNotQuit) {
 
 TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
     headlessScript.answers = {DialogAnswer::Yes};
-    headlessScript.millisecondsPerSwap = 2000;  // 20 s a frame: the whole run in 88 swaps
+    headlessScript.millisecondsPerSwap = 2000;  // 2 s a frame: the whole run in 88 swaps
     bool endedByItself = false;
     EXPECT_EQ(run(&endedByItself), 0);
     EXPECT_TRUE(endedByItself);

@@ -32,19 +32,6 @@ bool parseInteger(const char* text, int low, int high, int* out) {
     return true;
 }
 
-// Parses every argument from first on as a scene time; false after a message.
-bool parseTimes(const char* command, int argc, char** argv, int first, std::vector<float>* times) {
-    for (int i = first; i < argc; i++) {
-        float t;
-        if (!inspectParseFloat(argv[i], &t)) {
-            std::fprintf(stderr, "isoline-inspect: %s: '%s' is not a scene time in clock units\n", command, argv[i]);
-            return false;
-        }
-        times->push_back(t);
-    }
-    return true;
-}
-
 bool startContent() {
     if (!headlessOpenGl()) {
         std::fprintf(stderr, "isoline-inspect: no headless GL context\n");
@@ -94,7 +81,7 @@ int inspectFieldObject(int argc, char** argv) {
         return 1;
     }
     std::vector<float> times;
-    if (!parseTimes("fieldobject", argc, argv, 1, &times)) return 1;
+    if (!inspectParseTimes("fieldobject", argc, argv, 1, &times)) return 1;
     for (const float t : times) {
         if (!startContent()) return 1;
         SceneObject object{};
@@ -129,7 +116,7 @@ int inspectObjects(int argc, char** argv) {
         return 1;
     }
     std::vector<float> times;
-    if (!parseTimes("objects", argc, argv, 1, &times)) return 1;
+    if (!inspectParseTimes("objects", argc, argv, 1, &times)) return 1;
     const float t = times[0];
     if (!startContent()) return 1;
     // The anchoring behaviours read viewZoom, which the view set-up takes from the camera.

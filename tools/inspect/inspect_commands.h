@@ -2,6 +2,8 @@
 // returns the exit status (0 done, 1 usage error, other values as the command says).
 #pragma once
 
+#include <vector>
+
 int inspectChannels(int argc, char** argv);  // inspect_textures.cpp
 int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
 int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
@@ -15,6 +17,9 @@ int inspectPages(int argc, char** argv);        // inspect_pages.cpp
 bool inspectWantsHelp(int argc, char** argv);
 // A whole argument as a finite number (float); false when it is anything else.
 bool inspectParseFloat(const char* text, float* out);
+// Every argument from first on as a time (clock units, hundredths of a second) into
+// times; false after a message on stderr (none given, or one that is not a number).
+bool inspectParseTimes(const char* command, int argc, char** argv, int first, std::vector<float>* times);
 // Creates the folder (and its parents) if needed; false with a message on stderr if it cannot.
 bool inspectMakeFolder(const char* path);
 // Writes bytes to DIR/NAME through a temporary file and a rename; false with a message on failure.

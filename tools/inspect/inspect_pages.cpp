@@ -5,7 +5,6 @@
 #include "shell/production.h"
 #include "textures/text_pages.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -17,15 +16,6 @@
 namespace {
 
 // A finite number and nothing else.
-bool parseTime(const char* text, float* time) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(value)) return false;
-    *time = static_cast<float>(value);
-    return std::isfinite(*time);
-}
-
 void appendf(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void appendf(std::string& out, const char* format, ...) {
     char line[512];
@@ -74,19 +64,8 @@ int inspectPages(int argc, char** argv) {
                     "(0 without one). Numbers are printed with %%.9g.\n");
         return 0;
     }
-    if (argc == 0) {
-        std::fprintf(stderr, "isoline-inspect: pages needs at least one scene time\n");
-        return 1;
-    }
     std::vector<float> times;
-    for (int i = 0; i < argc; i++) {
-        float t;
-        if (!parseTime(argv[i], &t)) {
-            std::fprintf(stderr, "isoline-inspect: pages: '%s' is not a scene time in hundredths\n", argv[i]);
-            return 1;
-        }
-        times.push_back(t);
-    }
+    if (!inspectParseTimes("pages", argc, argv, 0, &times)) return 1;
     // The glyph boxes come from the real font's mesh build; no GL is needed to lay out.
     ContentOptions options;
     options.gl = false;

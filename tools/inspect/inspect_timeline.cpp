@@ -61,19 +61,8 @@ int inspectTimeline(int argc, char** argv) {
         usage(stdout);
         return 0;
     }
-    if (argc == 0) {
-        std::fprintf(stderr, "isoline-inspect: timeline needs at least one production time\n");
-        return 1;
-    }
     std::vector<float> times;
-    for (int i = 0; i < argc; i++) {
-        float t;
-        if (!inspectParseFloat(argv[i], &t)) {
-            std::fprintf(stderr, "isoline-inspect: timeline: '%s' is not a time in clock units\n", argv[i]);
-            return 1;
-        }
-        times.push_back(t);
-    }
+    if (!inspectParseTimes("timeline", argc, argv, 0, &times)) return 1;
     createViews();
     for (size_t i = 0; i < times.size(); i++) {
         const float t = times[i];

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,23 @@ bool inspectParseFloat(const char* text, float* out) {
     const double value = std::strtod(text, &end);
     if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
     *out = static_cast<float>(value);
+    return std::isfinite(*out);  // beyond the float range is no time either
+}
+
+bool inspectParseTimes(const char* command, int argc, char** argv, int first, std::vector<float>* times) {
+    if (first >= argc) {
+        std::fprintf(stderr, "isoline-inspect: %s needs at least one time\n", command);
+        return false;
+    }
+    for (int i = first; i < argc; i++) {
+        float t;
+        if (!inspectParseFloat(argv[i], &t)) {
+            std::fprintf(stderr, "isoline-inspect: %s: '%s' is not a time in hundredths of a second\n", command,
+                         argv[i]);
+            return false;
+        }
+        times->push_back(t);
+    }
     return true;
 }
 
