@@ -2,16 +2,26 @@
 # through `EmbeddedAsset NAME()` declared in assets/embedded.h.
 function(isoline_embed target name file)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/embedded_${name}.cpp)
+  # ELF has .previous; PE/COFF has neither it nor .rodata, so the bytes go to its
+  # read-only .rdata and the assembler returns to .text, where the compiler's own
+  # output names every section it uses anyway.
+  if(WIN32)
+    set(section ".section .rdata,\\\"dr\\\"")
+    set(previous ".text")
+  else()
+    set(section ".section .rodata")
+    set(previous ".previous")
+  endif()
   file(WRITE ${out}.in
 "// Generated: the bytes of ${file}.
 #include \"assets/embedded.h\"
-__asm__(\".section .rodata\\n\"
+__asm__(\"${section}\\n\"
         \".balign 16\\n\"
         \"isoline_${name}_begin:\\n\"
         \".incbin \\\"${file}\\\"\\n\"
         \"isoline_${name}_end:\\n\"
         \".byte 0\\n\"
-        \".previous\\n\");
+        \"${previous}\\n\");
 extern \"C\" const unsigned char isoline_${name}_begin[] __asm__(\"isoline_${name}_begin\");
 extern \"C\" const unsigned char isoline_${name}_end[] __asm__(\"isoline_${name}_end\");
 EmbeddedAsset ${name}() {

@@ -20,6 +20,8 @@ bool pumpUnregister() {
     return true;
 }
 
+bool pumpHasProcedure() { return windowProcedure != nullptr; }
+
 void pumpPostQuit(int exitCode) {
     quitPosted = true;
     quitCode = exitCode;

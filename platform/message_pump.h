@@ -10,6 +10,8 @@
 bool pumpRegister(WindowProcedure procedure);
 // Forgets the procedure; false when none was registered.
 bool pumpUnregister();
+// Whether a procedure is registered now.
+bool pumpHasProcedure();
 // Remembers a quit message with its exit code for pumpTakeQuit.
 void pumpPostQuit(int exitCode);
 // Hands out the posted quit message once (window none, wParam the exit code); false

@@ -1,6 +1,8 @@
 // isoline-inspect: dumps the production's internals for debugging and comparison.
 #include "tools/inspect/inspect_commands.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -8,8 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,14 +82,13 @@ bool inspectMakeFolder(const char* path) {
     for (const char* p = path; *p; p++) {
         partial += *p;
         if ((*p == '/' && partial.size() > 1) || p[1] == '\0') {
-            if (mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (!platformMakeFolder(partial)) {
                 std::fprintf(stderr, "isoline-inspect: cannot create %s: %s\n", partial.c_str(), std::strerror(errno));
                 return false;
             }
         }
     }
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISDIR(info.st_mode)) {
+    if (!platformIsFolder(path)) {
         std::fprintf(stderr, "isoline-inspect: %s is not a folder\n", path);
         return false;
     }
@@ -102,15 +101,16 @@ bool inspectWriteFile(const char* folder, const char* name, const void* bytes, u
     FILE* file = std::fopen(temporary.c_str(), "wb");
     bool ok = file && std::fwrite(bytes, 1, size, file) == size;
     if (file) ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path.c_str()) == 0;
+    if (ok) ok = platformReplaceFile(temporary, path);
     if (!ok) {
         std::fprintf(stderr, "isoline-inspect: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        unlink(temporary.c_str());
+        std::remove(temporary.c_str());
     }
     return ok;
 }
 
 int main(int argc, char** argv) {
+    platformBinaryStandardOutput();  // the same dump bytes on every system
     if (argc < 2) {
         usage(stderr);
         return 1;

@@ -3,6 +3,7 @@
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/player.h"
+#include "platform/files.h"
 #include "tools/xm2wav/render.h"
 #include "tools/xm2wav/wav_file.h"
 
@@ -80,6 +81,7 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
 }  // namespace
 
 int main(int argc, char** argv) {
+    platformBinaryStandardOutput();  // the same trace bytes on every system
     std::vector<std::string> positional;
     double seconds = -1;
     int64_t rate = 44100, traceTicks = -1;

@@ -1,9 +1,9 @@
 #include "tools/xm2wav/wav_file.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <cstring>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 void put32(uint8_t* p, uint32_t v) {
@@ -32,24 +32,9 @@ void header(uint8_t out[44], uint32_t rate, uint32_t dataBytes) {
 bool wavOpen(WavFile* wav, const std::string& path, uint32_t rate, std::string* reason) {
     wav->path = path;
     wav->rate = rate;
-    std::string pattern = path + ".partial-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0) {
-        *reason = "cannot create " + pattern + ": " + std::strerror(errno);
-        return false;
-    }
-    wav->temporary = name.data();
-    // mkstemp makes the file private; the finished WAV gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    wav->file = fdopen(fd, "wb");
+    wav->file = platformCreateTemporaryFile(path, &wav->temporary);
     if (!wav->file) {
-        close(fd);
-        wavAbandon(wav);
-        *reason = "cannot write " + wav->temporary;
+        *reason = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
         return false;
     }
     std::setvbuf(wav->file, nullptr, _IOFBF, 1 << 20);
@@ -93,7 +78,7 @@ bool wavFinish(WavFile* wav, std::string* reason) {
         wavAbandon(wav);
         return false;
     }
-    if (std::rename(wav->temporary.c_str(), wav->path.c_str()) != 0) {
+    if (!platformReplaceFile(wav->temporary, wav->path)) {
         *reason = "cannot rename to " + wav->path + ": " + std::strerror(errno);
         wavAbandon(wav);
         return false;

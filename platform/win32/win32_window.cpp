@@ -1,0 +1,170 @@
+// Window, display mode, cursor, pixel format and WGL context, clock and exit over
+// the Windows interfaces. Handles travel as the platform's opaque pointers: a
+// PlatformWindow is an HWND, a PlatformDevice an HDC, a PlatformContext an HGLRC.
+#include "platform/platform.h"
+#include "platform/win32/win32_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+HWND asWindow(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
+HDC asDevice(PlatformDevice* device) { return reinterpret_cast<HDC>(device); }
+HGLRC asContext(PlatformContext* context) { return reinterpret_cast<HGLRC>(context); }
+
+struct DisplayState {
+    bool modeChanged = false;  // a full-screen mode is in force
+    bool cursorHidden = false;
+    bool exitHookInstalled = false;
+};
+
+DisplayState display;
+
+void restoreAtExit() { win32RestoreDesktop(); }
+
+void installExitHook() {
+    if (display.exitHookInstalled) return;
+    std::atexit(restoreAtExit);
+    display.exitHookInstalled = true;
+}
+
+PIXELFORMATDESCRIPTOR describe(const PixelFormatRequest& request) {
+    PIXELFORMATDESCRIPTOR format = {};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | (request.doubleBuffer ? PFD_DOUBLEBUFFER : 0);
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = static_cast<BYTE>(request.colourBits);
+    format.cDepthBits = static_cast<BYTE>(request.depthBits);
+    format.iLayerType = PFD_MAIN_PLANE;
+    return format;
+}
+
+}  // namespace
+
+void win32RestoreDesktop() {
+    if (display.modeChanged) platformRestoreDisplayMode();
+    if (display.cursorHidden) platformShowCursor(true);
+}
+
+bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    // CDS_FULLSCREEN: a temporary mode, dropped by the system if the process dies.
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) return false;
+    display.modeChanged = true;
+    installExitHook();
+    return true;
+}
+
+bool platformRestoreDisplayMode() {
+    display.modeChanged = false;
+    return ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
+}
+
+void platformShowCursor(bool show) {
+    // ShowCursor keeps a display count; step it until the cursor is where we want it.
+    if (show) {
+        while (ShowCursor(TRUE) < 0) {
+        }
+    } else {
+        while (ShowCursor(FALSE) >= 0) {
+        }
+        installExitHook();
+    }
+    display.cursorHidden = !show;
+}
+
+PlatformWindow* platformCreateWindow(const char* title, int width, int height, WindowStyle style) {
+    DWORD windowStyle, extendedStyle;
+    if (style == WindowStyle::Popup) {
+        windowStyle = WS_POPUP;
+        extendedStyle = WS_EX_APPWINDOW;
+    } else {
+        windowStyle = WS_OVERLAPPEDWINDOW;
+        extendedStyle = WS_EX_APPWINDOW | WS_EX_WINDOWEDGE;
+    }
+    // The frame goes around the client area, which is exactly width by height.
+    RECT frame = {0, 0, width, height};
+    if (!AdjustWindowRectEx(&frame, windowStyle, FALSE, extendedStyle)) return nullptr;
+    HWND window = CreateWindowExA(extendedStyle, win32ClassName, title,
+                                  windowStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                                  win32Instance(), nullptr);
+    return reinterpret_cast<PlatformWindow*>(window);
+}
+
+bool platformDestroyWindow(PlatformWindow* window) {
+    return window && DestroyWindow(asWindow(window)) != 0;
+}
+
+void platformShowWindow(PlatformWindow* window) {
+    ShowWindow(asWindow(window), SW_SHOW);
+    SetForegroundWindow(asWindow(window));
+    SetFocus(asWindow(window));
+}
+
+PlatformDevice* platformGetDevice(PlatformWindow* window) {
+    if (!window) return nullptr;
+    return reinterpret_cast<PlatformDevice*>(GetDC(asWindow(window)));
+}
+
+bool platformReleaseDevice(PlatformWindow* window, PlatformDevice* device) {
+    return window && device && ReleaseDC(asWindow(window), asDevice(device)) == 1;
+}
+
+int platformChoosePixelFormat(PlatformDevice* device, const PixelFormatRequest& request) {
+    if (!device) return 0;
+    const PIXELFORMATDESCRIPTOR format = describe(request);
+    return ChoosePixelFormat(asDevice(device), &format);
+}
+
+bool platformSetPixelFormat(PlatformDevice* device, int format, const PixelFormatRequest& request) {
+    if (!device || format <= 0) return false;
+    const PIXELFORMATDESCRIPTOR descriptor = describe(request);
+    return SetPixelFormat(asDevice(device), format, &descriptor) != 0;
+}
+
+PlatformContext* platformCreateContext(PlatformDevice* device) {
+    if (!device) return nullptr;
+    return reinterpret_cast<PlatformContext*>(wglCreateContext(asDevice(device)));
+}
+
+bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
+    if (!context) return wglMakeCurrent(nullptr, nullptr) != 0;
+    return wglMakeCurrent(asDevice(device), asContext(context)) != 0;
+}
+
+bool platformDeleteContext(PlatformContext* context) {
+    return context && wglDeleteContext(asContext(context)) != 0;
+}
+
+void platformSwapBuffers(PlatformDevice* device) {
+    if (device) SwapBuffers(asDevice(device));
+}
+
+void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
+    RECT client = {};
+    GetClientRect(asWindow(window), &client);
+    *width = client.right - client.left;
+    *height = client.bottom - client.top;
+}
+
+uint32_t platformMilliseconds() {
+    // The run-time library's clock counts wall time from the process start here.
+    return static_cast<uint32_t>(static_cast<uint64_t>(std::clock()) * 1000u / CLOCKS_PER_SEC);
+}
+
+void platformExit(int status) {
+    win32RestoreDesktop();
+    // Leave without running static destructors: the audio thread may still be
+    // mixing from globals they would tear down.
+    std::fflush(nullptr);
+    ExitProcess(static_cast<UINT>(status));
+}
