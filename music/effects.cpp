@@ -243,7 +243,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
             break;
         case 0x11: remember(song->globalVolumeSlideMemory, parameter); break;
         case 0x15:
-            if (instrument->volumeType & ENV_ON) setEnvelopePosition(channel, instrument, parameter);
+            if (instrument->volumeEnvelope.flags & ENV_ON) setEnvelopePosition(channel, instrument, parameter);
             break;
         case 0x19:
             if (parameter != 0) {
@@ -281,19 +281,7 @@ void processTickEffects(Song* song) {
         channel->volumeDelta = 0;
         channel->periodDelta = 0;
         channel->updateFlags = 0;
-        if ((instrument->volumeType & ENV_ON) && !channel->volumeEnvelope.finished)
-            stepEnvelope(channel, &channel->volumeEnvelope, instrument->volumeEnvelope, instrument->volumePointCount,
-                         instrument->volumeType, instrument->volumeSustain, instrument->volumeLoopStart,
-                         instrument->volumeLoopEnd, UPDATE_VOLUME);
-        if ((instrument->panningType & ENV_ON) && !channel->panningEnvelope.finished)
-            stepEnvelope(channel, &channel->panningEnvelope, instrument->panningEnvelope, instrument->panningPointCount,
-                         instrument->panningType, instrument->panningSustain, instrument->panningLoopStart,
-                         instrument->panningLoopEnd, UPDATE_PANNING);
-        if (channel->keyOff) {
-            channel->fadeoutVolume -= instrument->fadeout;
-            if (channel->fadeoutVolume < 0) channel->fadeoutVolume = 0;
-            channel->updateFlags |= UPDATE_VOLUME;
-        }
+        stepEnvelopesAndFadeout(channel, instrument);
         const int32_t v = cell.volume & 0x0F;
         switch (cell.volume >> 4) {
             case 0x6:

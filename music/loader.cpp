@@ -69,7 +69,7 @@ bool unpackPattern(ModuleReader& in, Pattern* pattern, int32_t channelCount) {
     return true;
 }
 
-void readEnvelope(ModuleReader& in, EnvelopePoint* points) {
+void readEnvelopePoints(ModuleReader& in, EnvelopePoint* points) {
     for (int i = 0; i < envelopePointsStored; ++i) {
         points[i].tick = in.u16();
         points[i].value = in.u16();
@@ -177,25 +177,29 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
     }
     in.skip(4);  // sample header size: 40 is assumed
     in.read(instrument->noteToSample, 96);
-    readEnvelope(in, instrument->volumeEnvelope);
-    readEnvelope(in, instrument->panningEnvelope);
-    instrument->volumePointCount = in.u8();
-    instrument->panningPointCount = in.u8();
-    instrument->volumeSustain = in.u8();
-    instrument->volumeLoopStart = in.u8();
-    instrument->volumeLoopEnd = in.u8();
-    instrument->panningSustain = in.u8();
-    instrument->panningLoopStart = in.u8();
-    instrument->panningLoopEnd = in.u8();
-    instrument->volumeType = in.u8();
-    instrument->panningType = in.u8();
+    // The file gives both envelopes' points, then their counts, indices and types
+    // interleaved: volume before panning in each pair or triple.
+    EnvelopeShape& volume = instrument->volumeEnvelope;
+    EnvelopeShape& panning = instrument->panningEnvelope;
+    readEnvelopePoints(in, volume.points);
+    readEnvelopePoints(in, panning.points);
+    volume.pointCount = in.u8();
+    panning.pointCount = in.u8();
+    volume.sustain = in.u8();
+    volume.loopStart = in.u8();
+    volume.loopEnd = in.u8();
+    panning.sustain = in.u8();
+    panning.loopStart = in.u8();
+    panning.loopEnd = in.u8();
+    volume.flags = in.u8();
+    panning.flags = in.u8();
     instrument->vibratoType = in.u8();
     instrument->vibratoSweep = in.u8();
     instrument->vibratoDepth = in.u8();
     instrument->vibratoRate = in.u8();
     instrument->fadeout = static_cast<uint16_t>(in.u16() * 2);
-    if (instrument->volumePointCount < 2) instrument->volumeType = 0;
-    if (instrument->panningPointCount < 2) instrument->panningType = 0;
+    if (volume.pointCount < 2) volume.flags = 0;
+    if (panning.pointCount < 2) panning.flags = 0;
     in.seek(end);
     for (int i = 0; i < sampleCount; ++i) {
         Sample* sample = readSampleHeader(in);

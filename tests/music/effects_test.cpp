@@ -299,9 +299,10 @@ TEST(Envelopes, SetEnvelopePosition) {
 }
 
 TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
-    // The instrument holds the panning points right after the twelve volume points,
-    // so an unbounded read of volume point 12 would find panning point 0 (tick 50,
-    // value 40) instead of tick 0, value 0.
+    // The instrument holds the volume envelope's count, indices and flags, then the
+    // panning envelope, right after the twelve volume points, so an unbounded read
+    // of volume points 12 and 13 would find those bytes (point 12: tick 14, value
+    // 0x10C; point 13 reaches into panning point 0) instead of tick 0, value 0.
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {4, 32}};
     ins.volume.type = ENV_ON | ENV_LOOP;
@@ -309,7 +310,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     ins.volume.loopEnd = 1;
     ins.panning.points = {{50, 40}, {60, 10}};  // switched off: only there to be misread
     SongPtr song = startSong(effectModule({}, {}, ins));
-    song->instruments[0].volumePointCount = 14;  // a count past the stored points
+    song->instruments[0].volumeEnvelope.pointCount = 14;  // a count past the stored points
     ticks(song.get(), 5);  // tick 4 reaches point 1, the loop end, and jumps to point 12
     EXPECT_EQ(channels[0].volumeEnvelope.pointIndex, 13);
     EXPECT_EQ(channels[0].volumeEnvelope.tick, 1);
@@ -321,7 +322,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     ins.volume.loopStart = 200;
     ins.volume.sustain = 250;
     song = startSong(effectModule({}, {}, ins));
-    song->instruments[0].volumePointCount = 255;
+    song->instruments[0].volumeEnvelope.pointCount = 255;
     ticks(song.get(), 40);
     EXPECT_EQ(channels[0].volumeEnvelope.pointIndex, 201);
     EXPECT_EQ(channels[0].volumeEnvelope.output, 0);

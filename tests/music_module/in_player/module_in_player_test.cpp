@@ -68,7 +68,7 @@ TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
     for (int i = 0; i < song->instrumentCount; ++i) {
         const Instrument& ins = song->instruments[i];
         for (int s = 0; s < ins.sampleCount; ++s) loopModes[ins.samples[s]->loopMode & 7] = true;
-        if ((ins.volumeType & 3) == 3 && (ins.panningType & 5) == 5) envelopes = true;
+        if ((ins.volumeEnvelope.flags & 3) == 3 && (ins.panningEnvelope.flags & 5) == 5) envelopes = true;
     }
     EXPECT_TRUE(loopModes[1] && loopModes[2] && loopModes[4]);
     EXPECT_TRUE(envelopes);
