@@ -4,6 +4,7 @@
 #include "music/loader.h"
 #include "music/mixer.h"
 #include "music/rows.h"
+#include "music/state.h"
 
 namespace {
 
@@ -274,7 +275,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
 
 void processTickEffects(Song* song) {
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        Channel* channel = &channels[ch];
+        Channel* channel = &musicChannels[ch];
         const PatternCell& cell = cellAt(song, song->orderPosition, song->cellRow, ch);
         const Instrument* instrument = channelInstrument(song, channel);
         Sample* sample = channelSample(instrument, channel);

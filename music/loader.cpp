@@ -4,14 +4,10 @@
 #include "music/module_reader.h"
 #include "music/player.h"
 #include "music/rows.h"
+#include "music/state.h"
 
 #include <cstdlib>
 #include <cstring>
-
-Channel channels[maxChannels];
-const char* loadError = nullptr;
-Sample emptySample = {};
-Instrument emptyInstrument = {};
 
 namespace {
 
@@ -167,7 +163,7 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
     in.skip(23);  // 22-byte name, type
     uint16_t sampleCount = in.u16();
     if (sampleCount > 16) {
-        loadError = "an instrument with more than 16 samples";
+        songLoadError = "an instrument with more than 16 samples";
         return false;
     }
     for (Sample*& slot : instrument->samples) slot = &emptySample;
@@ -216,11 +212,11 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
 
 bool parseModule(Song* song, FileHandle* file) {
     int64_t size = 0;
-    loadError = nullptr;
+    songLoadError = nullptr;
     uint8_t* bytes = readWholeFile(file, &size);
     ModuleReader in = {bytes, size, 0};
     auto fail = [](const char* reason) {
-        loadError = reason;
+        songLoadError = reason;
         return false;
     };
     bool ok = [&] {
@@ -268,7 +264,7 @@ bool parseModule(Song* song, FileHandle* file) {
         for (int i = 0; i < kept; ++i) {
             song->instrumentCount = static_cast<int16_t>(i + 1);  // owned from here on
             if (!readInstrument(in, &song->instruments[i]))
-                return fail(loadError ? loadError : "out of memory");
+                return fail(songLoadError ? songLoadError : "out of memory");
         }
         return true;
     }();
@@ -277,14 +273,14 @@ bool parseModule(Song* song, FileHandle* file) {
 }
 
 Song* loadSong(const char* name) {
-    loadError = "the file could not be opened";
-    if (!callbacks.open) return nullptr;
-    FileHandle file = {callbacks.open(name)};
+    songLoadError = "the file could not be opened";
+    if (!fileCallbacks.open) return nullptr;
+    FileHandle file = {fileCallbacks.open(name)};
     if (!file.handle) return nullptr;
-    loadError = "out of memory";
+    songLoadError = "out of memory";
     Song* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
     bool ok = song && parseModule(song, &file);
-    callbacks.close(file.handle);
+    fileCallbacks.close(file.handle);
     if (!ok) {
         freeSong(song);
         return nullptr;

@@ -4,6 +4,7 @@
 #include "music/effects.h"
 #include "music/loader.h"
 #include "music/mixer.h"
+#include "music/state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -127,7 +128,7 @@ void processRow(Song* song) {
     bool jumpSeen = false;
     const bool linear = song->flags & 1;
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        Channel* channel = &channels[ch];
+        Channel* channel = &musicChannels[ch];
         const PatternCell& cell = cellAt(song, song->orderPosition, song->cellRow, ch);
         const bool porta = cell.effect == 3 || cell.effect == 5;
         const bool hasNote = cell.note != 0 && cell.note != 255;

@@ -156,7 +156,4 @@ struct Channel {
 };
 
 constexpr int maxChannels = 32;
-
-extern Channel channels[maxChannels];
-extern Sample emptySample;          // all zero: no data, length 0
-extern Instrument emptyInstrument;  // all zero
+// The channel table, emptySample and emptyInstrument are in music/state.h.
