@@ -1,8 +1,8 @@
 // Every piece of the music player's mutable state, grouped by the thread that
 // owns it. Two threads meet here: the main thread (start, load, stop) and the
 // audio thread (the block filler, from playSong until stopSong has ended it).
-// Only the four atomics are touched by both while the audio thread runs; the
-// device reads the ring on a thread of its own (platform/audio.h).
+// While the audio thread runs, the threads share only the four atomics and the
+// read-only set-up; the device reads the ring on a thread of its own (platform/audio.h).
 #pragma once
 
 #include "music/file_callbacks.h"
@@ -44,9 +44,10 @@ extern Voice musicVoices[voiceTableSize];   // voices 0..63 are mixed; channel n
 extern std::atomic<int32_t> nextRingBlock;          // next block to fill, 0..ringBlockCount - 1; written by the block filler
 extern std::atomic<bool> audioThreadStopRequested;  // main thread: set by stopSong, cleared by playSong before the start
 extern std::atomic<bool> audioThreadFilling;        // audio thread: set around each fillBlock; waitWhileFilling spins on it
-// Audio thread: set as its last act, after its last touch of the state above, so
-// the main thread may free the buffers once it reads it set. Initially set; playSong
-// clears it before the start (and sets it again when the thread cannot start).
+// Audio thread: cleared as it starts, set as its last act (after its last touch of
+// the state above), so the main thread may free the buffers once it reads it set.
+// Initially set; playSong clears it before the start and sets it again when the
+// thread cannot start.
 extern std::atomic<bool> audioThreadDone;
 
 // --- Main thread only.
