@@ -4,6 +4,7 @@
 #include "music/loader.h"
 #include "music/mixer.h"
 #include "music/rows.h"
+#include "music/state.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
             break;
         case 0x11: remember(song->globalVolumeSlideMemory, parameter); break;
         case 0x15:
-            if (instrument->volumeType & ENV_ON) setEnvelopePosition(channel, instrument, parameter);
+            if (instrument->volumeEnvelope.flags & ENV_ON) setEnvelopePosition(channel, instrument, parameter);
             break;
         case 0x19:
             if (parameter != 0) {
@@ -274,26 +275,14 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
 
 void processTickEffects(Song* song) {
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        Channel* channel = &channels[ch];
+        Channel* channel = &musicChannels[ch];
         const PatternCell& cell = cellAt(song, song->orderPosition, song->cellRow, ch);
         const Instrument* instrument = channelInstrument(song, channel);
         Sample* sample = channelSample(instrument, channel);
         channel->volumeDelta = 0;
         channel->periodDelta = 0;
         channel->updateFlags = 0;
-        if ((instrument->volumeType & ENV_ON) && !channel->volumeEnvelope.finished)
-            stepEnvelope(channel, &channel->volumeEnvelope, instrument->volumeEnvelope, instrument->volumePointCount,
-                         instrument->volumeType, instrument->volumeSustain, instrument->volumeLoopStart,
-                         instrument->volumeLoopEnd, UPDATE_VOLUME);
-        if ((instrument->panningType & ENV_ON) && !channel->panningEnvelope.finished)
-            stepEnvelope(channel, &channel->panningEnvelope, instrument->panningEnvelope, instrument->panningPointCount,
-                         instrument->panningType, instrument->panningSustain, instrument->panningLoopStart,
-                         instrument->panningLoopEnd, UPDATE_PANNING);
-        if (channel->keyOff) {
-            channel->fadeoutVolume -= instrument->fadeout;
-            if (channel->fadeoutVolume < 0) channel->fadeoutVolume = 0;
-            channel->updateFlags |= UPDATE_VOLUME;
-        }
+        stepEnvelopesAndFadeout(channel, instrument);
         const int32_t v = cell.volume & 0x0F;
         switch (cell.volume >> 4) {
             case 0x6:

@@ -12,9 +12,16 @@ void processTickEffects(Song* song);
 void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sample, const Instrument* instrument,
                int32_t volumeBefore, int32_t periodBefore, int32_t panningBefore);
 
-// One tick of one envelope; `flag` is the update flag it raises.
-void stepEnvelope(Channel* channel, EnvelopeState* state, const EnvelopePoint* points, uint8_t pointCount,
-                  uint8_t type, uint8_t sustain, uint8_t loopStart, uint8_t loopEnd, uint8_t flag);
+// The instrument's part of every tick, row tick or not, before the cell's effect:
+// steps the volume and the panning envelope (each if on and not finished, raising
+// the volume or the panning flag), then lowers fadeoutVolume by the fadeout while
+// keyOff is set (not below 0, volume flag). Auto-vibrato is not part of it: it
+// adds to periodDelta, which vibrato and arpeggio replace, so it runs after the effect.
+void stepEnvelopesAndFadeout(Channel* channel, const Instrument* instrument);
+// One tick of one envelope along `shape`, held at a sustain point while keyOff is
+// clear. Raises no update flag: stepEnvelopesAndFadeout raises the envelope's flag
+// after every step.
+void stepEnvelope(const Channel* channel, EnvelopeState* state, const EnvelopeShape& shape);
 // Lxx: moves the volume envelope to tick `position`.
 void setEnvelopePosition(Channel* channel, const Instrument* instrument, int32_t position);
 

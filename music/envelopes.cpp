@@ -1,5 +1,6 @@
 // Volume and panning envelopes: 16.16 fixed-point values stepped once per tick,
-// with sustain (held until key-off) and loop (the loop test comes first).
+// with sustain (held until key-off) and loop (the loop test comes first); and the
+// fadeout after key-off, which runs beside them on every tick.
 #include "music/effects.h"
 
 #include <cstdint>
@@ -15,39 +16,52 @@ int32_t slope(const EnvelopePoint& a, const EnvelopePoint& b) {
 int32_t fixed(uint16_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) << 16); }
 }  // namespace
 
-void stepEnvelope(Channel* channel, EnvelopeState* state, const EnvelopePoint* points, uint8_t pointCount,
-                  uint8_t type, uint8_t sustain, uint8_t loopStart, uint8_t loopEnd, uint8_t flag) {
-    if (state->pointIndex < pointCount && state->tick == envelopePoint(points, state->pointIndex).tick) {
-        if ((type & ENV_LOOP) && state->pointIndex == loopEnd) {
-            state->pointIndex = loopStart;
-            state->tick = envelopePoint(points, loopStart).tick;
+void stepEnvelope(const Channel* channel, EnvelopeState* state, const EnvelopeShape& shape) {
+    const EnvelopePoint* points = shape.points;
+    if (state->pointIndex < shape.pointCount && state->tick == envelopePoint(points, state->pointIndex).tick) {
+        if ((shape.flags & ENV_LOOP) && state->pointIndex == shape.loopEnd) {
+            state->pointIndex = shape.loopStart;
+            state->tick = envelopePoint(points, shape.loopStart).tick;
         }
         const EnvelopePoint here = envelopePoint(points, state->pointIndex);
-        if (state->pointIndex == pointCount - 1) {
+        if (state->pointIndex == shape.pointCount - 1) {
             state->output = here.value;
             state->finished = 1;
-            channel->updateFlags |= flag;
             return;
         }
-        if ((type & ENV_SUSTAIN) && state->pointIndex == sustain && !channel->keyOff) {
+        if ((shape.flags & ENV_SUSTAIN) && state->pointIndex == shape.sustain && !channel->keyOff) {
             state->output = here.value;
-            channel->updateFlags |= flag;
             return;
         }
         state->increment = slope(here, envelopePoint(points, state->pointIndex + 1));
         state->value = fixed(here.value);
         state->pointIndex += 1;
-    } else if (state->pointIndex < pointCount) {
+    } else if (state->pointIndex < shape.pointCount) {
         state->value = static_cast<int32_t>(static_cast<uint32_t>(state->value) + static_cast<uint32_t>(state->increment));
     }
     state->output = state->value >> 16;
     state->tick += 1;
-    channel->updateFlags |= flag;
+}
+
+void stepEnvelopesAndFadeout(Channel* channel, const Instrument* instrument) {
+    if ((instrument->volumeEnvelope.flags & ENV_ON) && !channel->volumeEnvelope.finished) {
+        stepEnvelope(channel, &channel->volumeEnvelope, instrument->volumeEnvelope);
+        channel->updateFlags |= UPDATE_VOLUME;
+    }
+    if ((instrument->panningEnvelope.flags & ENV_ON) && !channel->panningEnvelope.finished) {
+        stepEnvelope(channel, &channel->panningEnvelope, instrument->panningEnvelope);
+        channel->updateFlags |= UPDATE_PANNING;
+    }
+    if (channel->keyOff) {
+        channel->fadeoutVolume -= instrument->fadeout;
+        if (channel->fadeoutVolume < 0) channel->fadeoutVolume = 0;
+        channel->updateFlags |= UPDATE_VOLUME;
+    }
 }
 
 void setEnvelopePosition(Channel* channel, const Instrument* instrument, int32_t position) {
-    const EnvelopePoint* points = instrument->volumeEnvelope;
-    const int32_t count = instrument->volumePointCount;
+    const EnvelopePoint* points = instrument->volumeEnvelope.points;
+    const int32_t count = instrument->volumeEnvelope.pointCount;
     EnvelopeState& state = channel->volumeEnvelope;
     int32_t i = 0;
     while (i < count - 1 && position > envelopePoint(points, i + 1).tick) i += 1;

@@ -1,34 +1,27 @@
 #include "music/file_callbacks.h"
+#include "music/state.h"
 
 #include <cstring>
 
-FileCallbacks callbacks = {};
-
-namespace {
-MemoryFile memoryFile = {};
-const uint8_t* moduleData = nullptr;
-int32_t moduleSize = 0;
-}  // namespace
-
 void setFileCallbacks(FileOpen open, FileClose close, FileRead read, FileSeek seek, FileTell tell) {
     if (open && close && read && seek && tell)
-        callbacks = {open, close, read, seek, tell};
+        fileCallbacks = {open, close, read, seek, tell};
     else
-        callbacks = {};
+        fileCallbacks = {};
 }
 
-bool fileCallbacksRegistered() { return callbacks.open != nullptr; }
+bool fileCallbacksRegistered() { return fileCallbacks.open != nullptr; }
 
 void setMemoryModule(const uint8_t* data, int32_t size) {
-    moduleData = data;
-    moduleSize = data && size > 0 ? size : 0;
+    memoryModuleData = data;
+    memoryModuleSize = data && size > 0 ? size : 0;
 }
 
 void* memOpen(const char*) {
-    memoryFile.size = moduleSize;
-    memoryFile.position = 0;
-    memoryFile.data = moduleData;
-    return &memoryFile;
+    memoryModuleFile.size = memoryModuleSize;
+    memoryModuleFile.position = 0;
+    memoryModuleFile.data = memoryModuleData;
+    return &memoryModuleFile;
 }
 
 void memClose(void*) {}
@@ -56,15 +49,15 @@ void memSeek(void* handle, int32_t offset, int32_t mode) {
 int32_t memTell(void* handle) { return static_cast<MemoryFile*>(handle)->position; }
 
 int32_t fileRead(FileHandle* file, void* buffer, int32_t count) {
-    if (!file || !file->handle || !callbacks.read) return 0;
-    return callbacks.read(buffer, count, file->handle);
+    if (!file || !file->handle || !fileCallbacks.read) return 0;
+    return fileCallbacks.read(buffer, count, file->handle);
 }
 
 void fileSeek(FileHandle* file, int32_t offset, int32_t mode) {
-    if (file && file->handle && callbacks.seek) callbacks.seek(file->handle, offset, mode);
+    if (file && file->handle && fileCallbacks.seek) fileCallbacks.seek(file->handle, offset, mode);
 }
 
 int32_t fileTell(FileHandle* file) {
-    if (!file || !file->handle || !callbacks.tell) return 0;
-    return callbacks.tell(file->handle);
+    if (!file || !file->handle || !fileCallbacks.tell) return 0;
+    return fileCallbacks.tell(file->handle);
 }

@@ -19,11 +19,10 @@ struct FileCallbacks {
     FileTell tell;
 };
 
-extern FileCallbacks callbacks;
-
 // Registers all five routines; if any is missing, all five are cleared.
 void setFileCallbacks(FileOpen open, FileClose close, FileRead read, FileSeek seek, FileTell tell);
 bool fileCallbacksRegistered();
+// The registered routines and the memory file's state are in music/state.h.
 
 struct MemoryFile {
     int32_t size;      // bytes of the module

@@ -4,14 +4,10 @@
 #include "music/module_reader.h"
 #include "music/player.h"
 #include "music/rows.h"
+#include "music/state.h"
 
 #include <cstdlib>
 #include <cstring>
-
-Channel channels[maxChannels];
-const char* loadError = nullptr;
-Sample emptySample = {};
-Instrument emptyInstrument = {};
 
 namespace {
 
@@ -69,7 +65,7 @@ bool unpackPattern(ModuleReader& in, Pattern* pattern, int32_t channelCount) {
     return true;
 }
 
-void readEnvelope(ModuleReader& in, EnvelopePoint* points) {
+void readEnvelopePoints(ModuleReader& in, EnvelopePoint* points) {
     for (int i = 0; i < envelopePointsStored; ++i) {
         points[i].tick = in.u16();
         points[i].value = in.u16();
@@ -167,7 +163,7 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
     in.skip(23);  // 22-byte name, type
     uint16_t sampleCount = in.u16();
     if (sampleCount > 16) {
-        loadError = "an instrument with more than 16 samples";
+        songLoadError = "an instrument with more than 16 samples";
         return false;
     }
     for (Sample*& slot : instrument->samples) slot = &emptySample;
@@ -177,25 +173,29 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
     }
     in.skip(4);  // sample header size: 40 is assumed
     in.read(instrument->noteToSample, 96);
-    readEnvelope(in, instrument->volumeEnvelope);
-    readEnvelope(in, instrument->panningEnvelope);
-    instrument->volumePointCount = in.u8();
-    instrument->panningPointCount = in.u8();
-    instrument->volumeSustain = in.u8();
-    instrument->volumeLoopStart = in.u8();
-    instrument->volumeLoopEnd = in.u8();
-    instrument->panningSustain = in.u8();
-    instrument->panningLoopStart = in.u8();
-    instrument->panningLoopEnd = in.u8();
-    instrument->volumeType = in.u8();
-    instrument->panningType = in.u8();
+    // The file gives both envelopes' points, then their counts, indices and types
+    // interleaved: volume before panning in each pair or triple.
+    EnvelopeShape& volume = instrument->volumeEnvelope;
+    EnvelopeShape& panning = instrument->panningEnvelope;
+    readEnvelopePoints(in, volume.points);
+    readEnvelopePoints(in, panning.points);
+    volume.pointCount = in.u8();
+    panning.pointCount = in.u8();
+    volume.sustain = in.u8();
+    volume.loopStart = in.u8();
+    volume.loopEnd = in.u8();
+    panning.sustain = in.u8();
+    panning.loopStart = in.u8();
+    panning.loopEnd = in.u8();
+    volume.flags = in.u8();
+    panning.flags = in.u8();
     instrument->vibratoType = in.u8();
     instrument->vibratoSweep = in.u8();
     instrument->vibratoDepth = in.u8();
     instrument->vibratoRate = in.u8();
     instrument->fadeout = static_cast<uint16_t>(in.u16() * 2);
-    if (instrument->volumePointCount < 2) instrument->volumeType = 0;
-    if (instrument->panningPointCount < 2) instrument->panningType = 0;
+    if (volume.pointCount < 2) volume.flags = 0;
+    if (panning.pointCount < 2) panning.flags = 0;
     in.seek(end);
     for (int i = 0; i < sampleCount; ++i) {
         Sample* sample = readSampleHeader(in);
@@ -212,11 +212,11 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
 
 bool parseModule(Song* song, FileHandle* file) {
     int64_t size = 0;
-    loadError = nullptr;
+    songLoadError = nullptr;
     uint8_t* bytes = readWholeFile(file, &size);
     ModuleReader in = {bytes, size, 0};
     auto fail = [](const char* reason) {
-        loadError = reason;
+        songLoadError = reason;
         return false;
     };
     bool ok = [&] {
@@ -264,7 +264,7 @@ bool parseModule(Song* song, FileHandle* file) {
         for (int i = 0; i < kept; ++i) {
             song->instrumentCount = static_cast<int16_t>(i + 1);  // owned from here on
             if (!readInstrument(in, &song->instruments[i]))
-                return fail(loadError ? loadError : "out of memory");
+                return fail(songLoadError ? songLoadError : "out of memory");
         }
         return true;
     }();
@@ -273,14 +273,14 @@ bool parseModule(Song* song, FileHandle* file) {
 }
 
 Song* loadSong(const char* name) {
-    loadError = "the file could not be opened";
-    if (!callbacks.open) return nullptr;
-    FileHandle file = {callbacks.open(name)};
+    songLoadError = "the file could not be opened";
+    if (!fileCallbacks.open) return nullptr;
+    FileHandle file = {fileCallbacks.open(name)};
     if (!file.handle) return nullptr;
-    loadError = "out of memory";
+    songLoadError = "out of memory";
     Song* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
     bool ok = song && parseModule(song, &file);
-    callbacks.close(file.handle);
+    fileCallbacks.close(file.handle);
     if (!ok) {
         freeSong(song);
         return nullptr;

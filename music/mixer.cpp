@@ -2,17 +2,13 @@
 // to the next loop boundary or ramp end worked out once per run, 128-frame
 // volume ramps, and the 16-bit conversion of a finished block.
 #include "music/mixer.h"
+#include "music/state.h"
 
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-int32_t mixRate = 44100;
-float inverseMixRate = 1.0f / 44100;
-int32_t rampFrames = 128;
-float inverseRampFrames = 1.0f / 128;
 
 namespace {
 
@@ -267,7 +263,7 @@ void mixVoice(Voice& v, float* out, int32_t frames) {
 void mixVoices(float* output, int32_t frames) {
     if (frames < 1 || !output) return;
     for (int i = 0; i < mixedVoices; ++i)
-        if (voices[i].sample) mixVoice(voices[i], output, frames);
+        if (musicVoices[i].sample) mixVoice(musicVoices[i], output, frames);
 }
 
 void convertToPcm(int16_t* destination, const float* source, int32_t frames) {

@@ -32,13 +32,7 @@ struct Voice {
 constexpr int voiceTableSize = 256;
 constexpr int mixedVoices = 64;  // channel n uses voices n and n + 32
 
-extern Voice voices[voiceTableSize];
-
-// Output constants, set by setOutputRate (openOutput) before any mixing.
-extern int32_t mixRate;          // frames per second
-extern float inverseMixRate;
-extern int32_t rampFrames;       // mixRate * 128 / 44100: length of a volume ramp
-extern float inverseRampFrames;
+// The voice table and the output constants (mixRate, rampFrames) are in music/state.h.
 
 // Applies channel.updateFlags to channel.voice: trigger (on the partner voice when
 // the current one still sounds), volume, panning, frequency, restart.

@@ -5,6 +5,7 @@
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/player.h"
+#include "music/state.h"
 #include "platform/platform.h"
 
 #include <cstdio>

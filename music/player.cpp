@@ -4,6 +4,7 @@
 #include "music/file_callbacks.h"
 #include "music/mixer.h"
 #include "music/rows.h"
+#include "music/state.h"
 #include "platform/audio.h"
 #include "platform/thread.h"
 
@@ -11,24 +12,8 @@
 #include <cstring>
 #include <thread>
 
-int32_t blockFrames = 0;
-int32_t ringFrames = 0;
-int32_t blockCount = 0;
-int16_t* ring = nullptr;
-float* mixBuffer = nullptr;
-std::atomic<int32_t> nextBlock{0};
-Song* currentSong = nullptr;
-Song* songHandle = nullptr;
-std::atomic<bool> stopRequested{false};
-std::atomic<bool> filling{false};
-std::atomic<bool> threadDone{true};
-
 namespace {
 constexpr int32_t bufferMilliseconds = 1000;
-bool deviceOpen = false;
-bool ringQueued = false;
-void* mixAllocation = nullptr;  // mixBuffer lies 16-byte aligned inside it
-PlatformThread* audioThreadHandle = nullptr;
 }  // namespace
 
 void setOutputRate(int32_t rate) {
@@ -36,13 +21,13 @@ void setOutputRate(int32_t rate) {
     inverseMixRate = 1.0f / rate;
     blockFrames = (rate * 20 / 1000 + 3) & ~3;
     ringFrames = (bufferMilliseconds / 20) * blockFrames * 2;
-    blockCount = ringFrames / blockFrames;
+    ringBlockCount = ringFrames / blockFrames;
     rampFrames = rate * 128 / 44100;
     inverseRampFrames = 1.0f / rampFrames;
-    std::memset(voices, 0, sizeof voices);
+    std::memset(musicVoices, 0, sizeof musicVoices);
     for (int i = 0; i < voiceTableSize; ++i) {
-        voices[i].index = i;
-        voices[i].direction = DIRECTION_FORWARD;
+        musicVoices[i].index = i;
+        musicVoices[i].direction = DIRECTION_FORWARD;
     }
 }
 
@@ -50,16 +35,16 @@ bool openOutput(int32_t rate) {
     if (!fileCallbacksRegistered()) return false;
     closeOutput();
     if (!platformAudioOpen(rate)) return false;
-    deviceOpen = true;
+    outputDeviceOpen = true;
     setOutputRate(rate);
     return true;
 }
 
 void closeOutput() {
-    if (!deviceOpen) return;
+    if (!outputDeviceOpen) return;
     platformAudioReset();
     platformAudioClose();
-    deviceOpen = false;
+    outputDeviceOpen = false;
 }
 
 void startSongState(Song* song) {
@@ -74,23 +59,23 @@ void startSongState(Song* song) {
     song->patternDelayTicks = 0;
     setBpm(song, song->defaultBpm);
     for (int n = 0; n < song->channelCount && n < maxChannels; ++n) {
-        channels[n] = Channel{};
-        channels[n].voice = &voices[n];
+        musicChannels[n] = Channel{};
+        musicChannels[n].voice = &musicVoices[n];
     }
     currentSong = song;
 }
 
 bool allocateBuffers() {
-    std::free(ring);
-    std::free(mixAllocation);
-    ring = static_cast<int16_t*>(std::calloc(static_cast<size_t>(ringFrames) * 2, sizeof(int16_t)));
-    mixAllocation = std::calloc(static_cast<size_t>(ringFrames) * 2 * sizeof(float) + 256, 1);
-    mixBuffer = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(mixAllocation) + 15) & ~uintptr_t(15));
-    if (!ring || !mixAllocation) {
-        std::free(ring);
-        std::free(mixAllocation);
-        ring = nullptr;
-        mixAllocation = nullptr;
+    std::free(outputRing);
+    std::free(mixBufferAllocation);
+    outputRing = static_cast<int16_t*>(std::calloc(static_cast<size_t>(ringFrames) * 2, sizeof(int16_t)));
+    mixBufferAllocation = std::calloc(static_cast<size_t>(ringFrames) * 2 * sizeof(float) + 256, 1);
+    mixBuffer = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(mixBufferAllocation) + 15) & ~uintptr_t(15));
+    if (!outputRing || !mixBufferAllocation) {
+        std::free(outputRing);
+        std::free(mixBufferAllocation);
+        outputRing = nullptr;
+        mixBufferAllocation = nullptr;
         mixBuffer = nullptr;
         return false;
     }
@@ -102,49 +87,49 @@ bool playSong(Song* song) {
     stopSong(song);
     startSongState(song);
     if (!allocateBuffers()) return false;
-    nextBlock = 0;
+    nextRingBlock = 0;
     do fillBlock();
-    while (nextBlock != 0);
-    if (deviceOpen) {
-        platformAudioPlayLooping(ring, static_cast<uint32_t>(ringFrames) * 4);
-        ringQueued = true;
+    while (nextRingBlock != 0);
+    if (outputDeviceOpen) {
+        platformAudioPlayLooping(outputRing, static_cast<uint32_t>(ringFrames) * 4);
+        outputRingQueued = true;
     }
-    stopRequested = false;
-    threadDone = false;  // the thread has not ended before it has started
+    audioThreadStopRequested = false;
+    audioThreadDone = false;  // the thread has not ended before it has started
     audioThreadHandle = platformStartThread(audioThread, nullptr);
-    if (!audioThreadHandle) threadDone = true;
+    if (!audioThreadHandle) audioThreadDone = true;
     return true;
 }
 
 void waitWhileFilling() {
-    while (filling.load()) std::this_thread::yield();
+    while (audioThreadFilling.load()) std::this_thread::yield();
 }
 
 bool stopSong(Song* song) {
     if (!song) return false;
-    stopRequested = true;
+    audioThreadStopRequested = true;
     waitWhileFilling();
     if (audioThreadHandle) {
-        while (!threadDone.load()) platformSleep(50);
+        while (!audioThreadDone.load()) platformSleep(50);
         platformReleaseThread(audioThreadHandle);
         audioThreadHandle = nullptr;
     }
     // The device stops reading the ring before it is released.
-    if (ringQueued) {
+    if (outputRingQueued) {
         platformAudioReset();
-        ringQueued = false;
+        outputRingQueued = false;
     }
-    std::free(mixAllocation);
-    mixAllocation = nullptr;
+    std::free(mixBufferAllocation);
+    mixBufferAllocation = nullptr;
     mixBuffer = nullptr;
-    std::free(ring);
-    ring = nullptr;
+    std::free(outputRing);
+    outputRing = nullptr;
     currentSong = nullptr;
     return true;
 }
 
 void fillBlock() {
-    const int32_t filled = nextBlock.load(std::memory_order_relaxed);
+    const int32_t filled = nextRingBlock.load(std::memory_order_relaxed);
     float* block = mixBuffer + static_cast<size_t>(filled) * blockFrames * 2;
     std::memset(block, 0, static_cast<size_t>(blockFrames) * 2 * sizeof(float));
     Song* song = currentSong;
@@ -159,26 +144,26 @@ void fillBlock() {
         mixed += n;
         song->framesLeftInTick -= n;
     }
-    convertToPcm(ring + static_cast<size_t>(filled) * blockFrames * 2, block, blockFrames);
-    nextBlock.store(filled + 1 == blockCount ? 0 : filled + 1, std::memory_order_release);
+    convertToPcm(outputRing + static_cast<size_t>(filled) * blockFrames * 2, block, blockFrames);
+    nextRingBlock.store(filled + 1 == ringBlockCount ? 0 : filled + 1, std::memory_order_release);
 }
 
 void refillBlocks() {
     uint32_t frames = platformAudioBytesPlayed() / 4;
     int32_t playing = static_cast<int32_t>(frames % static_cast<uint32_t>(ringFrames)) / blockFrames;
-    while (nextBlock != playing) {
-        filling = true;
+    while (nextRingBlock != playing) {
+        audioThreadFilling = true;
         fillBlock();
-        filling = false;
+        audioThreadFilling = false;
     }
 }
 
 int audioThread(void*) {
-    threadDone = false;
-    while (!stopRequested.load()) {
+    audioThreadDone = false;
+    while (!audioThreadStopRequested.load()) {
         refillBlocks();
         platformSleep(5);
     }
-    threadDone = true;
+    audioThreadDone = true;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "music/effects.h"
 #include "music/loader.h"
 #include "music/mixer.h"
+#include "music/state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -127,7 +128,7 @@ void processRow(Song* song) {
     bool jumpSeen = false;
     const bool linear = song->flags & 1;
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        Channel* channel = &channels[ch];
+        Channel* channel = &musicChannels[ch];
         const PatternCell& cell = cellAt(song, song->orderPosition, song->cellRow, ch);
         const bool porta = cell.effect == 3 || cell.effect == 5;
         const bool hasNote = cell.note != 0 && cell.note != 255;
@@ -157,23 +158,12 @@ void processRow(Song* song) {
         if (cell.volume != 0) applyVolumeColumn(channel, cell.volume);
         if (cell.note == 255 || cell.effect == 0x14) channel->keyOff = 1;
 
-        if (instrument->volumeType & ENV_ON) {
-            if (!channel->volumeEnvelope.finished)
-                stepEnvelope(channel, &channel->volumeEnvelope, instrument->volumeEnvelope, instrument->volumePointCount,
-                             instrument->volumeType, instrument->volumeSustain, instrument->volumeLoopStart,
-                             instrument->volumeLoopEnd, UPDATE_VOLUME);
-        } else if (channel->keyOff) {
-            channel->volumeEnvelope.output = 0;  // no envelope: key-off cuts the note
-        }
-        if ((instrument->panningType & ENV_ON) && !channel->panningEnvelope.finished)
-            stepEnvelope(channel, &channel->panningEnvelope, instrument->panningEnvelope, instrument->panningPointCount,
-                         instrument->panningType, instrument->panningSustain, instrument->panningLoopStart,
-                         instrument->panningLoopEnd, UPDATE_PANNING);
-        if (channel->keyOff) {
-            channel->fadeoutVolume -= instrument->fadeout;
-            if (channel->fadeoutVolume < 0) channel->fadeoutVolume = 0;
-            channel->updateFlags |= UPDATE_VOLUME;
-        }
+        // Without a volume envelope, key-off cuts the note at once. Only a row tick
+        // sets keyOff (the key-off note or Kxx, just above), and the cut output stays 0
+        // until resetChannel clears keyOff again, so the other ticks have nothing to
+        // cut. Every row tick raises the volume flag, so the cut is heard in this tick.
+        if (!(instrument->volumeEnvelope.flags & ENV_ON) && channel->keyOff) channel->volumeEnvelope.output = 0;
+        stepEnvelopesAndFadeout(channel, instrument);
 
         const int32_t x = cell.parameter >> 4, y = cell.parameter & 0x0F;
         switch (cell.effect) {

@@ -49,16 +49,22 @@ enum : uint8_t { LOOP_NONE = 1, LOOP_FORWARD = 2, LOOP_PINGPONG = 4 };
 
 constexpr int envelopePointsStored = 12;
 
+// One envelope of an instrument, as the file gives it. Indices and the count are
+// not checked against the twelve stored points: points past them read as tick 0,
+// value 0 (envelopePoint).
+struct EnvelopeShape {
+    EnvelopePoint points[envelopePointsStored];
+    uint8_t pointCount;  // 0..255 as in the file
+    uint8_t sustain, loopStart, loopEnd;  // point indices
+    uint8_t flags;  // ENV_* bits; 0 with fewer than 2 points
+};
+
 struct Instrument {
     int32_t sampleCount;  // 0..16
     Sample* samples[16];  // slots from sampleCount on refer to emptySample
     uint8_t noteToSample[96];
-    EnvelopePoint volumeEnvelope[envelopePointsStored];
-    EnvelopePoint panningEnvelope[envelopePointsStored];
-    uint8_t volumePointCount, panningPointCount;
-    uint8_t volumeSustain, volumeLoopStart, volumeLoopEnd;
-    uint8_t panningSustain, panningLoopStart, panningLoopEnd;
-    uint8_t volumeType, panningType;  // ENV_* bits; 0 with fewer than 2 points
+    EnvelopeShape volumeEnvelope;   // values 0..64: 64 full volume
+    EnvelopeShape panningEnvelope;  // values 0..64: 32 centre
     uint8_t vibratoType, vibratoSweep, vibratoDepth, vibratoRate;
     uint16_t fadeout;  // twice the file's value (16-bit)
 };
@@ -150,7 +156,4 @@ struct Channel {
 };
 
 constexpr int maxChannels = 32;
-
-extern Channel channels[maxChannels];
-extern Sample emptySample;          // all zero: no data, length 0
-extern Instrument emptyInstrument;  // all zero
+// The channel table, emptySample and emptyInstrument are in music/state.h.

@@ -1,10 +1,9 @@
 // A channel's pending changes become its voice's settings at the end of every tick.
 #include "music/mixer.h"
+#include "music/state.h"
 
 #include <cmath>
 #include <cstdlib>
-
-Voice voices[voiceTableSize];
 
 namespace {
 int32_t truncateToInt(double value) {
@@ -30,12 +29,12 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
         if (v->sample) {
             // The old sound ramps to silence on this voice; the new one starts on the partner.
             int32_t partner = v->index < 32 ? v->index + 32 : v->index - 32;
-            voices[partner] = *v;
-            voices[partner].index = partner;
+            musicVoices[partner] = *v;
+            musicVoices[partner].index = partner;
             v->volume = 0;
             v->leftGain = 0;
             v->rightGain = 0;
-            channel->voice = &voices[partner];
+            channel->voice = &musicVoices[partner];
             v = channel->voice;
         }
         v->sample = sample;

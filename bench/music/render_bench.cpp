@@ -34,7 +34,7 @@ void render(benchmark::State& state, std::vector<uint8_t> bytes) {
     for (auto _ : state) {
         startSongState(song);
         for (int i = 0; i < blocks; ++i) fillBlock();
-        benchmark::DoNotOptimize(ring[0]);
+        benchmark::DoNotOptimize(outputRing[0]);
     }
     state.counters["x_real_time"] =
         benchmark::Counter(secondsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     song->tickRoutine = countedTick;
     ticksPlayed = 0;
     if (allocateBuffers()) {
-        nextBlock = 0;
+        nextRingBlock = 0;
         int64_t frames = 0;
         while (ticksPlayed < 300 && frames < 8000) {
             fillBlock();

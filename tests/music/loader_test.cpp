@@ -170,6 +170,42 @@ TEST(Loader, DeltaDecodingAndLoopGuard) {
     }
 }
 
+// The file interleaves the two envelopes' counts, indices and types; every byte
+// has a value of its own here, so a byte read into the other envelope shows.
+TEST(Loader, EnvelopeShapesTakeTheirOwnBytes) {
+    XmModule m = oneChannel();
+    XmInstrument ins = instrumentWith(squareSample(16));
+    ins.volume.points = {{0, 64}, {3, 50}, {7, 20}};
+    ins.volume.sustain = 1;
+    ins.volume.loopStart = 2;
+    ins.volume.loopEnd = 3;
+    ins.volume.type = ENV_ON | ENV_LOOP;
+    ins.panning.points = {{0, 10}, {5, 20}, {9, 30}, {12, 40}, {20, 50}};
+    ins.panning.sustain = 4;
+    ins.panning.loopStart = 5;
+    ins.panning.loopEnd = 6;
+    ins.panning.type = ENV_ON | ENV_SUSTAIN;
+    m.instruments.push_back(ins);
+    SongPtr song = loadBytes(m.build());
+    ASSERT_TRUE(song);
+    const EnvelopeShape& volume = song->instruments[0].volumeEnvelope;
+    const EnvelopeShape& panning = song->instruments[0].panningEnvelope;
+    EXPECT_EQ(volume.pointCount, 3);
+    EXPECT_EQ(volume.sustain, 1);
+    EXPECT_EQ(volume.loopStart, 2);
+    EXPECT_EQ(volume.loopEnd, 3);
+    EXPECT_EQ(volume.flags, ENV_ON | ENV_LOOP);
+    EXPECT_EQ(volume.points[2].tick, 7);
+    EXPECT_EQ(volume.points[2].value, 20);
+    EXPECT_EQ(panning.pointCount, 5);
+    EXPECT_EQ(panning.sustain, 4);
+    EXPECT_EQ(panning.loopStart, 5);
+    EXPECT_EQ(panning.loopEnd, 6);
+    EXPECT_EQ(panning.flags, ENV_ON | ENV_SUSTAIN);
+    EXPECT_EQ(panning.points[4].tick, 20);
+    EXPECT_EQ(panning.points[4].value, 50);
+}
+
 TEST(Loader, InstrumentFields) {
     XmModule m = oneChannel();
     XmInstrument ins = instrumentWith(squareSample(16));
@@ -188,10 +224,10 @@ TEST(Loader, InstrumentFields) {
     ASSERT_TRUE(song);
     const Instrument& a = song->instruments[0];
     EXPECT_EQ(a.sampleCount, 1);
-    EXPECT_EQ(a.volumeType, ENV_ON | ENV_SUSTAIN);
-    EXPECT_EQ(a.panningType, 0);
+    EXPECT_EQ(a.volumeEnvelope.flags, ENV_ON | ENV_SUSTAIN);
+    EXPECT_EQ(a.panningEnvelope.flags, 0);
     EXPECT_EQ(a.fadeout, 0x2000);
-    EXPECT_EQ(a.volumeEnvelope[1].tick, 10);
+    EXPECT_EQ(a.volumeEnvelope.points[1].tick, 10);
     EXPECT_EQ(a.vibratoType, 2);
     EXPECT_EQ(a.noteToSample[5], 17);
     for (int s = 1; s < 16; ++s) EXPECT_EQ(a.samples[s], &emptySample);

@@ -39,7 +39,7 @@ void countingTick(Song* song) {
 // Waits (briefly) until the audio thread has caught up with the device.
 bool waitForBlock(int32_t block) {
     for (int i = 0; i < 400; ++i) {
-        if (nextBlock == block && !filling.load()) return true;
+        if (nextRingBlock == block && !audioThreadFilling.load()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -55,10 +55,10 @@ TEST(Output, SizesFromTheRate) {
         setOutputRate(c.rate);
         EXPECT_EQ(blockFrames, c.block) << c.rate;
         EXPECT_EQ(ringFrames, c.ring) << c.rate;
-        EXPECT_EQ(blockCount, c.blocks) << c.rate;
+        EXPECT_EQ(ringBlockCount, c.blocks) << c.rate;
         EXPECT_EQ(rampFrames, c.ramp) << c.rate;
-        EXPECT_EQ(voices[77].index, 77);
-        EXPECT_EQ(voices[77].direction, DIRECTION_FORWARD);
+        EXPECT_EQ(musicVoices[77].index, 77);
+        EXPECT_EQ(musicVoices[77].direction, DIRECTION_FORWARD);
     }
 }
 
@@ -70,18 +70,18 @@ TEST(BlockFiller, TicksAtExactFrameBoundaries) {
     ticksSeen = 0;
     framesFilled = 0;
     song->tickRoutine = countingTick;
-    nextBlock = 0;
+    nextRingBlock = 0;
     fillBlock();
     EXPECT_EQ(ticksSeen, 2);
     EXPECT_EQ(frameOfTick[0], 0);
     EXPECT_EQ(frameOfTick[1], 822);
     EXPECT_EQ(song->framesLeftInTick, 822 - 62);
-    EXPECT_EQ(nextBlock, 1);
+    EXPECT_EQ(nextRingBlock, 1);
     for (int i = 0; i < 99; ++i) fillBlock();
-    EXPECT_EQ(nextBlock, 0);  // 100 blocks wrap around
+    EXPECT_EQ(nextRingBlock, 0);  // 100 blocks wrap around
     EXPECT_EQ(ticksSeen, 88400 / 822 + 1);
     // The ring holds the sound: the note rings from the first frame on (after its ramp).
-    EXPECT_NE(ring[2 * 200], 0);
+    EXPECT_NE(outputRing[2 * 200], 0);
 }
 
 TEST(BlockFiller, TempoChangeAppliesToTheTickThatMadeIt) {
@@ -92,7 +92,7 @@ TEST(BlockFiller, TempoChangeAppliesToTheTickThatMadeIt) {
     ticksSeen = 0;
     framesFilled = 0;
     song->tickRoutine = countingTick;
-    nextBlock = 0;
+    nextRingBlock = 0;
     for (int i = 0; i < 5; ++i) fillBlock();
     EXPECT_EQ(frameOfTick[1], 882);
     EXPECT_EQ(frameOfTick[2], 882 + 1722);
@@ -102,9 +102,9 @@ TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
     headlessAudioReset();
     SongPtr song = startSong(tone());
     ASSERT_TRUE(allocateBuffers());
-    nextBlock = 0;
+    nextRingBlock = 0;
     for (int i = 0; i < 100; ++i) fillBlock();
-    platformAudioPlayLooping(ring, static_cast<uint32_t>(ringFrames) * 4);
+    platformAudioPlayLooping(outputRing, static_cast<uint32_t>(ringFrames) * 4);
     const struct { uint32_t advanceBytes; int32_t nextAfter; } steps[] = {
         {0, 0},             // block 0 is being heard: nothing to do
         {884 * 4 - 4, 0},   // still inside block 0
@@ -116,8 +116,8 @@ TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
     for (auto s : steps) {
         headlessAudioAdvance(s.advanceBytes);
         refillBlocks();
-        EXPECT_EQ(nextBlock, s.nextAfter) << s.advanceBytes;
-        EXPECT_FALSE(filling.load());
+        EXPECT_EQ(nextRingBlock, s.nextAfter) << s.advanceBytes;
+        EXPECT_FALSE(audioThreadFilling.load());
     }
     platformAudioReset();
     stopSong(song.get());
@@ -130,14 +130,14 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     ASSERT_TRUE(openOutput(44100));
     ASSERT_TRUE(playSong(song.get()));
     EXPECT_EQ(headlessAudio.bufferBytes, 88400u * 4);
-    EXPECT_EQ(headlessAudio.buffer, ring);
-    EXPECT_EQ(nextBlock, 0);  // the whole ring was premixed
+    EXPECT_EQ(headlessAudio.buffer, outputRing);
+    EXPECT_EQ(nextRingBlock, 0);  // the whole ring was premixed
     headlessAudioAdvance(884 * 4 * 3 + 100);
     EXPECT_TRUE(waitForBlock(3));
     headlessAudioAdvance(884 * 4 * 40);
     EXPECT_TRUE(waitForBlock(43));
     EXPECT_TRUE(stopSong(song.get()));
-    EXPECT_TRUE(threadDone.load());
+    EXPECT_TRUE(audioThreadDone.load());
     EXPECT_EQ(mixBuffer, nullptr);
     EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
     EXPECT_TRUE(stopSong(song.get()));  // twice releases nothing twice
@@ -145,6 +145,26 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     EXPECT_FALSE(playSong(nullptr));
     closeOutput();
     EXPECT_FALSE(headlessAudio.open);
+}
+
+// freeSong stops whatever plays, not only its own song: freeing a song that is
+// not playing still ends the audio thread and takes the ring off the device, so
+// that no thread is left mixing while songs are released.
+TEST(AudioThread, FreeingAnotherSongStopsThePlayingOne) {
+    headlessAudioReset();
+    SongPtr playing = startSong(tone());
+    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    ASSERT_TRUE(openOutput(44100));
+    ASSERT_TRUE(playSong(playing.get()));
+    EXPECT_FALSE(audioThreadDone.load());
+    Song* other = loadBytes(tone(140).build()).release();
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(freeSong(other));
+    EXPECT_TRUE(audioThreadDone.load());
+    EXPECT_EQ(currentSong, nullptr);
+    EXPECT_EQ(outputRing, nullptr);
+    EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
+    closeOutput();
 }
 
 TEST(Music, StartAndStopWithTheEmbeddedModule) {
@@ -155,11 +175,11 @@ TEST(Music, StartAndStopWithTheEmbeddedModule) {
     EXPECT_EQ(headlessAudio.rate, 44100);
     ASSERT_NE(songHandle, nullptr);
     EXPECT_NE(headlessAudio.buffer, nullptr);
-    EXPECT_FALSE(threadDone.load());
+    EXPECT_FALSE(audioThreadDone.load());
     headlessAudioAdvance(884 * 4 * 5);
     EXPECT_TRUE(waitForBlock(5));
     stopMusic();
-    EXPECT_TRUE(threadDone.load());
+    EXPECT_TRUE(audioThreadDone.load());
     EXPECT_FALSE(headlessAudio.open);
     EXPECT_EQ(headlessAudio.closes, 1);
     EXPECT_EQ(songHandle, nullptr);
@@ -224,12 +244,12 @@ TEST(Sound, FirstTenSecondsOfTheEmbeddedModule) {
     setOutputRate(44100);
     startSongState(song.get());
     ASSERT_TRUE(allocateBuffers());
-    nextBlock = 0;
+    nextRingBlock = 0;
     uint64_t hash = 0xcbf29ce484222325ull;
     for (int block = 0; block < 499; ++block) {
-        const int32_t filled = nextBlock;
+        const int32_t filled = nextRingBlock;
         fillBlock();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(ring + static_cast<size_t>(filled) * blockFrames * 2);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(outputRing + static_cast<size_t>(filled) * blockFrames * 2);
         for (size_t i = 0; i < static_cast<size_t>(blockFrames) * 4; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
     }
     std::ostringstream reported;

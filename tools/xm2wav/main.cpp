@@ -31,7 +31,7 @@ const char* helpText =
     "                first moves back to the same or an earlier entry; at most an hour)\n"
     "  --rate R      output rate in frames per second, 8000..192000 (default 44100)\n"
     "  --trace N     print the replay state after each of the first N ticks, with the\n"
-    "                voices mixed between ticks in blocks of 884 frames\n"
+    "                musicVoices mixed between ticks in blocks of 884 frames\n"
     "  --replay-trace N   the same, calling the tick routine directly, never mixing\n"
     "\n"
     "Trace lines: 'T k orderPosition row tick speed bpm framesPerTick globalVolume',\n"
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
     Song* song = loadSong(positional[0].c_str());
     if (!song) {
-        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), loadError ? loadError : "invalid");
+        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), songLoadError ? songLoadError : "invalid");
         return 2;
     }
     startSongState(song);

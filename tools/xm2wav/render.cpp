@@ -50,9 +50,9 @@ void printState(const Song* song, int64_t k, int32_t tickAtStart, FILE* out) {
     std::fprintf(out, "T %" PRId64 " %d %d %d %d %d %d %d\n", k, song->orderPosition, song->row, tickAtStart,
                  song->speed, song->bpm, song->framesPerTick, song->globalVolume);
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        const Channel& c = channels[ch];
+        const Channel& c = musicChannels[ch];
         const Voice& v = *c.voice;
-        std::fprintf(out, "C %d %d %d %d %d %d %d %d %u %u ", ch, static_cast<int>(c.voice - voices), c.period,
+        std::fprintf(out, "C %d %d %d %d %d %d %d %d %u %u ", ch, static_cast<int>(c.voice - musicVoices), c.period,
                      c.periodDelta, v.volume, v.leftGain, v.rightGain, v.panning, v.stepInt, v.stepFrac);
         printSample(out, song, v.sample);
         std::fputc('\n', out);
@@ -82,12 +82,12 @@ bool renderWav(Song* song, const std::string& path, int64_t frames, std::string*
     song->tickRoutine = watchedTick;
     int64_t written = 0;
     while (written < limit && (frames >= 0 || passEndFrame < 0 || written < passEndFrame)) {
-        const int32_t block = nextBlock;
+        const int32_t block = nextRingBlock;
         fillBlock();
         int64_t end = limit;
         if (frames < 0 && passEndFrame >= 0 && passEndFrame < end) end = passEndFrame;
         int64_t n = end - written < blockFrames ? end - written : blockFrames;
-        wavWrite(&wav, ring + static_cast<size_t>(block) * blockFrames * 2, static_cast<uint32_t>(n));
+        wavWrite(&wav, outputRing + static_cast<size_t>(block) * blockFrames * 2, static_cast<uint32_t>(n));
         written += n;
     }
     song->tickRoutine = songTick;
@@ -105,10 +105,10 @@ void printTrace(Song* song, int64_t ticks, bool mix, FILE* out) {
     }
     // The trace's blocks are 884 frames whatever the rate.
     blockFrames = 884;
-    blockCount = 100;
-    ringFrames = blockFrames * blockCount;
+    ringBlockCount = 100;
+    ringFrames = blockFrames * ringBlockCount;
     if (!allocateBuffers()) return;
-    nextBlock = 0;
+    nextRingBlock = 0;
     song->framesLeftInTick = 0;
     song->tickRoutine = tracedTick;
     while (ticksTraced < ticks) fillBlock();

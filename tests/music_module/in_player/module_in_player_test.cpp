@@ -56,7 +56,7 @@ double levelDbfs(const std::vector<float>& stereo, double from, double to) {
 
 TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
     Song* song = loadShipped();
-    ASSERT_NE(song, nullptr) << loadError;
+    ASSERT_NE(song, nullptr) << songLoadError;
     EXPECT_EQ(song->channelCount, 8);
     EXPECT_EQ(song->flags, 0);
     EXPECT_EQ(song->defaultSpeed, 3);
@@ -68,7 +68,7 @@ TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
     for (int i = 0; i < song->instrumentCount; ++i) {
         const Instrument& ins = song->instruments[i];
         for (int s = 0; s < ins.sampleCount; ++s) loopModes[ins.samples[s]->loopMode & 7] = true;
-        if ((ins.volumeType & 3) == 3 && (ins.panningType & 5) == 5) envelopes = true;
+        if ((ins.volumeEnvelope.flags & 3) == 3 && (ins.panningEnvelope.flags & 5) == 5) envelopes = true;
     }
     EXPECT_TRUE(loopModes[1] && loopModes[2] && loopModes[4]);
     EXPECT_TRUE(envelopes);
@@ -77,7 +77,7 @@ TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
 
 TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
     Song* song = loadShipped();
-    ASSERT_NE(song, nullptr) << loadError;
+    ASSERT_NE(song, nullptr) << songLoadError;
     // One pass of the production (173.76 s) plus a little of the loop.
     float peak = 0;
     mixFromStart(song, 175.0, [&](int64_t, const float* block, int32_t n) {
@@ -90,7 +90,7 @@ TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
 
 TEST(MusicModuleInOurPlayer, TheFinalHitDiesAwayBeforeTheProductionEnds) {
     Song* song = loadShipped();
-    ASSERT_NE(song, nullptr) << loadError;
+    ASSERT_NE(song, nullptr) << songLoadError;
     // Keep the last two seconds of the production (171.76 to 173.76 s).
     const double from = 171.76, to = 173.76;
     std::vector<float> tail(static_cast<size_t>((to - from) * 44100) * 2, 0.0f);
