@@ -1,5 +1,5 @@
 // isoline-inspect's field-object and scene-object dumps, run as the program itself.
-#include "tests/inspector_run.h"
+#include "tests/support/inspector_run.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ protected:
 
 TEST_F(BehaviourDumps, FieldObjectRow3FadesInAndEveryTimeStartsAfresh) {
     std::string text;
-    ASSERT_EQ(runInspector("fieldobject 3 800 0 2000", &text), 0);
+    ASSERT_EQ(runInspector({"fieldobject", "3", "800", "0", "2000"}, &text), 0);
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 3u) << text;
     int indexCount[3];
@@ -44,15 +44,15 @@ TEST_F(BehaviourDumps, FieldObjectRow3FadesInAndEveryTimeStartsAfresh) {
     EXPECT_EQ(alpha[2], 255);
     // t = 0 after t = 800 gives what t = 0 gives alone.
     std::string alone;
-    ASSERT_EQ(runInspector("fieldobject 3 0", &alone), 0);
+    ASSERT_EQ(runInspector({"fieldobject", "3", "0"}, &alone), 0);
     EXPECT_EQ(alone, lines[1] + "\n");
-    ASSERT_EQ(runInspector("fieldobject 1 800", &text), 0);
+    ASSERT_EQ(runInspector({"fieldobject", "1", "800"}, &text), 0);
     EXPECT_NE(text.find(" alpha=255\n"), std::string::npos) << text;
 }
 
 TEST_F(BehaviourDumps, ObjectsShowScene4AfterItsBehaviours) {
     std::string text;
-    ASSERT_EQ(runInspector("objects 4 100", &text), 0);
+    ASSERT_EQ(runInspector({"objects", "4", "100"}, &text), 0);
     const std::vector<std::string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 172u);
     EXPECT_EQ(lines[0].rfind("object 0 group 0 mesh 36 colour ", 0), 0u) << lines[0];
@@ -66,39 +66,41 @@ TEST_F(BehaviourDumps, ObjectsShowScene4AfterItsBehaviours) {
 
 TEST_F(BehaviourDumps, ObjectsShowTheFlashAlpha) {
     struct Case {
-        const char* arguments;
+        const char* scene;
+        const char* time;
         const char* line;
     };
     const Case cases[] = {
-        {"objects 11 64", "object 0 group 0 mesh 17 colour 255 255 255 0 position 0 0 0 rotation 0 0 0 scale 1 1 1"},
-        {"objects 12 0", "object 0 group 0 mesh 13 colour 255 255 255 255 position 0 0 0 rotation 0 0 0 scale 1 1 1"},
-        {"objects 12 16", "object 0 group 0 mesh 13 colour 255 255 255 95 position 0 0 0 rotation 0 0 0 scale 1 1 1"},
+        {"11", "64", "object 0 group 0 mesh 17 colour 255 255 255 0 position 0 0 0 rotation 0 0 0 scale 1 1 1"},
+        {"12", "0", "object 0 group 0 mesh 13 colour 255 255 255 255 position 0 0 0 rotation 0 0 0 scale 1 1 1"},
+        {"12", "16", "object 0 group 0 mesh 13 colour 255 255 255 95 position 0 0 0 rotation 0 0 0 scale 1 1 1"},
     };
     for (const Case& c : cases) {
         std::string text;
-        ASSERT_EQ(runInspector(c.arguments, &text), 0) << c.arguments;
-        EXPECT_EQ(text, std::string(c.line) + "\n") << c.arguments;
+        ASSERT_EQ(runInspector({"objects", c.scene, c.time}, &text), 0) << c.scene << " " << c.time;
+        EXPECT_EQ(text, std::string(c.line) + "\n") << c.scene << " " << c.time;
     }
     std::string empty;
-    ASSERT_EQ(runInspector("objects 1 0", &empty), 0);  // scene 1 has no objects
+    ASSERT_EQ(runInspector({"objects", "1", "0"}, &empty), 0);  // scene 1 has no objects
     EXPECT_EQ(empty, "");
 }
 
 TEST_F(BehaviourDumps, RefuseBadArgumentsAndExplainThemselves) {
-    const char* bad[] = {
-        "fieldobject",       "fieldobject 3",     "fieldobject 5 0", "fieldobject -1 0", "fieldobject x 0",
-        "fieldobject 3 1e",  "fieldobject 3 nan", "objects",         "objects 4",        "objects 0 5",
-        "objects 15 5",      "objects 4 abc",     "objects 4 1 2",   "objects 4.5 1",
+    const std::vector<std::string> bad[] = {
+        {"fieldobject"}, {"fieldobject", "3"}, {"fieldobject", "5", "0"}, {"fieldobject", "-1", "0"},
+        {"fieldobject", "x", "0"}, {"fieldobject", "3", "1e"}, {"fieldobject", "3", "nan"},
+        {"objects"}, {"objects", "4"}, {"objects", "0", "5"}, {"objects", "15", "5"},
+        {"objects", "4", "abc"}, {"objects", "4", "1", "2"}, {"objects", "4.5", "1"},
     };
-    for (const char* arguments : bad) {
+    for (const std::vector<std::string>& arguments : bad) {
         std::string text;
-        EXPECT_EQ(runInspector(arguments, &text), 1) << arguments;
-        EXPECT_EQ(text, "") << arguments;
+        EXPECT_EQ(runInspector(arguments, &text), 1) << testing::PrintToString(arguments);
+        EXPECT_EQ(text, "") << testing::PrintToString(arguments);
     }
     std::string help;
-    ASSERT_EQ(runInspector("fieldobject --help", &help), 0);
+    ASSERT_EQ(runInspector({"fieldobject", "--help"}, &help), 0);
     EXPECT_EQ(help.rfind("usage: isoline-inspect fieldobject ROW T1", 0), 0u) << help;
-    ASSERT_EQ(runInspector("objects --help", &help), 0);
+    ASSERT_EQ(runInspector({"objects", "--help"}, &help), 0);
     EXPECT_EQ(help.rfind("usage: isoline-inspect objects SCENE T", 0), 0u) << help;
 }
 

@@ -1,23 +1,19 @@
 // The isoline-capture program: arguments, byte-identical captures of a range,
 // a range that is a slice of a longer run, the MP4, and an interruption that
 // leaves nothing half-written.
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch.h"
+
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -30,69 +26,19 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A scratch directory per test, removed afterwards.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        char name[] = "/tmp/capture-test-XXXXXX";
-        dir = mkdtemp(name);
-    }
-    ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-};
-
-struct Child {
-    pid_t pid = -1;
-    std::string errPath;
-};
-
-// Starts the tool with standard output and error in files of the scratch directory.
-Child start(const Scratch& s, std::vector<std::string> arguments) {
-    Child run;
-    run.errPath = s.dir + ".stderr";
+StartedTool start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), tool);
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (s.dir + ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, run.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_EQ(posix_spawn(&run.pid, tool.c_str(), &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
+    return startTool(arguments);
 }
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result finish(const Scratch& s, const Child& run) {
-    int raw = 0;
-    waitpid(run.pid, &raw, 0);
-    Result r = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(s.dir + ".stdout"), slurp(run.errPath)};
-    unlink((s.dir + ".stdout").c_str());
-    unlink(run.errPath.c_str());
-    return r;
+ToolRun capture(const std::vector<std::string>& arguments) {
+    StartedTool started = start(arguments);
+    return finishTool(started);
 }
-
-Result capture(const Scratch& s, const std::vector<std::string>& arguments) { return finish(s, start(s, arguments)); }
 
 TEST(CaptureTool, HelpAndUsageErrors) {
-    Scratch s;
-    const Result help = capture(s, {"--help"});
+    ScratchFolder s;
+    const ToolRun help = capture({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("frames before --from are"), std::string::npos);  // says how --from seeks
 
@@ -113,14 +59,14 @@ TEST(CaptureTool, HelpAndUsageErrors) {
         {{"--out", s.path("a.mp4"), "--size", "641x480"}, "--out needs an even width and height"},
     };
     for (const Case& c : cases) {
-        const Result r = capture(s, c.arguments);
+        const ToolRun r = capture(c.arguments);
         EXPECT_EQ(r.status, 1) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage: isoline-capture"), std::string::npos) << c.message;
     }
-    EXPECT_TRUE(namesIn(s.dir).empty());
+    EXPECT_TRUE(namesIn(s.path()).empty());
 
-    const Result r = capture(s, {"--wav", s.path("missing/a.wav"), "--to", "0.01"});
+    const ToolRun r = capture({"--wav", s.path("missing/a.wav"), "--to", "0.01"});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
 }
@@ -128,10 +74,10 @@ TEST(CaptureTool, HelpAndUsageErrors) {
 // 1.5 s at 20 frames/s: 30 frames, at times 0, 5, 10, ... 145; the sound is
 // 150 hundredths x 441 frames of 4 bytes after a 44-byte header.
 TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
-    Scratch s;
+    ScratchFolder s;
     for (const char* name : {"a", "b"}) {
         const std::string n = name;
-        const Result r = capture(s, {"--frames", s.path(n), "--wav", s.path(n + ".wav"), "--timings",
+        const ToolRun r = capture({"--frames", s.path(n), "--wav", s.path(n + ".wav"), "--timings",
                                      s.path(n + ".txt"), "--fps", "20", "--to", "1.5"});
         ASSERT_EQ(r.status, 0) << r.err;
     }
@@ -150,10 +96,10 @@ TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
     const std::string timings = slurp(s.path("a.txt"));
     EXPECT_EQ(std::count(timings.begin(), timings.end(), '\n'), 31);
     EXPECT_NE(timings.find("\n29 145 "), std::string::npos);
-    EXPECT_EQ(namesIn(s.dir), (std::vector<std::string>{"a", "a.txt", "a.wav", "b", "b.txt", "b.wav"}));
+    EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"a", "a.txt", "a.wav", "b", "b.txt", "b.wav"}));
 
     // From 1 s the run still starts at 0: its frames and sound are the tail of the longer capture.
-    const Result r = capture(s, {"--frames", s.path("c"), "--wav", s.path("c.wav"), "--fps", "20", "--from", "1",
+    const ToolRun r = capture({"--frames", s.path("c"), "--wav", s.path("c.wav"), "--fps", "20", "--from", "1",
                                  "--to", "1.5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> tail = namesIn(s.path("c"));
@@ -167,29 +113,27 @@ TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
 }
 
 TEST(CaptureTool, Mp4HasVideoAndSound) {
-    Scratch s;
-    const Result r = capture(s, {"--out", s.path("v.mp4"), "--fps", "25", "--to", "1", "--size", "320x240"});
+    ScratchFolder s;
+    const ToolRun r = capture({"--out", s.path("v.mp4"), "--fps", "25", "--to", "1", "--size", "320x240"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(namesIn(s.dir), std::vector<std::string>{"v.mp4"});  // the temporary sound is gone
-    const std::string probe = s.path("probe.txt");
-    std::system(("ffprobe -v error -show_entries stream=codec_name,width,height,nb_frames -of csv=p=0 '" +
-                 s.path("v.mp4") + "' > '" + probe + "'")
-                    .c_str());
-    const std::string streams = slurp(probe);
-    EXPECT_NE(streams.find("h264,320,240,25"), std::string::npos) << streams;
-    EXPECT_NE(streams.find("aac"), std::string::npos) << streams;
+    EXPECT_EQ(namesIn(s.path()), std::vector<std::string>{"v.mp4"});  // the temporary sound is gone
+    const ToolRun probe = runTool({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height,nb_frames",
+                                   "-of", "csv=p=0", s.path("v.mp4")});
+    EXPECT_NE(probe.out.find("h264,320,240,25"), std::string::npos) << probe.out << probe.err;
+    EXPECT_NE(probe.out.find("aac"), std::string::npos) << probe.out << probe.err;
 }
 
 TEST(CaptureTool, InterruptedRunLeavesNothingHalfWritten) {
-    Scratch s;
+    ScratchFolder s;
     // From 120 s the run draws 7200 frames before the first one it keeps: still busy when stopped.
-    const Child run = start(s, {"--out", s.path("v.mp4"), "--frames", s.path("f"), "--from", "120"});
+    StartedTool run = start({"--out", s.path("v.mp4"), "--frames", s.path("f"), "--from", "120"});
+    ASSERT_GT(run.pid, 0) << run.failure;  // kill(-1) would signal every process we may
     sleep(3);
     kill(run.pid, SIGINT);
-    const Result r = finish(s, run);
+    const ToolRun r = finishTool(run);
     EXPECT_EQ(r.status, 130) << r.err;
     EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
-    for (const std::string& name : namesIn(s.dir)) EXPECT_EQ(name, "f") << "left behind";
+    for (const std::string& name : namesIn(s.path())) EXPECT_EQ(name, "f") << "left behind";
     EXPECT_TRUE(namesIn(s.path("f")).empty());
 }
 

@@ -1,14 +1,14 @@
 // The committed glyph font: 42 triangle records in glyph order that tile each glyph exactly,
 // within the vertex budget and the proportions the text layout was tuned for.
 #include "assets/embedded.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -260,14 +260,13 @@ TEST_F(FontStream, EmbeddedFontIsTheCommittedFile) {
 }
 
 TEST(FontGenerator, ReproducesTheCommittedBytes) {
-    const std::string out = std::string(ISOLINE_BINARY_DIR) + "/font-regenerated.bin";
-    std::remove(out.c_str());
-    const std::string command = "/usr/bin/python3 '" + std::string(ISOLINE_SOURCE_DIR) +
-                                "/tools/assets/font/make_font.py' --output '" + out + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::vector<uint8_t> regenerated = readFile(out);
-    std::remove(out.c_str());
-    EXPECT_EQ(regenerated, committedFont()) << "run tools/assets/font/make_font.py and commit assets/font.bin";
+    const ScratchFolder folder("isoline-font");
+    const std::string out = folder.path("font.bin");
+    const std::vector<std::string> command = {"/usr/bin/python3", ISOLINE_SOURCE_DIR "/tools/assets/font/make_font.py",
+                                              "--output", out};
+    const ToolRun run = runTool(command);
+    ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
+    EXPECT_EQ(readFile(out), committedFont()) << "run tools/assets/font/make_font.py and commit assets/font.bin";
 }
 
 }  // namespace

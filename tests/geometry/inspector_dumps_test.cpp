@@ -1,12 +1,11 @@
 // isoline-inspect's cube case and mesh dumps, run as the program itself.
 #include "geometry/case_tables.h"
-#include "tests/inspector_run.h"
+#include "tests/support/inspector_run.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -21,30 +20,16 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-int countFiles(const std::string& folder) {
-    int count = 0;
-    if (DIR* dir = opendir(folder.c_str())) {
-        while (dirent* entry = readdir(dir)) count += entry->d_name[0] != '.';
-        closedir(dir);
-    }
-    return count;
-}
-
 class GeometryDumps : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built";
-        char pattern[] = "/tmp/isoline-geometry-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf " + folder).c_str()); }
-    std::string folder;
+    void SetUp() override { ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built"; }
+    const ScratchFolder scratch{"isoline-geometry"};
+    const std::string folder = scratch.path();
 };
 
 TEST_F(GeometryDumps, CasesListEveryConfigurationInDerivedOrder) {
     std::string text;
-    ASSERT_EQ(runInspector("cases", &text), 0);
+    ASSERT_EQ(runInspector({"cases"}, &text), 0);
     deriveCubeCases();
     std::istringstream lines(text);
     std::string line;
@@ -56,13 +41,13 @@ TEST_F(GeometryDumps, CasesListEveryConfigurationInDerivedOrder) {
     }
     EXPECT_EQ(c, 256);
     EXPECT_NE(text.find("\n6: 4 1 10 3 1 2 10 1 0 2 1 9 0\n"), std::string::npos);
-    EXPECT_EQ(runInspector("cases extra"), 1);
+    EXPECT_EQ(runInspector({"cases", "extra"}), 1);
 }
 
 TEST_F(GeometryDumps, MeshesWritesTheStoreAndEveryMesh) {
-    ASSERT_EQ(runInspector("meshes " + folder + "/out"), 0);
+    ASSERT_EQ(runInspector({"meshes", folder + "/out"}), 0);
     const std::string dir = folder + "/out";
-    EXPECT_EQ(countFiles(dir), 1 + 2 * 132);
+    EXPECT_EQ(namesIn(dir).size(), 1u + 2 * 132);
     std::istringstream lines(readFile(dir + "/meshes.txt"));
     std::string line;
     int n = 0, total = 0;
@@ -89,11 +74,11 @@ TEST_F(GeometryDumps, MeshesWritesTheStoreAndEveryMesh) {
 }
 
 TEST_F(GeometryDumps, MeshesRefusesBadArgumentsAndWritesNothing) {
-    EXPECT_EQ(runInspector("meshes"), 1);
-    EXPECT_EQ(runInspector("meshes a b"), 1);
+    EXPECT_EQ(runInspector({"meshes"}), 1);
+    EXPECT_EQ(runInspector({"meshes", "a", "b"}), 1);
     std::ofstream(folder + "/file") << "x";
-    EXPECT_EQ(runInspector("meshes " + folder + "/file"), 1);  // a file, not a folder
-    EXPECT_EQ(countFiles(folder), 1);
+    EXPECT_EQ(runInspector({"meshes", folder + "/file"}), 1);  // a file, not a folder
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"file"});
 }
 
 }  // namespace

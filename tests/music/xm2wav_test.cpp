@@ -1,16 +1,15 @@
 // The xm2wav program: arguments, exit statuses, the WAV it writes, no leftover
 // files, and the trace format.
 #include "tests/music/xm_writer.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,11 +18,6 @@ namespace {
 
 const std::string tool = std::string(ISOLINE_BINARY_DIR) + "/tools/xm2wav/xm2wav";
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
 std::string slurp(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     std::stringstream s;
@@ -31,37 +25,15 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// A scratch directory per test.
-struct Scratch {
-    std::string dir;
-    Scratch() {
-        char name[] = "/tmp/xm2wav-test-XXXXXX";
-        dir = mkdtemp(name);
-    }
-    ~Scratch() { std::system(("rm -rf '" + dir + "'").c_str()); }
-    std::string path(const std::string& name) const { return dir + "/" + name; }
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) const {
-        std::ofstream(path(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                           static_cast<std::streamsize>(bytes.size()));
-        return path(name);
-    }
-    int files() const {
-        int n = 0;
-        DIR* d = opendir(dir.c_str());
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') ++n;
-        closedir(d);
-        return n;
-    }
-};
+std::string write(const ScratchFolder& scratch, const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(scratch.path(name), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return scratch.path(name);
+}
 
-Result run(const Scratch& scratch, const std::string& arguments) {
-    const std::string out = scratch.path(".stdout"), err = scratch.path(".stderr");
-    const int raw = std::system((tool + " " + arguments + " >" + out + " 2>" + err).c_str());
-    Result r = {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
-    unlink(out.c_str());
-    unlink(err.c_str());
-    return r;
+ToolRun run(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), tool);
+    return runTool(arguments);
 }
 
 XmModule twoOrders() {
@@ -82,46 +54,56 @@ uint32_t le32(const std::string& s, size_t at) {
 }  // namespace
 
 TEST(Xm2wav, UsageErrors) {
-    Scratch s;
-    const std::string module = s.write("m.xm", twoOrders().build());
-    const char* bad[] = {"", module.c_str(), "--bogus a b", "--rate 5 a b", "--rate x a b", "--seconds -1 a b",
-                         "--seconds", "--trace -3 a", "--trace 2 a b", "--trace 2 --replay-trace 2 a"};
-    for (const char* arguments : bad) {
-        Result r = run(s, arguments);
-        EXPECT_EQ(r.status, 1) << arguments;
-        EXPECT_NE(r.err.find("usage"), std::string::npos) << arguments;
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    const std::vector<std::string> bad[] = {
+        {},
+        {module},
+        {"--bogus", "a", "b"},
+        {"--rate", "5", "a", "b"},
+        {"--rate", "x", "a", "b"},
+        {"--seconds", "-1", "a", "b"},
+        {"--seconds"},
+        {"--trace", "-3", "a"},
+        {"--trace", "2", "a", "b"},
+        {"--trace", "2", "--replay-trace", "2", "a"},
+    };
+    for (const std::vector<std::string>& arguments : bad) {
+        const ToolRun r = run(arguments);
+        EXPECT_EQ(r.status, 1) << testing::PrintToString(arguments);
+        EXPECT_NE(r.err.find("usage"), std::string::npos) << testing::PrintToString(arguments);
     }
-    Result help = run(s, "--help");
+    const ToolRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--replay-trace"), std::string::npos);
-    EXPECT_EQ(s.files(), 1);
+    EXPECT_EQ(namesIn(s.path()).size(), 1u);
 }
 
 TEST(Xm2wav, ModulesThatCannotLoad) {
-    Scratch s;
+    ScratchFolder s;
     std::vector<uint8_t> wrong = twoOrders().build();
     wrong[0] = 'X';
     std::vector<uint8_t> noChannels = twoOrders().build();
     noChannels[68] = 0;
     const struct { std::string module, reason; } cases[] = {
         {s.path("missing.xm"), "cannot read"},
-        {s.write("wrong.xm", wrong), "wrong signature"},
-        {s.write("none.xm", noChannels), "channel count"},
+        {write(s, "wrong.xm", wrong), "wrong signature"},
+        {write(s, "none.xm", noChannels), "channel count"},
     };
     for (const auto& c : cases) {
-        Result r = run(s, c.module + " " + s.path("out.wav"));
+        const ToolRun r = run({c.module, s.path("out.wav")});
         EXPECT_EQ(r.status, 2) << c.module;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(access(s.path("out.wav").c_str(), F_OK), -1);
     }
-    EXPECT_EQ(s.files(), 2);  // the two modules; no output, no temporary file
+    EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"none.xm", "wrong.xm"}));  // no output, no temporary file
 }
 
 TEST(Xm2wav, WritesAStandardWav) {
-    Scratch s;
-    const std::string module = s.write("m.xm", twoOrders().build());
-    Result r = run(s, module + " " + s.path("out.wav") + " --seconds 0.5 --rate 22050");
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    const ToolRun r = run({module, s.path("out.wav"), "--seconds", "0.5", "--rate", "22050"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string wav = slurp(s.path("out.wav"));
     ASSERT_EQ(wav.size(), 44u + 11025 * 4);
@@ -138,35 +120,35 @@ TEST(Xm2wav, WritesAStandardWav) {
     struct stat info;
     ASSERT_EQ(stat(s.path("out.wav").c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IRGRP);  // usual permissions, not the temporary file's
-    EXPECT_EQ(s.files(), 2);
+    EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"m.xm", "out.wav"}));
 }
 
 TEST(Xm2wav, DefaultIsOnePass) {
     // Two orders of 4 rows at speed 1 and 125 BPM: 8 ticks of 882 frames.
-    Scratch s;
-    const std::string module = s.write("m.xm", twoOrders().build());
-    ASSERT_EQ(run(s, module + " " + s.path("out.wav")).status, 0);
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    ASSERT_EQ(run({module, s.path("out.wav")}).status, 0);
     EXPECT_EQ(slurp(s.path("out.wav")).size(), 44u + 8 * 882 * 4);
 }
 
 TEST(Xm2wav, OutputThatCannotBeWritten) {
-    Scratch s;
-    const std::string module = s.write("m.xm", twoOrders().build());
-    Result r = run(s, module + " " + s.path("no/such/dir/out.wav"));
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    const ToolRun r = run({module, s.path("no/such/dir/out.wav")});
     EXPECT_EQ(r.status, 3);
     EXPECT_FALSE(r.err.empty());
-    EXPECT_EQ(s.files(), 1);
+    EXPECT_EQ(namesIn(s.path()), std::vector<std::string>{"m.xm"});
 }
 
 TEST(Xm2wav, TraceFormat) {
-    Scratch s;
+    ScratchFolder s;
     XmModule m = twoOrders();
     m.channels = 2;
     m.speed = 2;
     m.instruments.push_back(XmInstrument{});
     m.cell(0, 0, 0) = {xmNote(4, 0), 1, 0, 0, 0};
     m.cell(0, 0, 1) = {xmNote(4, 0), 2, 0, 0, 0};
-    const std::string module = s.write("m.xm", m.build());
+    const std::string module = write(s, "m.xm", m.build());
     const uint32_t frac = static_cast<uint32_t>((uint64_t(8362) << 32) / 44100);
     const std::string expected =
         "T 0 0 0 0 2 125 882 64\n"
@@ -175,11 +157,11 @@ TEST(Xm2wav, TraceFormat) {
         "T 1 0 0 1 2 125 882 64\n"
         "C 0 0 1712 0 127 63 63 128 0 " + std::to_string(frac) + " 1.0\n"
         "C 1 1 1712 0 0 0 0 0 0 " + std::to_string(frac) + " -\n";
-    Result mixed = run(s, "--trace 2 " + module);
+    const ToolRun mixed = run({"--trace", "2", module});
     ASSERT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.out, expected);
     // Without mixing the empty sample is never stopped.
-    Result replay = run(s, "--replay-trace 2 " + module);
+    const ToolRun replay = run({"--replay-trace", "2", module});
     ASSERT_EQ(replay.status, 0);
     std::string unmixed = expected;
     unmixed.replace(unmixed.rfind('-'), 1, "E");

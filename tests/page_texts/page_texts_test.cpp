@@ -2,16 +2,17 @@
 // uses only characters the font has, is what the program embeds, and is what the
 // generator writes.
 #include "assets/embedded.h"
+#include "tests/support/run_tool.h"
+#include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -93,14 +94,14 @@ TEST(PageTexts, EmbeddedAreTheCommittedFilesZeroTerminated) {
 }
 
 TEST(PageGenerator, ReproducesTheCommittedFiles) {
-    char folder[] = "/tmp/isoline-pages-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    const std::string command = "/usr/bin/python3 '" + std::string(ISOLINE_SOURCE_DIR) +
-                                "/tools/assets/pages/make_pages.py' --output-dir '" + folder + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const ScratchFolder folder("isoline-pages");
+    const std::vector<std::string> command = {"/usr/bin/python3",
+                                              ISOLINE_SOURCE_DIR "/tools/assets/pages/make_pages.py", "--output-dir",
+                                              folder.path()};
+    const ToolRun run = runTool(command);
+    ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
     for (int page = 0; page < 6; page++) {
-        EXPECT_EQ(readFile(std::string(folder) + "/" + pageName(page)), committedPage(page))
+        EXPECT_EQ(readFile(folder.path(pageName(page))), committedPage(page))
             << "run tools/assets/pages/make_pages.py and commit assets/" << pageName(page);
     }
-    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,29 @@ TEST_F(Loop, MinimisedEscapeStillEnds) {
     headlessScript.messages = {message(MSG_ACTIVATE, minimised), message(MSG_KEYDOWN, KEY_ESCAPE)};
     EXPECT_EQ(run(), KEY_ESCAPE);
     EXPECT_EQ(headlessRecord.swaps, 1);  // only start-up's swap
+}
+
+// Escape's code is the status only when its key-down is the last message taken: what
+// waited behind it in the same batch is taken before the loop tests the key.
+TEST_F(Loop, EscapeGivesTheWordParameterOfTheLastMessageTaken) {
+    const struct {
+        const char* behind;
+        std::vector<WindowMessage> messages;
+        int status;
+    } cases[] = {
+        {"nothing", {}, 27},
+        {"another key", {message(MSG_KEYDOWN, 'A')}, 65},
+        {"a click in a window", {message(MSG_LBUTTONDOWN, 1)}, 1},
+        {"a mouse movement", {message(MSG_OTHER)}, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        headlessScript.answers = {DialogAnswer::No};
+        headlessScript.messages = {message(MSG_KEYDOWN, KEY_ESCAPE)};
+        for (const WindowMessage& m : c.messages) headlessScript.messages.push_back(m);
+        EXPECT_EQ(run(), c.status) << "behind Escape: " << c.behind;
+        EXPECT_EQ(headlessRecord.swaps, 1) << c.behind;  // ended by the first loop's Escape test
+    }
 }
 
 TEST_F(Loop, ClickInAWindowDoesNotQuit) {

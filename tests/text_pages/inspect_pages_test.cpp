@@ -2,40 +2,27 @@
 // Page 1 (pair 0, sweep; R 400, F 200, H 1200, 134 glyphs) starts at scene time 4344
 // with "isoline": its first glyph sits at the pen's origin, so its values are worked
 // by hand as for any glyph at x 0 on a page whose centre line is at 5.
+#include "tests/support/inspector_run.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
-
-const std::string inspector = ISOLINE_BINARY_DIR "/tools/inspect/isoline-inspect";
 
 struct InspectorRun {
     int status;
     std::vector<std::string> lines;
 };
 
-InspectorRun runInspector(const std::string& arguments) {
-    InspectorRun run{-1, {}};
-    FILE* pipe = popen((inspector + " " + arguments + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return run;
-    char buffer[1024];
-    std::string line;
-    while (std::fgets(buffer, sizeof buffer, pipe)) {
-        line += buffer;
-        if (!line.empty() && line.back() == '\n') {
-            line.pop_back();
-            run.lines.push_back(line);
-            line.clear();
-        }
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+InspectorRun inspectPages(const std::vector<std::string>& arguments) {
+    std::string text;
+    InspectorRun run{runInspector(arguments, &text), {}};
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) run.lines.push_back(line);
     return run;
 }
 
@@ -43,13 +30,13 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 class InspectPages : public testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(access(inspector.c_str(), X_OK), 0) << inspector << " is not built"; }
+    void SetUp() override { ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built"; }
 };
 
 }  // namespace
 
 TEST_F(InspectPages, FirstHundredthOnlyTheFirstGlyphHasBegun) {
-    const InspectorRun run = runInspector("pages 4345");
+    const InspectorRun run = inspectPages({"pages", "4345"});
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 2u + 134u);
     EXPECT_EQ(run.lines[0], "t=4345");
@@ -69,7 +56,7 @@ TEST_F(InspectPages, FirstHundredthOnlyTheFirstGlyphHasBegun) {
 }
 
 TEST_F(InspectPages, MidEntranceAndSweepOfTheFirstGlyph) {
-    const InspectorRun run = runInspector("pages 4444 4760");
+    const InspectorRun run = inspectPages({"pages", "4444", "4760"});
     ASSERT_EQ(run.status, 0);
     ASSERT_EQ(run.lines.size(), 2u * (2u + 134u));
     // Page time 100: u = 0.5, d = 0.25.
@@ -83,7 +70,7 @@ TEST_F(InspectPages, MidEntranceAndSweepOfTheFirstGlyph) {
 }
 
 TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
-    const InspectorRun run = runInspector("pages 15220 360 -5");
+    const InspectorRun run = inspectPages({"pages", "15220", "360", "-5"});
     ASSERT_EQ(run.status, 0);
     std::vector<std::string> headers;
     for (const std::string& line : run.lines)
@@ -94,10 +81,13 @@ TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
 }
 
 TEST_F(InspectPages, BadArgumentsExitOne) {
-    for (const char* arguments : {"pages", "pages x", "pages 12abc", "pages 100 nan", "pages inf", "pages ''"}) {
-        const InspectorRun run = runInspector(arguments);
-        EXPECT_EQ(run.status, 1) << arguments;
-        EXPECT_TRUE(run.lines.empty()) << arguments;
+    const std::vector<std::string> bad[] = {
+        {"pages"}, {"pages", "x"}, {"pages", "12abc"}, {"pages", "100", "nan"}, {"pages", "inf"}, {"pages", ""},
+    };
+    for (const std::vector<std::string>& arguments : bad) {
+        const InspectorRun run = inspectPages(arguments);
+        EXPECT_EQ(run.status, 1) << testing::PrintToString(arguments);
+        EXPECT_TRUE(run.lines.empty()) << testing::PrintToString(arguments);
     }
-    EXPECT_EQ(runInspector("pages --help").status, 0);
+    EXPECT_EQ(inspectPages({"pages", "--help"}).status, 0);
 }

@@ -1,5 +1,5 @@
 // Decoding JPEG pictures from memory with the real library.
-#include "tests/textures/jpeg_fixture.h"
+#include "tests/support/jpeg_encode.h"
 #include "textures/jpeg_memory_source.h"
 #include "textures/jpeg_picture.h"
 
@@ -26,7 +26,7 @@ void expectCloseToGradient(const JpegPicture& picture, int tolerance) {
 }  // namespace
 
 TEST(JpegDecoding, RgbPictureRowsTopFirstWithOpaqueAlpha) {
-    const std::vector<uint8_t> jpeg = compressJpeg(16, 8, gradient);
+    const std::vector<uint8_t> jpeg = encodeJpeg(16, 8, gradient);
     JpegPicture picture;
     decodeJpegPicture(jpeg.data(), jpeg.size(), &picture);
     EXPECT_EQ(picture.width, 16);
@@ -37,7 +37,7 @@ TEST(JpegDecoding, RgbPictureRowsTopFirstWithOpaqueAlpha) {
 
 TEST(JpegDecoding, SmallSlotSizesFillExactly) {
     for (int edge : {32, 64}) {
-        const std::vector<uint8_t> jpeg = compressJpeg(edge, edge, [](int x, int y) {
+        const std::vector<uint8_t> jpeg = encodeJpeg(edge, edge, [](int x, int y) {
             return std::vector<uint8_t>{static_cast<uint8_t>(x), static_cast<uint8_t>(y), 7};
         });
         JpegPicture picture;
@@ -49,10 +49,10 @@ TEST(JpegDecoding, SmallSlotSizesFillExactly) {
 }
 
 TEST(JpegDecoding, GreyscaleComesOutGrey) {
-    JpegFixtureOptions grey;
+    JpegEncodeOptions grey;
     grey.components = 1;
     const std::vector<uint8_t> jpeg =
-        compressJpeg(8, 8, [](int x, int) { return std::vector<uint8_t>{static_cast<uint8_t>(x * 30)}; }, grey);
+        encodeJpeg(8, 8, [](int x, int) { return std::vector<uint8_t>{static_cast<uint8_t>(x * 30)}; }, grey);
     JpegPicture picture;
     decodeJpegPicture(jpeg.data(), jpeg.size(), &picture);
     for (int k = 0; k < 64; k++) {
@@ -67,9 +67,9 @@ TEST(JpegDecoding, GreyscaleComesOutGrey) {
 TEST(JpegDecoding, MarkersLargerThanTheBufferAreSkippedAcrossRefills) {
     // Two 65533-byte APP5 markers push the image data past the first 64 KiB fill;
     // the library skips them through skip_input_data.
-    JpegFixtureOptions padded;
+    JpegEncodeOptions padded;
     padded.appMarkerBytes = 65533;
-    const std::vector<uint8_t> jpeg = compressJpeg(16, 8, gradient, padded);
+    const std::vector<uint8_t> jpeg = encodeJpeg(16, 8, gradient, padded);
     ASSERT_GT(jpeg.size(), 2 * memorySourceBufferSize);
     JpegPicture picture;
     decodeJpegPicture(jpeg.data(), jpeg.size(), &picture);
@@ -79,7 +79,7 @@ TEST(JpegDecoding, MarkersLargerThanTheBufferAreSkippedAcrossRefills) {
 }
 
 TEST(JpegDecoding, TruncatedPictureEndsInsteadOfReadingPastTheData) {
-    const std::vector<uint8_t> jpeg = compressJpeg(64, 64, [](int x, int y) {
+    const std::vector<uint8_t> jpeg = encodeJpeg(64, 64, [](int x, int y) {
         return std::vector<uint8_t>{static_cast<uint8_t>(x * y), static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
     });
     const std::vector<uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<long>(jpeg.size() / 2));

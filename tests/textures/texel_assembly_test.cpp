@@ -1,5 +1,5 @@
 // Assembling a slot's texels from channels, tone maps and pictures, without GL.
-#include "tests/textures/jpeg_fixture.h"
+#include "tests/support/jpeg_encode.h"
 #include "textures/channels.h"
 #include "textures/hsv.h"
 #include "textures/jpeg_picture.h"
@@ -93,10 +93,10 @@ TEST(TexelAssembly, Slot30TakesTheFirst4096BytesOf128WideChannels) {
 
 TEST(TexelAssembly, PictureWithAndWithoutAlphaPicture) {
     // Picture 1: a colour gradient; picture 2: the mask, a green ramp.
-    const std::vector<uint8_t> colour = compressJpeg(8, 8, [](int x, int y) {
+    const std::vector<uint8_t> colour = encodeJpeg(8, 8, [](int x, int y) {
         return std::vector<uint8_t>{static_cast<uint8_t>(x * 32), static_cast<uint8_t>(y * 32), 90};
     });
-    const std::vector<uint8_t> mask = compressJpeg(8, 8, [](int x, int y) {
+    const std::vector<uint8_t> mask = encodeJpeg(8, 8, [](int x, int y) {
         return std::vector<uint8_t>{0, static_cast<uint8_t>((x + y) * 16), 255};
     });
     EmbeddedAsset pictures[pictureCount] = {};
@@ -124,7 +124,7 @@ TEST(TexelAssembly, PictureWithAndWithoutAlphaPicture) {
 }
 
 TEST(TexelAssembly, PictureSmallerThanItsSlotLeavesTheRestZero) {
-    const std::vector<uint8_t> small = compressJpeg(4, 4, [](int x, int y) { return flatPixel(200, 200, 200, x, y); });
+    const std::vector<uint8_t> small = encodeJpeg(4, 4, [](int x, int y) { return flatPixel(200, 200, 200, x, y); });
     EmbeddedAsset pictures[pictureCount] = {};
     pictures[0] = {small.data(), static_cast<uint32_t>(small.size())};
     pictures[1] = pictures[0];

@@ -1,6 +1,6 @@
 // The texture table and materials on a real (headless) GL context.
 #include "platform/headless/headless.h"
-#include "tests/textures/jpeg_fixture.h"
+#include "tests/support/jpeg_encode.h"
 #include "textures/channels.h"
 #include "textures/material.h"
 #include "textures/texel_assembly.h"
@@ -113,7 +113,7 @@ struct FixturePictures {
     FixturePictures() {
         const int edges[pictureCount] = {256, 256, 256, 32, 64, 256, 256};
         for (int n = 0; n < pictureCount; n++) {
-            bytes[n] = compressJpeg(edges[n], edges[n], [n](int x, int y) {
+            bytes[n] = encodeJpeg(edges[n], edges[n], [n](int x, int y) {
                 return std::vector<uint8_t>{static_cast<uint8_t>(x + n * 30), static_cast<uint8_t>(y * 2 + n),
                                             static_cast<uint8_t>(x ^ y)};
             }, {3, 90});

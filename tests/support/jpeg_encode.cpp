@@ -1,12 +1,11 @@
-#include "tests/textures/jpeg_fixture.h"
+#include "tests/support/jpeg_encode.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 #include <jpeglib.h>
 
-std::vector<uint8_t> compressJpeg(int width, int height, const FixturePixel& pixel,
-                                  const JpegFixtureOptions& options) {
+std::vector<uint8_t> encodeJpeg(int width, int height, const JpegPixel& pixel, const JpegEncodeOptions& options) {
     jpeg_compress_struct compressor;
     jpeg_error_mgr errors;
     compressor.err = jpeg_std_error(&errors);
@@ -20,8 +19,11 @@ std::vector<uint8_t> compressJpeg(int width, int height, const FixturePixel& pix
     compressor.in_color_space = options.components == 3 ? JCS_RGB : JCS_GRAYSCALE;
     jpeg_set_defaults(&compressor);
     jpeg_set_quality(&compressor, options.quality, TRUE);
-    if (options.components == 3 && !options.subsampled)
-        for (int c = 0; c < 3; c++) compressor.comp_info[c].h_samp_factor = compressor.comp_info[c].v_samp_factor = 1;
+    if (options.components == 3)
+        for (int c = 0; c < 3; c++)
+            compressor.comp_info[c].h_samp_factor = compressor.comp_info[c].v_samp_factor =
+                options.subsampled && c == 0 ? 2 : 1;
+    if (options.progressive) jpeg_simple_progression(&compressor);
     jpeg_start_compress(&compressor, TRUE);
     if (options.appMarkerBytes > 0) {
         std::vector<JOCTET> filler(static_cast<size_t>(options.appMarkerBytes), 0x5A);
