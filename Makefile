@@ -6,7 +6,7 @@ WERROR ?=
 werror = $(if $(WERROR),-DISOLINE_WERROR=$(WERROR))
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build display run video test test-asan test-tsan bench assets clean
+.PHONY: deps configure build display run video test test-asan test-tsan test-windows wine-test windows windows64 bench assets clean
 
 deps:
 	@scripts/install-deps
@@ -34,11 +34,12 @@ video: build
 	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline.mp4
 	@echo "out/isoline.mp4"
 
-# Every test on the plain build, then the checked builds (each in a folder of its own).
+# Every test on the plain build, then the checked builds (each in a folder of its own),
+# then the Windows programs under Wine.
 test: WERROR = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-asan test-tsan
+	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-asan test-tsan test-windows
 
 # Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -52,6 +53,51 @@ test-tsan: deps
 	@cmake --build $(BUILD)-tsan -j$(JOBS) --target test_music -- --no-print-directory
 	@cd $(BUILD)-tsan && ctest --output-on-failure -j$(JOBS) -L '^music$$' -R '^(Output|BlockFiller|AudioThread|Music)\.'
 
+# The 32-bit Windows programs, cross-built with mingw-w64: out/windows/isoline.exe,
+# xm2wav.exe and isoline-inspect.exe, self-contained (static run-times, libjpeg
+# built from Debian's source package).
+WINDOWS_BUILD ?= build-windows
+windows_programs = shell/isoline tools/xm2wav/xm2wav tools/inspect/isoline-inspect
+windows: deps
+	@scripts/build-windows-jpeg i686 $(CURDIR)/$(WINDOWS_BUILD)/jpeg
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DJPEG_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_BUILD)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(WINDOWS_BUILD)/jpeg/lib/libjpeg.a \
+	  $(werror) >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
+	@mkdir -p out/windows
+	@for p in $(windows_programs); do \
+	  name=$$(basename $$p).exe; \
+	  i686-w64-mingw32-strip -o out/windows/$$name.partial $(WINDOWS_BUILD)/$$p.exe && \
+	  mv out/windows/$$name.partial out/windows/$$name || exit 1; \
+	done
+	@ls -l out/windows/*.exe | awk '{print $$9 ": " $$5 " bytes"}'
+
+# The same programs for 64-bit Windows, for machines that cannot run 32-bit code
+# (test-windows picks the build it can run).
+windows64: deps
+	@scripts/build-windows-jpeg x86_64 $(CURDIR)/$(WINDOWS_BUILD)64/jpeg
+	@cmake -S . -B $(WINDOWS_BUILD)64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DJPEG_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_BUILD)64/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(WINDOWS_BUILD)64/jpeg/lib/libjpeg.a \
+	  $(werror) >/dev/null
+	@cmake --build $(WINDOWS_BUILD)64 -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
+
+# The Windows programs under Wine, against the Linux build. 32-bit Wine needs a
+# machine that runs 32-bit code; where it cannot (some virtual machines), the
+# 64-bit build of the same sources runs under 64-bit Wine instead. The choice is
+# made in a second make, once the install step has put Wine in place.
+test-windows: build windows
+	@$(MAKE) --no-print-directory WERROR=$(WERROR) wine-test
+
+wine32_runs = $(shell /usr/lib/wine/wine --version >/dev/null 2>&1 && echo yes)
+wine_loader = $(if $(wine32_runs),/usr/lib/wine/wine,/usr/lib/wine/wine64)
+wine_build = $(if $(wine32_runs),$(WINDOWS_BUILD),$(WINDOWS_BUILD)64)
+wine-test: $(if $(wine32_runs),,windows64)
+	@echo "test-windows: $(wine_build) under $(wine_loader)"
+	@xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" /usr/bin/python3 tests/windows/wine_test.py \
+	  --wine $(wine_loader) --prefix $(CURDIR)/$(wine_build)/wine-prefix --windows $(wine_build) --linux $(BUILD) \
+	  --close $(BUILD)/tests/e2e/e2e_close_window \
+	  assets/music.xm /usr/share/games/powermanga/sounds/*.zik tests/music/fuzz_regressions/*.xm
+
 bench: build
 	@bench/run $(BUILD)
 
@@ -63,4 +109,4 @@ assets: deps
 	@/usr/bin/python3 tools/assets/pages/make_pages.py
 
 clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan
+	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(WINDOWS_BUILD) $(WINDOWS_BUILD)64

@@ -1,0 +1,309 @@
+#!/usr/bin/python3
+"""Checks the Windows programs under Wine against the Linux build.
+
+Run under xvfb-run with a screen larger than the window and its frame (make
+test-windows uses 1024x768). Checks, each reported on one line:
+  - xm2wav.exe renders every module byte-identical to the Linux xm2wav, and
+    prints the same replay trace;
+  - isoline-inspect.exe writes the same channel, texture slot and mesh dumps and
+    prints the same case table, timeline and page poses;
+  - isoline.exe asks the full-screen question; answered No it opens a window
+    with a 640x480 client area that draws moving pictures; Escape ends it with
+    status 27, the window's close button with 0; and with no sound device it
+    prints "Sound init failed." and ends with 1.
+Wine's ALSA output is given a null device through the run's own ALSA
+configuration, so waveOut opens and plays into nothing.
+Exits 0 when every check passes, 1 otherwise.
+"""
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from drive import Failure, differ, run_tool, screenshot, shows_picture  # noqa: E402
+
+WINDOW_LINE = re.compile(r'^\s+(0x[0-9a-f]+) "isoline": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)')
+BOOT_TIMEOUT = 600     # wineboot on a fresh prefix, on a slow machine
+TOOL_TIMEOUT = 600     # one xm2wav or inspector run under Wine
+WAIT_TIMEOUT = 120     # a window or an exit of isoline.exe
+
+ALSA_NULL = "pcm.!default {\n    type null\n}\n"
+ALSA_NONE = "# no devices at all\n"
+
+
+class Wine:
+    """One Wine prefix, kept between runs (it takes a while to make), and its loader."""
+
+    def __init__(self, loader, prefix, scratch):
+        self.loader = loader
+        self.environment = dict(os.environ)
+        self.environment.update({
+            "WINEPREFIX": prefix,
+            "WINEDEBUG": "-all",
+            # No downloads of the .NET and HTML engines on a fresh prefix.
+            "WINEDLLOVERRIDES": "mscoree,mshtml=",
+            "WINEARCH": "win64" if loader.endswith("64") else "win32",
+        })
+        self.scratch = scratch
+        self.alsa(ALSA_NULL)
+
+    def alsa(self, configuration):
+        path = os.path.join(self.scratch, "alsa.conf")
+        with open(path, "w") as out:
+            out.write(configuration)
+        self.environment["ALSA_CONFIG_PATH"] = path
+
+    def boot(self):
+        started = time.monotonic()
+        result = subprocess.run([self.loader, "wineboot", "-i"], env=self.environment, capture_output=True,
+                                timeout=BOOT_TIMEOUT)
+        if result.returncode != 0:
+            raise Failure(f"wineboot failed ({result.returncode}): {result.stderr.decode(errors='replace')[-400:]}")
+        return time.monotonic() - started
+
+    def run(self, exe, arguments, **options):
+        return subprocess.run([self.loader, exe] + arguments, env=self.environment, capture_output=True,
+                              timeout=TOOL_TIMEOUT, **options)
+
+    def start(self, exe, output):
+        return subprocess.Popen([self.loader, exe], env=self.environment, stdout=output,
+                                stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
+
+    def stop(self):
+        subprocess.run(["wineserver", "-k"], env=self.environment, capture_output=True, timeout=60)
+
+
+def windows_path(path):
+    """A Linux path as Wine's drive Z: shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def same_files(left, right):
+    """Names of the files of two folders that are missing on one side or differ."""
+    names = sorted(set(os.listdir(left)) | set(os.listdir(right)))
+    bad = []
+    for name in names:
+        a, b = os.path.join(left, name), os.path.join(right, name)
+        if not (os.path.isfile(a) and os.path.isfile(b)):
+            bad.append(name + " (missing)")
+            continue
+        with open(a, "rb") as fa, open(b, "rb") as fb:
+            if fa.read() != fb.read():
+                bad.append(name)
+    return names, bad
+
+
+def check_xm2wav(wine, linux, windows, modules, scratch, report):
+    for module in modules:
+        name = os.path.basename(module)
+        wav_linux = os.path.join(scratch, "linux.wav")
+        wav_windows = os.path.join(scratch, "windows.wav")
+        for path in (wav_linux, wav_windows):
+            if os.path.exists(path):
+                os.remove(path)
+        a = subprocess.run([linux, module, wav_linux], capture_output=True, timeout=TOOL_TIMEOUT)
+        b = wine.run(windows, [windows_path(module), windows_path(wav_windows)])
+        if a.returncode != b.returncode:
+            report(False, f"xm2wav {name}: status {b.returncode} under Wine, {a.returncode} on Linux")
+            continue
+        if a.returncode != 0:
+            report(True, f"xm2wav {name}: refused on both with status {a.returncode}")
+            continue
+        with open(wav_linux, "rb") as fa, open(wav_windows, "rb") as fb:
+            data_a, data_b = fa.read(), fb.read()
+        seconds = (len(data_a) - 44) / (44100 * 4)
+        report(data_a == data_b, f"xm2wav {name}: {seconds:.1f} s, {len(data_a)} bytes, "
+                                 f"{'identical' if data_a == data_b else 'DIFFERENT'}")
+    module = modules[0]
+    a = subprocess.run([linux, "--trace", "3000", module], capture_output=True, timeout=TOOL_TIMEOUT)
+    b = wine.run(windows, ["--trace", "3000", windows_path(module)])
+    report(a.returncode == b.returncode == 0 and a.stdout == b.stdout,
+           f"xm2wav --trace 3000 {os.path.basename(module)}: {len(a.stdout)} bytes, "
+           f"{'identical' if a.stdout == b.stdout else 'DIFFERENT'}")
+
+
+def check_inspector(wine, linux, windows, scratch, report):
+    for command in ("channels", "textures", "meshes"):
+        left = os.path.join(scratch, "linux-" + command)
+        right = os.path.join(scratch, "windows-" + command)
+        a = subprocess.run([linux, command, left], capture_output=True, timeout=TOOL_TIMEOUT)
+        b = wine.run(windows, [command, windows_path(right)])
+        if a.returncode != 0 or b.returncode != 0:
+            report(False, f"isoline-inspect {command}: status {b.returncode} under Wine, {a.returncode} on Linux")
+            continue
+        names, bad = same_files(left, right)
+        report(not bad, f"isoline-inspect {command}: {len(names)} files, "
+                        f"{'all identical' if not bad else 'different: ' + ', '.join(bad[:8])}")
+    for arguments in (["cases"], ["timeline", "0", "1000", "4344", "9000", "13032", "17375"],
+                      ["pages", "400", "600", "800"]):
+        a = subprocess.run([linux] + arguments, capture_output=True, timeout=TOOL_TIMEOUT)
+        b = wine.run(windows, arguments)
+        ok = a.returncode == b.returncode == 0 and a.stdout == b.stdout
+        report(ok, f"isoline-inspect {' '.join(arguments)}: {len(a.stdout)} bytes, "
+                   f"{'identical' if ok else 'DIFFERENT (status %d/%d)' % (b.returncode, a.returncode)}")
+
+
+def isoline_windows():
+    """Top-level windows named isoline: (id, width, height)."""
+    tree = run_tool(["xwininfo", "-root", "-tree"], check=False).stdout.decode(errors="replace")
+    return [(m.group(1), int(m.group(2)), int(m.group(3)))
+            for m in map(WINDOW_LINE.match, tree.splitlines()) if m]
+
+
+def wait(what, predicate, process, timeout=WAIT_TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if process.poll() is not None:
+            raise Failure(f"isoline.exe exited with {process.poll()} while waiting for {what}")
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {timeout} s waiting for {what}; windows: {isoline_windows()}")
+        time.sleep(0.1)
+
+
+def question(process):
+    """The message box: a window named isoline smaller than the production's."""
+    return wait("the full-screen question", lambda: next((w for w in isoline_windows() if w[1] < 640), None),
+                process)
+
+
+def answer_no(process):
+    box = question(process)
+    deadline = time.monotonic() + WAIT_TIMEOUT
+    while any(w[0] == box[0] for w in isoline_windows()):
+        if process.poll() is not None:
+            return
+        if time.monotonic() > deadline:
+            raise Failure("the question did not close after pressing N")
+        run_tool(["xdotool", "key", "--window", box[0], "n"], check=False)
+        time.sleep(1)
+
+
+def production_window(process):
+    return wait("a window with a 640x480 client area",
+                lambda: next((w for w in isoline_windows() if (w[1], w[2]) == (640, 480)), None), process)
+
+
+def moving_picture(window, process):
+    def frame():
+        image = screenshot(window[0])
+        return image if image is not None and shows_picture(image) else None
+    first = wait("a frame that is not uniform", frame, process)
+    wait("a later frame that differs from the first",
+         lambda: (lambda later: later is not None and differ(first, later))(screenshot(window[0])), process)
+
+
+def finished(process, timeout=WAIT_TIMEOUT):
+    try:
+        return process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        raise Failure(f"isoline.exe still runs {timeout} s after it should have ended")
+
+
+def check_isoline(wine, exe, close_tool, scratch, report):
+    def case(name, body):
+        log = open(os.path.join(scratch, f"isoline-{name}.log"), "w+b")
+        process = wine.start(exe, log)
+        try:
+            message = body(process)
+            report(True, f"isoline.exe {name}: {message}")
+        except Failure as failure:
+            log.seek(0)
+            output = log.read().decode(errors="replace").strip()[-300:]
+            report(False, f"isoline.exe {name}: {failure}" + (f"; output: {output}" if output else ""))
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            log.close()
+
+    def escape(process):
+        answer_no(process)
+        window = production_window(process)
+        moving_picture(window, process)
+        run_tool(["xdotool", "keydown", "--window", window[0], "Escape"])
+        try:
+            status = finished(process)
+        finally:
+            run_tool(["xdotool", "keyup", "--window", window[0], "Escape"], check=False)
+        if status != 27:
+            raise Failure(f"Escape ended it with status {status}, expected 27")
+        return "question shown, No opens a 640x480 client area with moving pictures, Escape ends it with 27"
+
+    def close(process):
+        answer_no(process)
+        window = production_window(process)
+        moving_picture(window, process)
+        run_tool([close_tool, window[0]])
+        status = finished(process)
+        if status != 0:
+            raise Failure(f"closing the window ended it with status {status}, expected 0")
+        return "closing the window ends it with 0"
+
+    def no_sound(process):
+        answer_no(process)
+        status = finished(process)
+        with open(os.path.join(scratch, "isoline-no_sound_device.log"), "rb") as log:
+            output = log.read().decode(errors="replace")
+        if status != 1 or "Sound init failed." not in output:
+            raise Failure(f"status {status}, output {output.strip()[-200:]!r}; "
+                          "expected 1 and \"Sound init failed.\"")
+        return "without a sound device it prints \"Sound init failed.\" and ends with 1"
+
+    case("escape", escape)
+    case("close_window", close)
+    wine.alsa(ALSA_NONE)
+    case("no_sound_device", no_sound)
+    wine.alsa(ALSA_NULL)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--wine", required=True, help="Wine's loader (wine for 32-bit, wine64 for 64-bit programs)")
+    parser.add_argument("--prefix", required=True, help="the Wine prefix folder (made when missing)")
+    parser.add_argument("--windows", required=True, help="the Windows build folder")
+    parser.add_argument("--linux", required=True, help="the Linux build folder")
+    parser.add_argument("--close", required=True, help="the WM_DELETE_WINDOW helper (e2e_close_window)")
+    parser.add_argument("modules", nargs="+", help="XM modules for xm2wav; the first also gives the trace")
+    options = parser.parse_args()
+    if not os.environ.get("DISPLAY"):
+        print("wine_test.py: needs an X display (run under xvfb-run)", file=sys.stderr)
+        return 1
+
+    failures = []
+
+    def report(ok, line):
+        print(("PASS " if ok else "FAIL ") + line, flush=True)
+        if not ok:
+            failures.append(line)
+
+    scratch = tempfile.mkdtemp(prefix="isoline-wine-")
+    wine = Wine(options.wine, os.path.abspath(options.prefix), scratch)
+    try:
+        report(True, f"wine prefix ready in {wine.boot():.1f} s")
+        exe = lambda *parts: os.path.join(options.windows, *parts)  # noqa: E731
+        linux = lambda *parts: os.path.join(options.linux, *parts)  # noqa: E731
+        check_xm2wav(wine, linux("tools", "xm2wav", "xm2wav"), exe("tools", "xm2wav", "xm2wav.exe"),
+                     options.modules, scratch, report)
+        check_inspector(wine, linux("tools", "inspect", "isoline-inspect"),
+                        exe("tools", "inspect", "isoline-inspect.exe"), scratch, report)
+        check_isoline(wine, exe("shell", "isoline.exe"), options.close, scratch, report)
+    except (Failure, subprocess.TimeoutExpired) as failure:
+        report(False, str(failure))
+    finally:
+        wine.stop()
+        shutil.rmtree(scratch, ignore_errors=True)
+    print(f"FAILED: {len(failures)} of the checks above" if failures else "passed: every check above")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
