@@ -103,9 +103,10 @@ def check_xm2wav(wine, linux, windows, modules, scratch, report):
         name = os.path.basename(module)
         wav_linux = os.path.join(scratch, "linux.wav")
         wav_windows = os.path.join(scratch, "windows.wav")
+        # A stale file of the output's name is replaced whole (Windows' rename refuses to).
         for path in (wav_linux, wav_windows):
-            if os.path.exists(path):
-                os.remove(path)
+            with open(path, "wb") as stale:
+                stale.write(b"stale")
         a = subprocess.run([linux, module, wav_linux], capture_output=True, timeout=TOOL_TIMEOUT)
         b = wine.run(windows, [windows_path(module), windows_path(wav_windows)])
         if a.returncode != b.returncode:
@@ -114,6 +115,9 @@ def check_xm2wav(wine, linux, windows, modules, scratch, report):
         if a.returncode != 0:
             report(True, f"xm2wav {name}: refused on both with status {a.returncode}")
             continue
+        leftovers = [n for n in os.listdir(scratch) if ".partial" in n]
+        if leftovers:
+            report(False, f"xm2wav {name}: temporary files left: {leftovers}")
         with open(wav_linux, "rb") as fa, open(wav_windows, "rb") as fb:
             data_a, data_b = fa.read(), fb.read()
         seconds = (len(data_a) - 44) / (44100 * 4)
