@@ -60,7 +60,7 @@ WINDOWS_BUILD ?= build-windows
 windows_programs = shell/isoline tools/xm2wav/xm2wav tools/inspect/isoline-inspect
 windows: deps
 	@scripts/build-windows-jpeg i686 $(CURDIR)/$(WINDOWS_BUILD)/jpeg
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DISOLINE_WINDOWS_ARCH=i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DJPEG_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_BUILD)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(WINDOWS_BUILD)/jpeg/lib/libjpeg.a \
 	  $(werror) >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
@@ -76,7 +76,7 @@ windows: deps
 # (test-windows picks the build it can run).
 windows64: deps
 	@scripts/build-windows-jpeg x86_64 $(CURDIR)/$(WINDOWS_BUILD)64/jpeg
-	@cmake -S . -B $(WINDOWS_BUILD)64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@cmake -S . -B $(WINDOWS_BUILD)64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DISOLINE_WINDOWS_ARCH=x86_64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DJPEG_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_BUILD)64/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(WINDOWS_BUILD)64/jpeg/lib/libjpeg.a \
 	  $(werror) >/dev/null
 	@cmake --build $(WINDOWS_BUILD)64 -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory

@@ -229,10 +229,14 @@ def check_isoline(wine, exe, close_tool, scratch, report):
                 process.wait()
             log.close()
 
-    def escape(process):
+    def drawing_window(process):
         answer_no(process)
         window = production_window(process)
         moving_picture(window, process)
+        return window
+
+    def escape(process):
+        window = drawing_window(process)
         run_tool(["xdotool", "keydown", "--window", window[0], "Escape"])
         try:
             status = finished(process)
@@ -243,9 +247,7 @@ def check_isoline(wine, exe, close_tool, scratch, report):
         return "question shown, No opens a 640x480 client area with moving pictures, Escape ends it with 27"
 
     def close(process):
-        answer_no(process)
-        window = production_window(process)
-        moving_picture(window, process)
+        window = drawing_window(process)
         run_tool([close_tool, window[0]])
         status = finished(process)
         if status != 0:
