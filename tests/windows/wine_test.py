@@ -27,7 +27,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from drive import Failure, differ, run_tool, screenshot, shows_picture  # noqa: E402
 
-WINDOW_LINE = re.compile(r'^\s+(0x[0-9a-f]+) "isoline": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)')
+WINDOW_LINE = re.compile(r'^\s+(0x[0-9a-f]+) "([^"]*)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)')
 BOOT_TIMEOUT = 600     # wineboot on a fresh prefix, on a slow machine
 TOOL_TIMEOUT = 600     # one xm2wav or inspector run under Wine
 WAIT_TIMEOUT = 120     # a window or an exit of isoline.exe
@@ -152,11 +152,11 @@ def check_inspector(wine, linux, windows, scratch, report):
                    f"{'identical' if ok else 'DIFFERENT (status %d/%d)' % (b.returncode, a.returncode)}")
 
 
-def isoline_windows():
-    """Top-level windows named isoline: (id, width, height)."""
+def isoline_windows(title="isoline"):
+    """Top-level windows with the title: (id, width, height)."""
     tree = run_tool(["xwininfo", "-root", "-tree"], check=False).stdout.decode(errors="replace")
-    return [(m.group(1), int(m.group(2)), int(m.group(3)))
-            for m in map(WINDOW_LINE.match, tree.splitlines()) if m]
+    return [(m.group(1), int(m.group(3)), int(m.group(4)))
+            for m in map(WINDOW_LINE.match, tree.splitlines()) if m and m.group(2) == title]
 
 
 def wait(what, predicate, process, timeout=WAIT_TIMEOUT):
@@ -172,22 +172,34 @@ def wait(what, predicate, process, timeout=WAIT_TIMEOUT):
         time.sleep(0.1)
 
 
-def question(process):
-    """The message box: a window named isoline smaller than the production's."""
-    return wait("the full-screen question", lambda: next((w for w in isoline_windows() if w[1] < 640), None),
-                process)
+def viewable(window_id):
+    """Whether the window is mapped: Wine keeps a closed box's X window, unmapped."""
+    info = run_tool(["xwininfo", "-id", window_id], check=False).stdout.decode(errors="replace")
+    return "IsViewable" in info
 
 
-def answer_no(process):
-    box = question(process)
+def answer(process, key, title="isoline"):
+    """Presses key in the next message box with the title (a window smaller than the
+    production's), again until the box has closed."""
+    box = wait(f"a message box titled {title}",
+               lambda: next((w for w in isoline_windows(title) if w[1] < 640 and viewable(w[0])), None),
+               process)
+    # A key that came before the box listened is pressed again, but only after a
+    # long grace: a second press while the box closes would answer the next box.
     deadline = time.monotonic() + WAIT_TIMEOUT
-    while any(w[0] == box[0] for w in isoline_windows()):
+    while viewable(box[0]):
         if process.poll() is not None:
             return
         if time.monotonic() > deadline:
-            raise Failure("the question did not close after pressing N")
-        run_tool(["xdotool", "key", "--window", box[0], "n"], check=False)
-        time.sleep(1)
+            raise Failure(f"the message box {title} did not close after pressing {key}")
+        run_tool(["xdotool", "key", "--window", box[0], key], check=False)
+        grace = time.monotonic() + 10
+        while time.monotonic() < grace and viewable(box[0]) and process.poll() is None:
+            time.sleep(0.2)
+
+
+def answer_no(process):
+    answer(process, "n")
 
 
 def production_window(process):
@@ -264,8 +276,31 @@ def check_isoline(wine, exe, close_tool, scratch, report):
                           "expected 1 and \"Sound init failed.\"")
         return "without a sound device it prints \"Sound init failed.\" and ends with 1"
 
+    def fullscreen_refused(process):
+        # The virtual screen has one mode, 1024x768: the switch to 640x480 fails.
+        answer(process, "y")
+        answer(process, "y")  # "Use Windowed Mode Instead?"
+        window = production_window(process)
+        moving_picture(window, process)
+        run_tool([close_tool, window[0]])
+        status = finished(process)
+        if status != 0:
+            raise Failure(f"closing the window ended it with status {status}, expected 0")
+        return "Yes, mode refused, windowed instead: a 640x480 client area with moving pictures; closed with 0"
+
+    def fullscreen_refused_quit(process):
+        answer(process, "y")
+        answer(process, "n")  # no windowed mode: "Program Will Now Close."
+        answer(process, "Return", title="ERROR")
+        status = finished(process)
+        if status != 1:
+            raise Failure(f"ended with status {status}, expected 1")
+        return "Yes, mode refused, No to windowed: the ERROR box, then status 1"
+
     case("escape", escape)
     case("close_window", close)
+    case("fullscreen_refused", fullscreen_refused)
+    case("fullscreen_refused_quit", fullscreen_refused_quit)
     wine.alsa(ALSA_NONE)
     case("no_sound_device", no_sound)
     wine.alsa(ALSA_NULL)
