@@ -2,6 +2,7 @@
 #include "geometry/mesh_store.h"
 
 #include "platform/platform.h"
+#include "textures/state.h"
 
 #include <GL/gl.h>
 

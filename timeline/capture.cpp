@@ -7,6 +7,7 @@
 #include "geometry/mesh_store.h"
 #include "shell/shell_state.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "timeline/scenes.h"
 #include "timeline/views.h"
 

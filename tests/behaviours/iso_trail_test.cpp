@@ -8,6 +8,7 @@
 #include "tests/behaviours/fresh_object.h"
 #include "tests/behaviours/started_content.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "timeline/tracks.h"
 
 #include <cmath>

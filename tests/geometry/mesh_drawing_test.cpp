@@ -6,6 +6,7 @@
 #include "geometry/mesh_store.h"
 #include "shell/production.h"
 #include "platform/headless/headless.h"
+#include "textures/state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

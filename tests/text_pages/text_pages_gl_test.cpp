@@ -5,6 +5,7 @@
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "textures/text_pages.h"
 #include "behaviours/catalogue.h"
 

@@ -4,6 +4,7 @@
 #include "shell/production.h"
 #include "shell/shell_state.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
 #include "timeline/views.h"

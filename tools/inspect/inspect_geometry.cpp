@@ -7,6 +7,7 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
 #include "shell/production.h"
+#include "textures/state.h"
 
 #include <cstdio>
 #include <cstring>
