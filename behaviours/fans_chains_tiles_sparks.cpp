@@ -5,6 +5,7 @@
 #include "behaviours/fans_chains_tiles_sparks.h"
 
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "textures/hsv.h"
 #include "textures/random.h"
 

@@ -14,9 +14,12 @@
 // three (and rebuilds the same bytes if called again), buildGlyphMap the last.
 extern uint8_t toneMaps[toneMapCount][256];    // map m (1..34) is toneMaps[m - 1]; map 0, the identity, is not stored
 extern float channelSineTable[sineTableSize];  // one turn of sine in 2048 float steps, for the sine bump
-extern uint8_t channelStore[channelCount][largestChannelEdge * largestChannelEdge];  // channel n's edge * edge texels, row after row
-extern uint32_t* glyphIndex;                   // glyphIndexSize entries by character code: glyph number + 1, 0 for none; null until built
+// Channel n's edge * edge texels, row after row, at the start of its own area.
+extern uint8_t channelStore[channelCount][largestChannelEdge * largestChannelEdge];
+extern uint32_t* glyphIndex;  // glyphIndexSize entries by character code: glyph number + 1, or 0; null until built
 
 // --- Changes while frames are drawn.
-extern Material textureTable[textureSlotCount];  // slots by number, 0..41; names made at start; a glowing glyph sets slot 29's MAT_ADDITIVE for its one draw
-extern uint32_t randomState;  // the pseudo-random generator's whole state: seeded per channel by the build, drawn on by every spark launch
+// Slots by number, 0..41, with their texture names made at start; a glowing glyph
+// sets MAT_ADDITIVE on slot 29 for its one draw.
+extern Material textureTable[textureSlotCount];
+extern uint32_t randomState;  // the generator's whole state: seeded per channel by the build, advanced by spark launches

@@ -5,6 +5,7 @@
 
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "shell/shell_state.h"
 #include "textures/material.h"
 #include "textures/state.h"

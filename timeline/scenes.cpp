@@ -4,6 +4,7 @@
 #include "timeline/scenes.h"
 
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "timeline/capture.h"
 #include "timeline/views.h"
 

@@ -4,6 +4,7 @@
 
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "timeline/tracks.h"

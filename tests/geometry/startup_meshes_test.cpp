@@ -2,6 +2,7 @@
 // display list, the client arrays bound and the glyph boxes filled.
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "shell/shell_state.h"

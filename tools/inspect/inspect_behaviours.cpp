@@ -6,6 +6,7 @@
 #include "behaviours/catalogue.h"
 #include "geometry/field_objects.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "timeline/scenes.h"

@@ -6,6 +6,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "shell/production.h"
 #include "textures/state.h"
 
