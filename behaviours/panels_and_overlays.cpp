@@ -6,6 +6,7 @@
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>

@@ -8,6 +8,7 @@
 #include "geometry/state.h"
 #include "textures/material.h"
 #include "textures/state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <cmath>

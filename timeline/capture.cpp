@@ -10,15 +10,12 @@
 #include "textures/material.h"
 #include "textures/state.h"
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
-
-bool captureOpen = false;
-uint8_t* readbackImage = nullptr;
-uint8_t* tileImage = nullptr;
 
 namespace {
 
@@ -50,9 +47,9 @@ float offsetOf(uint8_t bits, uint8_t plus, uint8_t minus) {
 }  // namespace
 
 void allocateAtlasReadback() {
-    readbackImage = static_cast<uint8_t*>(std::calloc(atlasSquare * atlasSquare * 4 + 32 * 32 * 4, 1));
-    if (!readbackImage) std::exit(1);
-    tileImage = readbackImage + atlasSquare * atlasSquare * 4;
+    atlasReadbackImage = static_cast<uint8_t*>(std::calloc(atlasSquare * atlasSquare * 4 + 32 * 32 * 4, 1));
+    if (!atlasReadbackImage) std::exit(1);
+    atlasTileImage = atlasReadbackImage + atlasSquare * atlasSquare * 4;
 }
 
 CaptureTarget captureTarget(uint16_t flags) {
@@ -106,8 +103,8 @@ void reduceTile(const uint8_t* readback, uint8_t* tile) {
 }
 
 void averageTile() {
-    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, readbackImage);
-    reduceTile(readbackImage, tileImage);
+    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, atlasReadbackImage);
+    reduceTile(atlasReadbackImage, atlasTileImage);
 }
 
 void bakeGlyphAtlas() {
@@ -134,7 +131,7 @@ void bakeGlyphAtlas() {
         }
         glBindTexture(GL_TEXTURE_2D, textureTable[atlasSlot].texture);
         averageTile();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, tileImage);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, atlasTileImage);
     }
     glEnable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

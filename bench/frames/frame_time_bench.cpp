@@ -7,6 +7,7 @@
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "shell/shell_state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>

@@ -10,6 +10,7 @@
 #include "tests/behaviours/started_content.h"
 #include "textures/material.h"
 #include "textures/state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <cmath>

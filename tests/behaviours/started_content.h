@@ -7,6 +7,7 @@
 #include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>

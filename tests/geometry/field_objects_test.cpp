@@ -4,6 +4,7 @@
 #include "geometry/field_objects.h"
 #include "geometry/state.h"
 #include "textures/state.h"
+#include "timeline/state.h"
 
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"

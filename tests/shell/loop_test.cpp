@@ -5,6 +5,7 @@
 #include "shell/clock.h"
 #include "shell/production.h"
 #include "shell/shell_state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>

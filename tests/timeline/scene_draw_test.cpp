@@ -7,6 +7,7 @@
 #include "textures/state.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
@@ -46,8 +47,8 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     static void placeAtRest(int scene) {
-        views[scene].rig.placeOffsetX = views[scene].rig.placeOffsetY = 0;
-        views[scene].rig.placeDistance = 2.0f;
+        viewTable[scene].rig.placeOffsetX = viewTable[scene].rig.placeOffsetY = 0;
+        viewTable[scene].rig.placeDistance = 2.0f;
     }
     static int textureWidth(int slot) {
         GLint width = 0;
@@ -114,7 +115,7 @@ TEST_F(SceneDraw, HiddenViewsAnimateNothing) {
     overlay.behaviour = moveAndFlag;
     behaviourCalls = 0;
     placeAtRest(11);
-    views[11].rig.placeOffsetX = 2.0f;  // one view width aside
+    viewTable[11].rig.placeOffsetX = 2.0f;  // one view width aside
     drawScene(11, 0.0f);
     EXPECT_EQ(behaviourCalls, 0);
     overlay = saved;
