@@ -3,6 +3,7 @@
 // renderer, one frame a second from start to end.
 #include "behaviours/catalogue.h"
 #include "behaviours/fans_chains_tiles_sparks.h"
+#include "behaviours/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "shell/shell_state.h"
