@@ -6,7 +6,8 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 #include "textures/material.h"
 #include "textures/state.h"
 #include "timeline/scenes.h"
@@ -69,7 +70,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
     if (flags & CaptureEnd) {
         glBindTexture(GL_TEXTURE_2D, textureTable[target.slot].texture);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);
-        glViewport(0, 0, shell.windowWidth, shell.windowHeight);
+        glViewport(0, 0, shellState.windowWidth, shellState.windowHeight);
         // The scissor test is still off: the whole window is cleared, including
         // what earlier tracks drew in this frame.
         glDepthMask(GL_TRUE);
@@ -136,5 +137,5 @@ void bakeGlyphAtlas() {
     glEnable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    resizeViewport(shell.windowWidth, shell.windowHeight);
+    resizeViewport(shellState.windowWidth, shellState.windowHeight);
 }

@@ -3,7 +3,7 @@
 // screen keeps its proportions and is simply cut.
 #include "timeline/views.h"
 
-#include "shell/shell_state.h"
+#include "shell/state.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
 #include "timeline/state.h"
@@ -182,12 +182,12 @@ bool glyphAtlasFits(int width, int height) {
 }
 
 bool setScissor(const Rect& rect) {
-    if (!glyphAtlasDone && glyphAtlasFits(shell.windowWidth, shell.windowHeight)) {
+    if (!glyphAtlasDone && glyphAtlasFits(shellState.windowWidth, shellState.windowHeight)) {
         glyphAtlasDone = true;
         bakeGlyphAtlas();
     }
     ScissorBox box;
-    if (!scissorBox(rect, shell.windowWidth, shell.windowHeight, &box)) return false;
+    if (!scissorBox(rect, shellState.windowWidth, shellState.windowHeight, &box)) return false;
     glScissor(box.x, box.y, box.width, box.height);
     return true;
 }

@@ -5,7 +5,8 @@
 #include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace {
 
 TEST(StartUpMeshes, StartUpBuildsEveryMeshAndItsList) {
     headlessReset();
-    shell = ShellState{};
+    shellState = ShellState{};
     ASSERT_TRUE(createWindow(windowTitle, 640, 480, 32, false));
     startUp();
     EXPECT_EQ(meshStoreCount, 132);

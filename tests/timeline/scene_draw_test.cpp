@@ -2,7 +2,8 @@
 // start-up content built once.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 #include "textures/material.h"
 #include "textures/state.h"
 #include "timeline/capture.h"
@@ -23,7 +24,7 @@ protected:
     static void SetUpTestSuite() {
         headlessReset();
         ASSERT_TRUE(headlessOpenGl(640, 480));
-        shell = ShellState{};
+        shellState = ShellState{};
         resizeViewport(640, 480);
         buildContent(ContentOptions{});
     }
