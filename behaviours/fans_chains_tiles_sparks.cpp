@@ -4,7 +4,9 @@
 // motion depends on the frame rate.
 #include "behaviours/fans_chains_tiles_sparks.h"
 
+#include "behaviours/state.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "textures/hsv.h"
 #include "textures/random.h"
 
@@ -45,8 +47,6 @@ void setFanColour(int hue) {
 
 const Curve branchSlideCurve = makeCurve(branchSlideKeys);
 const Curve spokeWaveCurve = makeCurve(spokeWaveKeys);
-
-float sparkOrbitAngle = 0.0f;
 
 // Fifty display-list calls: ten branches whose transforms accumulate (each branch
 // grows from the tip of the one before), five segments per branch pushed off the

@@ -8,12 +8,9 @@ extern const Curve branchSlideCurve;
 // The wave at both ends of a WavingSpoke chain: 8 keys, period 125 script units.
 extern const Curve spokeWaveCurve;
 
-// Radians, single precision; 0.0 at start. Every spark launch turns it a quarter
-// turn (1.57075) about x, whichever spark launches.
-extern float sparkOrbitAngle;
-
 // A spark's first-draw step: two nextRandom draws (angle, then radius 0.3..1.1) give
-// a point on a circle in the launch plane at sparkOrbitAngle; the plane then turns,
+// a point on a circle in the launch plane at sparkOrbitAngle (behaviours/state.h);
+// the plane then turns a quarter turn (1.57075) about x, whichever spark launches,
 // and the velocity (0.075 x radius, tangential) lies in the turned plane. Sets
 // position (about the origin), state[0..2] (velocity) and started = 1.
 void launchSpark(SceneObject* object);

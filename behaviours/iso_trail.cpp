@@ -6,7 +6,10 @@
 
 #include "behaviours/catalogue.h"
 #include "geometry/polygonizer.h"
+#include "geometry/state.h"
 #include "textures/material.h"
+#include "textures/state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <cmath>

@@ -5,6 +5,8 @@
 
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>

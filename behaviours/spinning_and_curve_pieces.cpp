@@ -2,6 +2,7 @@
 // the scene time alone; nothing is kept between draws.
 #include "behaviours/spinning_and_curve_pieces.h"
 
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>

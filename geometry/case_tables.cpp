@@ -1,6 +1,7 @@
 #include "geometry/case_tables.h"
 
 #include "geometry/field_grid.h"
+#include "geometry/state.h"
 
 const uint8_t faceCorners[6][4] = {
     {3, 2, 1, 0},  // z = 0
@@ -44,8 +45,6 @@ const uint8_t edgeHolder[12][4] = {
     {0, 0, 0, 0}, {1, 0, 0, 1}, {0, 0, 0, 1}, {0, 1, 0, 0}, {0, 0, 1, 0}, {1, 0, 1, 1},
     {0, 0, 1, 1}, {0, 1, 1, 0}, {0, 0, 0, 2}, {1, 0, 0, 2}, {0, 1, 0, 2}, {1, 1, 0, 2},
 };
-
-uint8_t cubeCaseBytes[256][16];
 
 namespace {
 

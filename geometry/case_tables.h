@@ -17,11 +17,10 @@ extern const uint8_t faceCaseTable[16][4];
 extern const uint8_t edgeCorners[12][2];
 extern const uint8_t edgeHolder[12][4];
 
-// Per configuration (bit n = corner n inside): [0] the triangle count (0..5), then
-// three cube edge numbers per triangle. Counter-clockwise seen from the inside side.
-extern uint8_t cubeCaseBytes[256][16];
-
-// Derives cubeCaseBytes from the face rules (no allocation, cannot fail).
+// Derives cubeCaseBytes (geometry/state.h) from the face rules (no allocation,
+// cannot fail): per configuration (bit n = corner n inside), [0] the triangle count
+// (0..5), then three cube edge numbers per triangle, counter-clockwise seen from the
+// inside side.
 void deriveCubeCases();
 
 // Derives the cube cases and creates the six fieldGrids; ends the process with

@@ -4,32 +4,16 @@
 // the four points of a normal share half of theirs.
 #include "geometry/field_batches.h"
 
+#include "geometry/state.h"
 #include "geometry/swirl_field.h"
 
-#include <cstdint>
 #include <cstring>
-#include <vector>
 
 namespace {
 
-// Per-column scratch; grown on first use, so later slabs of the same size allocate nothing.
-struct ColumnTerms {
-    std::vector<float> e;   // a falloff per column
-    std::vector<double> s;  // a sine or cosine per column
-    std::vector<float> a;   // a coordinate per column
-    void fit(int columns) {
-        if (static_cast<int>(e.size()) < columns) {
-            e.resize(columns);
-            s.resize(columns);
-            a.resize(columns);
-        }
-    }
-};
-
-ColumnTerms first, second;
-
 // fieldH(x, y, z): falloff and sine per column, cosine per row.
 void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+    SwirlColumnTerms& first = firstSwirlColumns;
     first.fit(columns);
     for (int i = 0; i < columns; i++) {
         first.e[i] = swirlFalloff(xs[i], z);
@@ -44,6 +28,8 @@ void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z,
 
 // fieldH(x, y, z) + fieldH(y, x, z) + 0.5.
 void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+    SwirlColumnTerms& first = firstSwirlColumns;
+    SwirlColumnTerms& second = secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
     for (int i = 0; i < columns; i++) {
@@ -67,6 +53,8 @@ void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, 
 // 0.25 (fieldH(2x', y', 2z') + fieldH(y', 2x', 2z')) (1 - y'^2) - y' + 0.4 with
 // x' = 1.1 x, y' = 1.1 y, z' = 1.1 z.
 void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+    SwirlColumnTerms& first = firstSwirlColumns;
+    SwirlColumnTerms& second = secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
     const float z2 = 2.0f * (1.1f * z);
@@ -91,36 +79,13 @@ void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, flo
     }
 }
 
-// Remembered sines and cosines for the probes, keyed by the bits of the
-// single-precision angle (so -0 and +0 stay apart). The four points of one probe
-// repeat half of their angles, and the angles that depend on grid coordinates
-// only recur from vertex to vertex along a row. A remembered value is the very
-// value the library gave, so nothing changes but the time.
-struct AngleMemo {
-    static constexpr int size = 1024;  // power of two
-    struct Entry {
-        uint32_t key;
-        double value;
-    } entries[size];
-    explicit AngleMemo(double (*function)(double)) {
-        for (Entry& e : entries) e = {0, function(0.0)};  // key 0 is +0.0f: a true entry
-    }
-    template <double (*function)(double)>
-    double get(float angle) {
-        uint32_t key;
-        std::memcpy(&key, &angle, sizeof key);
-        Entry& e = entries[(key * 0x9E3779B1u) >> 22];
-        if (e.key != key) e = {key, function(static_cast<double>(angle))};
-        return e.value;
-    }
-};
-
 double librarySine(double a) { return std::sin(a); }
 double libraryCosine(double a) { return std::cos(a); }
-AngleMemo sineMemo(librarySine), cosineMemo(libraryCosine);
 
-double probeSine(float e) { return sineMemo.get<librarySine>(4.0f * (e + fieldP[0])); }
-double probeCosine(float y) { return cosineMemo.get<libraryCosine>(8.0f * (y + fieldP[1])); }
+// The four points of one probe repeat half of their angles, and the angles that
+// depend on grid coordinates only recur from vertex to vertex along a row.
+double probeSine(float e) { return probeSineMemo.get<librarySine>(4.0f * (e + fieldP[0])); }
+double probeCosine(float y) { return probeCosineMemo.get<libraryCosine>(8.0f * (y + fieldP[1])); }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

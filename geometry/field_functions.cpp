@@ -4,12 +4,10 @@
 #include "geometry/field_functions.h"
 
 #include "geometry/lookup_tables.h"
+#include "geometry/state.h"
 #include "geometry/swirl_field.h"
 
 #include <cmath>
-
-float fieldP[3];
-float fieldQ[3];
 
 namespace {
 

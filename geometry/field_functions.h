@@ -1,12 +1,10 @@
 // Scalar fields over the sampling cube [-1, 1]^3. The polygonizer marks samples
 // below its level as inside. Fields read the shared parameters fieldP (and two of
-// them fieldQ) and the lookup tables; they keep no other state.
+// them fieldQ, both in geometry/state.h) and the lookup tables; they keep no other
+// state.
 #pragma once
 
 using FieldFunction = float (*)(float x, float y, float z);
-
-extern float fieldP[3];  // p1, p2, p3: set by polygonizeField / addFieldToGrid, kept afterwards
-extern float fieldQ[3];  // q1, q2, q3: the second centre or the turn of the two-centre fields
 
 constexpr int fieldFunctionCount = 14;
 // Indexed by the field function number of the isosurface records and field objects.

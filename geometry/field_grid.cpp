@@ -1,11 +1,10 @@
 #include "geometry/field_grid.h"
 
 #include "geometry/case_tables.h"
+#include "geometry/state.h"
 #include "platform/platform.h"
 
 #include <cstdlib>
-
-FieldGrid* fieldGrids[fieldGridCount];
 
 FieldGrid* createFieldGrid(int nx, int ny, int nz) {
     FieldGrid* grid = static_cast<FieldGrid*>(std::calloc(1, sizeof(FieldGrid)));

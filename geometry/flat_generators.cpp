@@ -1,6 +1,7 @@
 // Planes and rectangles: flat grids of c x r vertices spanning [-0.5, 0.5] in
 // x and y before scaling, facing +z.
 #include "geometry/mesh_generators.h"
+#include "geometry/state.h"
 
 #include <cstring>
 

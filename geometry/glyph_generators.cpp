@@ -2,32 +2,12 @@
 // of each glyph's cell in the glyph atlas (8 cells of 32 x 32 per row).
 #include "geometry/mesh_generators.h"
 
+#include "geometry/state.h"
 #include "platform/platform.h"
 
 #include <cstdlib>
 
 const char glyphString[glyphCount + 1] = "-abcdefghijklmnopqrstuvwxyz!/@:.0123456789";
-float (*glyphBoxes)[4] = nullptr;
-
-namespace {
-
-// The stream cursor: reads past the end give 0, so a short stream makes empty glyphs.
-struct GlyphStream {
-    const uint8_t* data = nullptr;
-    uint32_t size = 0;
-    uint32_t position = 0;
-
-    int next() {
-        if (position >= size) return 0;
-        return static_cast<int8_t>(data[position++]);
-    }
-};
-
-GlyphStream glyphFont;
-int boxCursor = 0;     // next record of glyphBoxes
-int quadCounter = 0;   // glyph of the next quad
-
-}  // namespace
 
 void setGlyphFont(const uint8_t* stream, uint32_t size) {
     glyphFont.data = stream;
@@ -38,8 +18,8 @@ void setGlyphFont(const uint8_t* stream, uint32_t size) {
 void allocateGlyphBoxes() {
     glyphBoxes = static_cast<float(*)[4]>(std::calloc(glyphCount, sizeof *glyphBoxes));
     if (!glyphBoxes) platformExit(1);
-    boxCursor = 0;
-    quadCounter = 0;
+    glyphBoxCursor = 0;
+    glyphQuadCounter = 0;
 }
 
 int generateGlyph(const uint8_t*, int pass) {
@@ -70,8 +50,8 @@ int generateGlyph(const uint8_t*, int pass) {
         if (y > maxY) maxY = y;
         if (y < minY) minY = y;
     }
-    if (boxCursor < glyphCount) {
-        float* box = glyphBoxes[boxCursor++];
+    if (glyphBoxCursor < glyphCount) {
+        float* box = glyphBoxes[glyphBoxCursor++];
         box[0] = minX - 0.03f;
         box[1] = minY - 0.03f;
         box[2] = maxX + 0.03f;
@@ -89,7 +69,7 @@ int generateGlyphQuad(const uint8_t*, int pass) {
     if (pass == 0) return 4;
     Mesh* mesh = allocateMeshIndices(6);
     const int first = mesh->firstVertex;
-    const int g = quadCounter < glyphCount ? quadCounter : glyphCount - 1;
+    const int g = glyphQuadCounter < glyphCount ? glyphQuadCounter : glyphCount - 1;
     const float* box = glyphBoxes[g];
     const float cellU = (g & 7) / 8.0f, cellV = (g >> 3) / 8.0f;
     // The atlas holds each glyph turned by 180 degrees, so texture runs against position.
@@ -103,6 +83,6 @@ int generateGlyphQuad(const uint8_t*, int pass) {
     }
     const int order[6] = {0, 1, 3, 0, 3, 2};
     for (int i = 0; i < 6; i++) mesh->indices[i] = static_cast<uint32_t>(first + order[i]);
-    quadCounter++;
+    glyphQuadCounter++;
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "geometry/field_functions.h"
 #include "geometry/polygonizer.h"
+#include "geometry/state.h"
 
 #include <cstring>
 

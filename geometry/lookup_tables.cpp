@@ -1,12 +1,10 @@
 #include "geometry/lookup_tables.h"
 
+#include "geometry/state.h"
 #include "platform/platform.h"
 
 #include <cmath>
 #include <cstdlib>
-
-float* sineTable = nullptr;
-float* falloffTable = nullptr;
 
 namespace {
 
@@ -24,7 +22,7 @@ float* allocateFloats(int count) {
 }  // namespace
 
 void buildLookupTables() {
-    sineTable = allocateFloats(sineEntries);
+    fieldSineTable = allocateFloats(sineEntries);
     falloffTable = allocateFloats(falloffEntries);
 
     // The angle is a running single-precision sum, rounded at every step, so the
@@ -32,7 +30,7 @@ void buildLookupTables() {
     const float angleStep = 0.0015339808f;  // nearest float to 2 pi / 4096
     float angle = 0.0f;
     for (int i = 0; i < sineEntries; i++) {
-        sineTable[i] = static_cast<float>(std::sin(static_cast<double>(angle)));
+        fieldSineTable[i] = static_cast<float>(std::sin(static_cast<double>(angle)));
         angle += angleStep;
     }
 
@@ -46,7 +44,7 @@ void buildLookupTables() {
 }
 
 float tableCos(float x) {
-    const float* cosineView = sineTable + quarterPeriod;
+    const float* cosineView = fieldSineTable + quarterPeriod;
     const double a = x * 651.8986469044033;  // 4096 / 2 pi entries per radian
     const int i = static_cast<int>(a);       // toward zero: negative a interpolates backwards
     const float c0 = cosineView[i & periodMask];
@@ -58,10 +56,10 @@ void tableSinCos(float theta, float* s, float* c) {
     const double a = theta * 325.94932345220167;  // 1024 / pi: half the scale, so theta/2
     const int i = static_cast<int>(a);
     const double r = a - i;
-    const float s0 = sineTable[i & periodMask];
-    const float s1 = sineTable[(i + 1) & periodMask];
-    const float c0 = sineTable[(i + quarterPeriod) & periodMask];
-    const float c1 = sineTable[(i + quarterPeriod + 1) & periodMask];
+    const float s0 = fieldSineTable[i & periodMask];
+    const float s1 = fieldSineTable[(i + 1) & periodMask];
+    const float c0 = fieldSineTable[(i + quarterPeriod) & periodMask];
+    const float c1 = fieldSineTable[(i + quarterPeriod + 1) & periodMask];
     *s = static_cast<float>(s0 + (s1 - s0) * r);
     *c = static_cast<float>(c0 + (c1 - c0) * r);
 }

@@ -2,10 +2,8 @@
 // their innermost loops. Built once at start-up, read-only afterwards.
 #pragma once
 
-extern float* sineTable;     // 8192 entries, sin of a running single-precision angle, two periods
-extern float* falloffTable;  // 512 entries, (1 - (k - 1)/512)^2 for k >= 1, entry 0 = 1
-
-// Allocates and fills both tables; ends the process with status 1 if memory runs out.
+// Allocates and fills both tables (fieldSineTable and falloffTable, geometry/state.h);
+// ends the process with status 1 if memory runs out.
 void buildLookupTables();
 
 // Cosine of x (radians) by table with linear interpolation; negative x interpolates

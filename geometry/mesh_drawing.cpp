@@ -1,7 +1,9 @@
 // The GL side of the mesh store: client arrays, display lists and material passes.
 #include "geometry/mesh_store.h"
 
+#include "geometry/state.h"
 #include "platform/platform.h"
+#include "textures/state.h"
 
 #include <GL/gl.h>
 

@@ -53,8 +53,21 @@ constexpr int glyphCount = 42;
 constexpr int glyphSlots = 52;  // vertex slots reserved per glyph shape
 extern const char glyphString[glyphCount + 1];  // glyph g is glyphString[g]
 
-// glyphCount boxes (x0, y0, x1, y1) in glyph order, appended by generateGlyph.
-extern float (*glyphBoxes)[4];
+// A cursor over the glyph stream (glyphFont, geometry/state.h): reads past the end
+// give 0, so a short stream makes empty glyphs.
+struct GlyphStream {
+    const uint8_t* data = nullptr;
+    uint32_t size = 0;      // bytes
+    uint32_t position = 0;  // bytes read so far
+
+    int next() {
+        if (position >= size) return 0;
+        return static_cast<int8_t>(data[position++]);
+    }
+};
+
+// The glyphs' boxes, their cursor and the quads' glyph counter are glyphBoxes,
+// glyphBoxCursor and glyphQuadCounter (geometry/state.h).
 // Allocates glyphBoxes zero-filled and rewinds the box cursor and the quad counter
 // (status 1 if memory runs out).
 void allocateGlyphBoxes();

@@ -1,16 +1,12 @@
 #include "geometry/mesh_store.h"
 
 #include "geometry/mesh_generators.h"
+#include "geometry/state.h"
 #include "platform/platform.h"
+#include "textures/state.h"
 
 #include <GL/gl.h>
 #include <cstdlib>
-
-Mesh* meshStore = nullptr;
-int meshStoreCount = 0;
-Vertex* vertexBuffer = nullptr;
-int vertexBufferCount = 0;
-int nextMesh = 0;
 
 void createMeshStore() {
     meshStoreCount = 0;

@@ -42,11 +42,8 @@ struct MeshGenerator {
     uint16_t stride;         // bytes between records; 0 = all meshes share one record
 };
 
-extern Mesh* meshStore;        // one entry per mesh of meshGenerators, in table order
-extern int meshStoreCount;     // 132 with the shipped table
-extern Vertex* vertexBuffer;   // every mesh's slots back to back; never moved
-extern int vertexBufferCount;  // 179244 with the shipped table
-extern int nextMesh;           // store number the next allocateMeshIndices serves
+// The store (meshStore, meshStoreCount, nextMesh) and the vertex array
+// (vertexBuffer, vertexBufferCount) are in geometry/state.h.
 
 // Whether buildMeshes pass 1 compiles display lists (the inspector runs without GL).
 enum class MeshLists { Compile, Skip };

@@ -1,13 +1,12 @@
 #include "geometry/polygonizer.h"
 
 #include "geometry/field_batches.h"
+#include "geometry/state.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-float fieldScale;
 
 namespace {
 
@@ -19,9 +18,9 @@ uint64_t word(const uint8_t* bytes) {
     return w;
 }
 
-// Scratch, grown on first use: a grid polygonized once at start-up never allocates
-// again when it is polygonized per frame.
-std::vector<float> columnCoordinates, rowCoordinates, slabCoordinates, slabValues;
+// The sample coordinates and the slab values are scratch in geometry/state.h
+// (gridColumnXs, ...), grown on first use: a grid polygonized once at start-up never
+// allocates again when it is polygonized per frame.
 
 // Coordinates of one axis as the running single-precision sums -1, -1 + step, ...
 // (the same floats as a sum carried along the row, restarted for every row).
@@ -45,9 +44,9 @@ public:
         : grid_(grid), mesh_(mesh), level_(level), rowStep_(grid.nx + 1), slabStep_((grid.nx + 1) * (grid.ny + 1)),
           next_(mesh.firstVertex), limit_(mesh.firstVertex + mesh.vertexCount - 1),
           refuseAt_(mesh.indexCapacity - 3) {
-        runningSums(columnCoordinates, grid.nx);
-        runningSums(rowCoordinates, grid.ny);
-        runningSums(slabCoordinates, grid.nz);
+        runningSums(gridColumnXs, grid.nx);
+        runningSums(gridRowYs, grid.ny);
+        runningSums(gridSlabZs, grid.nz);
     }
 
     // sampleSlab(k) fills the values and inside flags of slab k; makeVertex(slot,
@@ -72,10 +71,10 @@ private:
         const float sx = 2.0f / nx, sy = 2.0f / ny, sz = 2.0f / nz;
         const int rowStep = rowStep_, slabStep = slabStep_;
         GridSample* samples = grid_.samples;
-        const float* xs = columnCoordinates.data();
-        const float z = slabCoordinates[k];
+        const float* xs = gridColumnXs.data();
+        const float z = gridSlabZs[k];
         for (int j = 0; j <= ny; j++) {
-            const float y = rowCoordinates[j];
+            const float y = gridRowYs[j];
             const int rowStart = k * slabStep + j * rowStep;
             const uint8_t* row = grid_.insideFlags + rowStart;
             for (int i = 0; i <= nx; i++) {
@@ -174,14 +173,14 @@ void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, f
     const int start = k * columns * rows;
     GridSample* s = grid.samples + start;
     uint8_t* flags = grid.insideFlags + start;
-    const float* xs = columnCoordinates.data();
-    const float* ys = rowCoordinates.data();
-    const float z = slabCoordinates[k];
+    const float* xs = gridColumnXs.data();
+    const float* ys = gridRowYs.data();
+    const float z = gridSlabZs[k];
     if (slab) {
-        if (static_cast<int>(slabValues.size()) < columns * rows) slabValues.resize(columns * rows);
-        slab(xs, columns, ys, rows, z, slabValues.data());
+        if (static_cast<int>(gridSlabValues.size()) < columns * rows) gridSlabValues.resize(columns * rows);
+        slab(xs, columns, ys, rows, z, gridSlabValues.data());
         for (int n = 0; n < columns * rows; n++) {
-            const float value = slabValues[n] + sampleBias;
+            const float value = gridSlabValues[n] + sampleBias;
             s[n].value = value;
             flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
         }

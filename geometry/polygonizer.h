@@ -7,9 +7,8 @@
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
 
-// Field coordinates to vertex positions; set by polygonizeField and polygonizeGrid.
-// A negative scale mirrors the mesh through the origin (turning it inside out).
-extern float fieldScale;
+// fieldScale (geometry/state.h) takes field coordinates to vertex positions; a
+// negative scale mirrors the mesh through the origin (turning it inside out).
 
 // Sets fieldP and fieldScale, samples f (+ 0.00001) at every grid point and rebuilds
 // the mesh: vertices from firstVertex on, at most vertexCount - 1 of them, and at

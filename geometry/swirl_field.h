@@ -5,6 +5,7 @@
 
 #include "geometry/field_functions.h"
 #include "geometry/lookup_tables.h"
+#include "geometry/state.h"
 
 #include <cmath>
 

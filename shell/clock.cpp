@@ -1,8 +1,7 @@
 #include "shell/clock.h"
 
 #include "platform/platform.h"
-
-int32_t clockStart = 0;
+#include "shell/state.h"
 
 int32_t clockNow() {
     // The product wraps in 32 bits (after about six hours), as the original counter did.

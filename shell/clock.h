@@ -1,9 +1,8 @@
-// The production clock, in hundredths of a second ("clock units").
+// The production clock, in hundredths of a second ("clock units"). Its origin is
+// clockStart (shell/state.h), clockNow() at the very end of start-up.
 #pragma once
 
 #include <cstdint>
-
-extern int32_t clockStart;  // clockNow() at the very end of start-up
 
 // Milliseconds since process start × 100 / 1000 in 32-bit integer arithmetic.
 int32_t clockNow();

@@ -4,13 +4,14 @@
 
 #include "music/music.h"
 #include "shell/clock.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 
 int runProduction() {
     if (platformAskYesNo("Are you fullscreen ?", windowTitle, DialogIcon::Question) == DialogAnswer::No)
-        shell.fullscreen = false;
+        shellState.fullscreen = false;
     // A window that cannot be created ends the program with a failure status.
-    if (!createWindow(windowTitle, 640, 480, 32, shell.fullscreen)) return 1;
+    if (!createWindow(windowTitle, 640, 480, 32, shellState.fullscreen)) return 1;
     startUp();
     startMusic();
 
@@ -21,9 +22,9 @@ int runProduction() {
             platformDispatchMessage(message);
             continue;
         }
-        if (shell.active) renderFrame(productionTime());
-        if (shell.keys[KEY_ESCAPE]) break;
-        platformSwapBuffers(shell.device);
+        if (shellState.active) renderFrame(productionTime());
+        if (shellState.keys[KEY_ESCAPE]) break;
+        platformSwapBuffers(shellState.device);
     }
     destroyWindow();
     return static_cast<int>(message.wParam);

@@ -1,6 +1,7 @@
 #include "shell/production.h"
 
 #include "platform/platform.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 

@@ -8,7 +8,7 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
 #include "shell/clock.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
 #include "textures/channels.h"
 #include "textures/material.h"
 #include "textures/text_pages.h"
@@ -36,7 +36,7 @@ void setFixedRenderState() {
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    platformSwapBuffers(shell.device);  // black while the content is built
+    platformSwapBuffers(shellState.device);  // black while the content is built
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Window creation with its ordered failure checks, and the ordered teardown.
-#include "shell/shell_state.h"
+#include "shell/window.h"
 
 #include "music/music.h"
+#include "shell/state.h"
 
-ShellState shell;
 const char* const windowTitle = "isoline";
 
 namespace {
@@ -22,20 +22,20 @@ void shutdownError(const char* text) { platformShowMessage(text, "SHUTDOWN ERROR
 }  // namespace
 
 bool createWindow(const char* title, int width, int height, int bits, bool fullscreen) {
-    shell.fullscreen = fullscreen;
+    shellState.fullscreen = fullscreen;
 
     if (!platformRegisterWindowClass(windowProc)) {
         platformShowMessage("Failed To Register The Window Class.", "ERROR", DialogIcon::Exclamation);
         return false;
     }
 
-    if (shell.fullscreen) {
+    if (shellState.fullscreen) {
         if (!platformSetFullscreenMode(width, height, bits)) {
             DialogAnswer answer = platformAskYesNo(
                 "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?",
                 title, DialogIcon::Information);
             if (answer == DialogAnswer::Yes) {
-                shell.fullscreen = false;
+                shellState.fullscreen = false;
             } else {
                 platformShowMessage("Program Will Now Close.", "ERROR", DialogIcon::Stop);
                 return false;
@@ -44,47 +44,47 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
             platformShowCursor(false);
         }
     }
-    WindowStyle style = shell.fullscreen ? WindowStyle::Popup : WindowStyle::Normal;
+    WindowStyle style = shellState.fullscreen ? WindowStyle::Popup : WindowStyle::Normal;
 
-    shell.window = platformCreateWindow(title, width, height, style);
-    if (!shell.window) return failAfterTeardown("Window Creation Error.");
+    shellState.window = platformCreateWindow(title, width, height, style);
+    if (!shellState.window) return failAfterTeardown("Window Creation Error.");
 
-    shell.device = platformGetDevice(shell.window);
-    if (!shell.device) return failAfterTeardown("Can't Create A GL Device Context.");
+    shellState.device = platformGetDevice(shellState.window);
+    if (!shellState.device) return failAfterTeardown("Can't Create A GL Device Context.");
 
     const PixelFormatRequest request = pixelFormatFor(bits);
-    int format = platformChoosePixelFormat(shell.device, request);
+    int format = platformChoosePixelFormat(shellState.device, request);
     if (format == 0) return failAfterTeardown("Can't Find A Suitable PixelFormat.");
-    if (!platformSetPixelFormat(shell.device, format, request))
+    if (!platformSetPixelFormat(shellState.device, format, request))
         return failAfterTeardown("Can't Set The PixelFormat.");
 
-    shell.context = platformCreateContext(shell.device);
-    if (!shell.context) return failAfterTeardown("Can't Create A GL Rendering Context.");
-    if (!platformMakeCurrent(shell.device, shell.context))
+    shellState.context = platformCreateContext(shellState.device);
+    if (!shellState.context) return failAfterTeardown("Can't Create A GL Rendering Context.");
+    if (!platformMakeCurrent(shellState.device, shellState.context))
         return failAfterTeardown("Can't Activate The GL Rendering Context.");
 
-    platformShowWindow(shell.window);
+    platformShowWindow(shellState.window);
     resizeViewport(width, height);
     return true;
 }
 
 void destroyWindow() {
-    if (shell.fullscreen) {
+    if (shellState.fullscreen) {
         platformRestoreDisplayMode();
         platformShowCursor(true);
     }
-    if (shell.context) {
+    if (shellState.context) {
         if (!platformMakeCurrent(nullptr, nullptr)) shutdownError("Release Of DC And RC Failed.");
-        if (!platformDeleteContext(shell.context)) shutdownError("Release Rendering Context Failed.");
-        shell.context = nullptr;
+        if (!platformDeleteContext(shellState.context)) shutdownError("Release Rendering Context Failed.");
+        shellState.context = nullptr;
     }
-    if (shell.device) {
-        if (!platformReleaseDevice(shell.window, shell.device)) shutdownError("Release Device Context Failed.");
-        shell.device = nullptr;
+    if (shellState.device) {
+        if (!platformReleaseDevice(shellState.window, shellState.device)) shutdownError("Release Device Context Failed.");
+        shellState.device = nullptr;
     }
-    if (shell.window) {
-        if (!platformDestroyWindow(shell.window)) shutdownError("Could Not Release hWnd.");
-        shell.window = nullptr;
+    if (shellState.window) {
+        if (!platformDestroyWindow(shellState.window)) shutdownError("Could Not Release hWnd.");
+        shellState.window = nullptr;
     }
     if (!platformUnregisterWindowClass()) shutdownError("Could Not Unregister Class.");
     stopMusic();

@@ -1,12 +1,14 @@
 // The window procedure and the viewport that follows the window's size.
-#include "shell/shell_state.h"
+#include "shell/window.h"
+
+#include "shell/state.h"
 
 #include <GL/gl.h>
 
 void resizeViewport(int width, int height) {
     glViewport(0, 0, width, height);
-    shell.windowWidth = width;
-    shell.windowHeight = height;
+    shellState.windowWidth = width;
+    shellState.windowHeight = height;
 }
 
 intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -15,23 +17,23 @@ intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, 
             resizeViewport(static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));
             return 0;
         case MSG_ACTIVATE:
-            shell.active = ((wParam >> 16) & 0xFFFF) == 0;  // high word set: minimised
+            shellState.active = ((wParam >> 16) & 0xFFFF) == 0;  // high word set: minimised
             return 0;
         case MSG_CLOSE:
             platformPostQuitMessage(0);
             return 0;
         case MSG_KEYDOWN:
-            shell.keys[wParam & 0xFF] = true;
+            shellState.keys[wParam & 0xFF] = true;
             return 0;
         case MSG_KEYUP:
-            shell.keys[wParam & 0xFF] = false;
+            shellState.keys[wParam & 0xFF] = false;
             return 0;
         case MSG_SYSCOMMAND:
             // Swallowed: no screen saver and no monitor power-down while the production runs.
             if (wParam == SYS_SCREENSAVE || wParam == SYS_MONITORPOWER) return 0;
             break;
         case MSG_LBUTTONDOWN:
-            if (shell.fullscreen) platformPostQuitMessage(0);
+            if (shellState.fullscreen) platformPostQuitMessage(0);
             return 0;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include "textures/channel_operations.h"
 #include "textures/sine_table.h"
+#include "textures/state.h"
 #include "textures/tone_maps.h"
 
 #include <cstring>
@@ -42,15 +43,6 @@ const ChannelSpec channelProgram[channelCount] = {
     {6, OP_RAMP,      255, 255},  // 30
 };
 // clang-format on
-
-namespace {
-
-// Fixed storage: every channel of the program fits its own 256 x 256 area, so
-// nothing here can fail to be obtained.
-constexpr int largestEdge = 256;
-uint8_t channelStore[channelCount][largestEdge * largestEdge];
-
-}  // namespace
 
 const uint8_t* channelTexels(int channel) { return channelStore[channel]; }
 

@@ -14,6 +14,10 @@ struct ChannelSpec {
 constexpr int channelCount = 31;
 extern const ChannelSpec channelProgram[channelCount];
 
+// Every channel of the program fits its own 256 x 256 area of channelStore
+// (textures/state.h), so the channels' storage is fixed and cannot fail to be obtained.
+constexpr int largestChannelEdge = 256;
+
 // Builds the tone maps, then the sine table, then channels 0..30 in order, each
 // zero-filled before its operation runs. Leaves the random generator where the
 // last seeded operation (channel 28's cells) left it. May be called again; it

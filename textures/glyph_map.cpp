@@ -3,10 +3,9 @@
 
 #include "geometry/mesh_generators.h"
 #include "platform/platform.h"
+#include "textures/state.h"
 
 #include <cstdlib>
-
-uint32_t* glyphIndex = nullptr;
 
 void buildGlyphMap() {
     glyphIndex = static_cast<uint32_t*>(std::calloc(glyphIndexSize, sizeof *glyphIndex));

@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-Material textureTable[textureSlotCount];
-
 void applyMaterial(const Material* material) {
     if (!material) return;
     const uint32_t flags = material->flags;

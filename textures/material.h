@@ -27,7 +27,7 @@ struct Material {
 constexpr int textureSlotCount = 42;
 constexpr int alternatePassSlot = 32;  // where a MAT_RGB + MAT_NEXT_PASS chain continues
 
-extern Material textureTable[textureSlotCount];  // slots by number, 0..41
+// The slots themselves are textureTable (textures/state.h), by number 0..41.
 
 struct TexelSources;
 

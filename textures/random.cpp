@@ -1,6 +1,6 @@
 #include "textures/random.h"
 
-uint32_t randomState = 0;
+#include "textures/state.h"
 
 int32_t nextRandom() {
     randomState = 0x19F12345u - randomState * 0x668A8677u;

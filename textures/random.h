@@ -1,11 +1,10 @@
 // The program's one pseudo-random generator. The texture build seeds it per
-// channel; the sparks keep drawing from the state the build leaves behind.
+// channel; the sparks keep drawing from the state the build leaves behind. Its
+// whole state is randomState (textures/state.h): seeding a sequence means storing
+// the seed there.
 #pragma once
 
 #include <cstdint>
-
-// The generator's whole state. Seeding a sequence means storing the seed here.
-extern uint32_t randomState;
 
 // Advances the state (state = 0x19F12345 - state * 0x668A8677, mod 2^32) and
 // returns its top half read as signed: -32768..32767.

@@ -1,8 +1,8 @@
 #include "textures/sine_table.h"
 
-#include <cmath>
+#include "textures/state.h"
 
-float channelSineTable[sineTableSize];
+#include <cmath>
 
 void buildSineTable() {
     const float step = static_cast<float>(M_PI / 1024.0);  // 0.0030679617

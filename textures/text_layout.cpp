@@ -4,6 +4,8 @@
 #include "textures/text_pages.h"
 
 #include "geometry/mesh_generators.h"
+#include "geometry/state.h"
+#include "textures/state.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 
 #include <GL/gl.h>
 

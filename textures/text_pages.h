@@ -13,10 +13,10 @@
 
 // --- The glyph map ---
 
+// glyphIndex (textures/state.h) has an entry per character code: glyph number + 1
+// for the characters of glyphString, 0 for every other code (space and newline
+// included). Null until buildGlyphMap.
 constexpr int glyphIndexSize = 256;
-// By character code: glyph number + 1 for the characters of glyphString, 0 for every
-// other code (space and newline included). Null until buildGlyphMap.
-extern uint32_t* glyphIndex;
 // Allocates glyphIndex zero-filled and enters the 42 glyphs (status 1 if memory runs out).
 void buildGlyphMap();
 

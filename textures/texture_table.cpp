@@ -1,6 +1,7 @@
 #include "textures/material.h"
 
 #include "platform/platform.h"
+#include "textures/state.h"
 #include "textures/texel_assembly.h"
 #include "textures/texture_memory.h"
 

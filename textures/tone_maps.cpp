@@ -1,5 +1,7 @@
 #include "textures/tone_maps.h"
 
+#include "textures/state.h"
+
 #include <cmath>
 
 // clang-format off
@@ -43,8 +45,6 @@ const ToneMapSpec toneMapSpecs[toneMapCount] = {
 // clang-format on
 
 namespace {
-
-uint8_t toneMaps[toneMapCount][256];
 
 struct IdentityMap {
     uint8_t entries[256];

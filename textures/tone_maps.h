@@ -18,6 +18,7 @@ struct ToneMapSpec {
 constexpr int toneMapCount = 34;
 extern const ToneMapSpec toneMapSpecs[toneMapCount];  // map m is toneMapSpecs[m - 1]
 
+// The built maps are toneMaps (textures/state.h).
 // Fills all 34 maps from their specs.
 void buildToneMaps();
 // Byte v through map m (0..34); m = 0 returns v. The maps must have been built.

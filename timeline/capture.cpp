@@ -5,18 +5,18 @@
 
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
-#include "shell/shell_state.h"
+#include "geometry/state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
-
-bool captureOpen = false;
-uint8_t* readbackImage = nullptr;
-uint8_t* tileImage = nullptr;
 
 namespace {
 
@@ -48,9 +48,9 @@ float offsetOf(uint8_t bits, uint8_t plus, uint8_t minus) {
 }  // namespace
 
 void allocateAtlasReadback() {
-    readbackImage = static_cast<uint8_t*>(std::calloc(atlasSquare * atlasSquare * 4 + 32 * 32 * 4, 1));
-    if (!readbackImage) std::exit(1);
-    tileImage = readbackImage + atlasSquare * atlasSquare * 4;
+    atlasReadbackImage = static_cast<uint8_t*>(std::calloc(atlasSquare * atlasSquare * 4 + 32 * 32 * 4, 1));
+    if (!atlasReadbackImage) std::exit(1);
+    atlasTileImage = atlasReadbackImage + atlasSquare * atlasSquare * 4;
 }
 
 CaptureTarget captureTarget(uint16_t flags) {
@@ -70,7 +70,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
     if (flags & CaptureEnd) {
         glBindTexture(GL_TEXTURE_2D, textureTable[target.slot].texture);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);
-        glViewport(0, 0, shell.windowWidth, shell.windowHeight);
+        glViewport(0, 0, shellState.windowWidth, shellState.windowHeight);
         // The scissor test is still off: the whole window is cleared, including
         // what earlier tracks drew in this frame.
         glDepthMask(GL_TRUE);
@@ -104,8 +104,8 @@ void reduceTile(const uint8_t* readback, uint8_t* tile) {
 }
 
 void averageTile() {
-    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, readbackImage);
-    reduceTile(readbackImage, tileImage);
+    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, atlasReadbackImage);
+    reduceTile(atlasReadbackImage, atlasTileImage);
 }
 
 void bakeGlyphAtlas() {
@@ -132,10 +132,10 @@ void bakeGlyphAtlas() {
         }
         glBindTexture(GL_TEXTURE_2D, textureTable[atlasSlot].texture);
         averageTile();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, tileImage);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, atlasTileImage);
     }
     glEnable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    resizeViewport(shell.windowWidth, shell.windowHeight);
+    resizeViewport(shellState.windowWidth, shellState.windowHeight);
 }

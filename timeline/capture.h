@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-extern bool captureOpen;        // a capture square is being drawn into
-extern uint8_t* readbackImage;  // 128 x 128 RGBA: the atlas square as read back
-extern uint8_t* tileImage;      // 32 x 32 RGBA: one glyph's atlas tile
+// Whether a capture is open and the read-back area are in timeline/state.h
+// (captureOpen, atlasReadbackImage, atlasTileImage).
 
 // Allocates the read-back area (status 1 if memory runs out); start-up step 8.
 void allocateAtlasReadback();
@@ -24,7 +23,7 @@ CaptureTarget captureTarget(uint16_t flags);
 void captureDraw(uint16_t flags, uint16_t mesh);
 // Draws the 42 glyphs with their outline rows and stores their tiles in slot 29.
 void bakeGlyphAtlas();
-// Reads the 128 x 128 square back into readbackImage and reduces it to tileImage.
+// Reads the 128 x 128 square back into atlasReadbackImage and reduces it to atlasTileImage.
 void averageTile();
 // The reduction alone: 4 x 4 blocks, green background (red 0, green 255) skipped,
 // mean colour of the rest, alpha (255 c) >> 4.

@@ -4,6 +4,7 @@
 #include "timeline/curves.h"
 
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <cmath>
@@ -83,5 +84,5 @@ void evaluateCameraKeys(const CameraCurve& curve, float x, CameraRig& rig) {
 void updateCamera(int scene, float x) {
     const CameraCurve* curve = sceneTable[scene - 1]->cameraCurve;
     if (!curve) return;
-    evaluateCameraKeys(*curve, x, views[scene].rig);
+    evaluateCameraKeys(*curve, x, viewTable[scene].rig);
 }

@@ -4,14 +4,14 @@
 #include "timeline/scenes.h"
 
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "timeline/capture.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
 
 #include <cstdlib>
-
-SceneInstances* sceneInstances = nullptr;
 
 void instantiateScenes() {
     size_t bytes = sceneCount * sizeof(SceneInstances);
@@ -53,7 +53,7 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
 
 void drawScene(int n, float sceneTime) {
     if (!setupView(n)) return;
-    const View& view = views[n];
+    const View& view = viewTable[n];
     const SceneInstances& scene = sceneInstances[n - 1];
     for (int k = 0; k < scene.count; k++) {
         SceneObject& object = scene.objects[k];

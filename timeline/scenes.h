@@ -66,7 +66,7 @@ struct SceneInstances {
     int32_t count;         // objects of the scene
     SceneObject* objects;  // the scene's first object; all scenes share one block
 };
-extern SceneInstances* sceneInstances;  // sceneInstances[n - 1] for scene n
+// The instances are sceneInstances (timeline/state.h): sceneInstances[n - 1] for scene n.
 
 // Expands every scene's groups into objects in one zeroed block (status 1 if memory
 // runs out). Phases are summed in double precision per group.

@@ -6,12 +6,10 @@
 #include "timeline/curves.h"
 #include "timeline/scenes.h"
 #include "timeline/script.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <cmath>
-
-float productionEnd = 0.0f;
-bool drawingOutgoingScene = false;
 
 namespace {
 
@@ -19,7 +17,7 @@ constexpr float transitionLength = 255.0f;  // entry time at which a transition 
 constexpr Placement restingPlacement = {0.0f, 0.0f, 2.0f};
 
 void place(int scene, const Placement& placement) {
-    CameraRig& rig = views[scene].rig;
+    CameraRig& rig = viewTable[scene].rig;
     rig.placeOffsetX = placement.offsetX;
     rig.placeOffsetY = placement.offsetY;
     rig.placeDistance = placement.distance;

@@ -27,14 +27,12 @@ using Track = const TrackEntry*;
 constexpr int trackCount = 4;
 extern const Track tracks[trackCount];  // the production script's tracks, drawn in this order
 
-extern float productionEnd;  // clock units: 4 × the start of track 0's end entry; 0 until computed
-
-// Derives productionEnd from track 0 (stays 0 when track 0 has only its end entry).
+// Derives productionEnd (timeline/state.h) from track 0: 4 × the start of its end
+// entry, in clock units (stays 0 when track 0 has only its end entry).
 void computeProductionEnd();
 
-// True while a track draws the outgoing scene of a transition: behaviours that
-// rebuild shared meshes leave them alone then.
-extern bool drawingOutgoingScene;
+// drawingOutgoingScene (timeline/state.h) is true while a track draws the outgoing
+// scene of a transition: behaviours that rebuild shared meshes leave them alone then.
 
 // The current entry at t (clock units) and the one before it (itself for the first).
 // The last real entry stays current for ever; a track of only its end entry has none.

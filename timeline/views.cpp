@@ -3,19 +3,16 @@
 // screen keeps its proportions and is simply cut.
 #include "timeline/views.h"
 
-#include "shell/shell_state.h"
+#include "shell/state.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-View* views = nullptr;
-float viewZoom = 0.0f;
-bool glyphAtlasDone = false;
 
 namespace {
 
@@ -73,9 +70,9 @@ void frameInReference(View* q) {
 }  // namespace
 
 void createViews() {
-    views = static_cast<View*>(std::calloc(viewCount, sizeof(View)));
-    if (!views) std::exit(1);
-    View* root = &views[0];
+    viewTable = static_cast<View*>(std::calloc(viewCount, sizeof(View)));
+    if (!viewTable) std::exit(1);
+    View* root = &viewTable[0];
     root->clipRect = root->frameRect = root->localRect = root->screenRect = root->frameSubRect = unitRect;
     root->visible = -1;
     root->root = root;
@@ -84,10 +81,10 @@ void createViews() {
     root->nearDistance = 0.1f;
     root->farDistance = 10000.0f;
     for (int n = 1; n < viewCount; n++) {
-        View* view = &views[n];
+        View* view = &viewTable[n];
         const SceneDescriptor* scene = sceneTable[n - 1];
-        View* parent = &views[scene->parentView];
-        View* reference = &views[scene->referenceView];
+        View* parent = &viewTable[scene->parentView];
+        View* reference = &viewTable[scene->referenceView];
         view->parent = parent;
         view->reference = reference;
         view->root = parent->root;
@@ -128,7 +125,7 @@ void placeSceneView(View* view) {
 }
 
 bool setupView(int n) {
-    View* view = &views[n];
+    View* view = &viewTable[n];
     placeSceneView(view);
     if (!view->visible) return false;
     glMatrixMode(GL_TEXTURE);
@@ -185,12 +182,12 @@ bool glyphAtlasFits(int width, int height) {
 }
 
 bool setScissor(const Rect& rect) {
-    if (!glyphAtlasDone && glyphAtlasFits(shell.windowWidth, shell.windowHeight)) {
+    if (!glyphAtlasDone && glyphAtlasFits(shellState.windowWidth, shellState.windowHeight)) {
         glyphAtlasDone = true;
         bakeGlyphAtlas();
     }
     ScissorBox box;
-    if (!scissorBox(rect, shell.windowWidth, shell.windowHeight, &box)) return false;
+    if (!scissorBox(rect, shellState.windowWidth, shellState.windowHeight, &box)) return false;
     glScissor(box.x, box.y, box.width, box.height);
     return true;
 }

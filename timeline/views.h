@@ -29,9 +29,8 @@ struct View {
 };
 
 constexpr int viewCount = 15;  // the root (0) and one per scene (1..14)
-extern View* views;            // views[n] belongs to scene n; views[0] is the root
-extern float viewZoom;         // camZoom of the most recent setProjection (the scene being drawn)
-extern bool glyphAtlasDone;    // set once the glyph atlas pass has run
+// The views themselves are viewTable (timeline/state.h), beside viewZoom and
+// glyphAtlasDone.
 
 // Allocates and links the 15 views from the scene table and places every scene's
 // view at rest (status 1 if memory runs out). Resets glyphAtlasDone.

@@ -6,6 +6,7 @@
 // start-up content is built without GL.
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "shell/production.h"
 
 #include <benchmark/benchmark.h>

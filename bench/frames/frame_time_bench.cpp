@@ -6,7 +6,9 @@
 // production times (clock units) as DIR/frame-T.rgba (640 x 480, bottom row first).
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>
@@ -73,7 +75,7 @@ int main(int argc, char** argv) {
         }
     }
     headlessReset();
-    shell = ShellState{};
+    shellState = ShellState{};
     if (!createWindow(windowTitle, 640, 480, 32, false)) {
         std::fprintf(stderr, "bench_frames: no headless GL context\n");
         return 1;
@@ -87,7 +89,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
             glFinish();
-            platformSwapBuffers(shell.device);
+            platformSwapBuffers(shellState.device);
         }
         std::printf("t=%d (%s): %.2f ms CPU per frame over %d frames\n", repeatTime, sceneSet(repeatTime).c_str(),
                     (cpuMilliseconds() - before) / repeatCount, repeatCount);
@@ -118,7 +120,7 @@ int main(int argc, char** argv) {
             }
             nextDump++;
         }
-        platformSwapBuffers(shell.device);
+        platformSwapBuffers(shellState.device);
     }
     const double worst = *std::max_element(cost.begin(), cost.end());
     std::printf("frames: %zu at %d fps; CPU per frame (process, all rasteriser threads):\n", cost.size(), fps);

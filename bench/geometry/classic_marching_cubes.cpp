@@ -8,6 +8,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/polygonizer.h"
+#include "geometry/state.h"
 
 #include "bench/geometry/bench_statistics.h"
 

@@ -7,6 +7,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "shell/production.h"
 #include "platform/headless/headless.h"
 
@@ -32,7 +33,7 @@ void releaseMeshBuild(bool lists) {
         std::free(grid);
         grid = nullptr;
     }
-    std::free(sineTable);
+    std::free(fieldSineTable);
     std::free(falloffTable);
 }
 

@@ -3,7 +3,8 @@
 // milliseconds, best and median of several runs.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 
@@ -30,7 +31,7 @@ int main() {
     std::vector<double> window, startUpTimes, firstFrame;
     for (int run = 0; run < runs; run++) {
         headlessReset();
-        shell = ShellState{};
+        shellState = ShellState{};
         auto t0 = std::chrono::steady_clock::now();
         if (!createWindow(windowTitle, 640, 480, 32, false)) {
             std::fprintf(stderr, "bench_startup: no headless GL context\n");
@@ -55,7 +56,7 @@ int main() {
     std::vector<std::vector<double>> steps(stepCount);
     for (int run = 0; run < runs; run++) {
         headlessReset();
-        shell = ShellState{};
+        shellState = ShellState{};
         if (!createWindow(windowTitle, 640, 480, 32, false)) return 1;
         for (int k = 0; k < stepCount; k++) {
             const ContentStep step = static_cast<ContentStep>(k);

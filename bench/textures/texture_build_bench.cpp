@@ -5,6 +5,7 @@
 #include "textures/channels.h"
 #include "textures/jpeg_picture.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "textures/texel_assembly.h"
 
 #include <GL/gl.h>

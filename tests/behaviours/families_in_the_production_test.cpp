@@ -3,9 +3,11 @@
 // renderer, one frame a second from start to end.
 #include "behaviours/catalogue.h"
 #include "behaviours/fans_chains_tiles_sparks.h"
+#include "behaviours/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/window.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>

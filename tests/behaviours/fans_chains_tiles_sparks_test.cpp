@@ -2,6 +2,9 @@
 // by hand from the formulas and curve keys), the chain's spring, the sparks' launch
 // sequence, and the fan's fifty draws read back through GL feedback.
 #include "behaviours/fans_chains_tiles_sparks.h"
+#include "behaviours/state.h"
+#include "geometry/state.h"
+#include "textures/state.h"
 
 #include "fresh_object.h"
 #include "geometry/mesh_store.h"

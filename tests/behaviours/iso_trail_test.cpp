@@ -5,9 +5,12 @@
 #include "geometry/field_functions.h"
 #include "geometry/mesh_store.h"
 #include "geometry/polygonizer.h"
+#include "geometry/state.h"
 #include "tests/behaviours/fresh_object.h"
 #include "tests/behaviours/started_content.h"
 #include "textures/material.h"
+#include "textures/state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <cmath>

@@ -3,6 +3,7 @@
 #include "behaviours/catalogue.h"
 #include "behaviours/panels_and_overlays.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "tests/behaviours/fresh_object.h"
 #include "tests/behaviours/started_content.h"
 #include "timeline/views.h"

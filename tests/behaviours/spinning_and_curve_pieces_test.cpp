@@ -5,6 +5,7 @@
 
 #include "fresh_object.h"
 #include "platform/headless/headless.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>

@@ -4,8 +4,10 @@
 
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>

@@ -1,5 +1,6 @@
 // The cube configurations derived from the face rules.
 #include "geometry/case_tables.h"
+#include "geometry/state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "geometry/field_batches.h"
 
 #include "geometry/lookup_tables.h"
+#include "geometry/state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,9 @@
 // rebuild of store mesh 36 (row 3 as the script uses it), also during an outgoing
 // scene, when nothing may change.
 #include "geometry/field_objects.h"
+#include "geometry/state.h"
+#include "textures/state.h"
+#include "timeline/state.h"
 
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"

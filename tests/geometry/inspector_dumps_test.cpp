@@ -1,5 +1,6 @@
 // isoline-inspect's cube case and mesh dumps, run as the program itself.
 #include "geometry/case_tables.h"
+#include "geometry/state.h"
 #include "tests/support/inspector_run.h"
 #include "tests/support/scratch.h"
 

@@ -1,5 +1,6 @@
 // The sine and falloff tables and their lookups.
 #include "geometry/lookup_tables.h"
+#include "geometry/state.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,11 @@ protected:
 TEST_F(LookupTables, SineTableRunsOnARoundedSinglePrecisionAngle) {
     float angle = 0.0f;
     for (int i = 0; i < 8192; i++) {
-        ASSERT_EQ(sineTable[i], static_cast<float>(std::sin(static_cast<double>(angle)))) << i;
+        ASSERT_EQ(fieldSineTable[i], static_cast<float>(std::sin(static_cast<double>(angle)))) << i;
         angle += 0.0015339808f;
     }
-    EXPECT_EQ(sineTable[0], 0.0f);
-    EXPECT_NEAR(sineTable[1024], 1.0f, 1e-6);  // a quarter period later: the cosine view starts at 1
+    EXPECT_EQ(fieldSineTable[0], 0.0f);
+    EXPECT_NEAR(fieldSineTable[1024], 1.0f, 1e-6);  // a quarter period later: the cosine view starts at 1
 }
 
 TEST_F(LookupTables, FalloffTableIsSquaredSteps) {

@@ -5,7 +5,9 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "shell/production.h"
+#include "textures/state.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,10 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "shell/production.h"
 #include "platform/headless/headless.h"
+#include "textures/state.h"
 
 #include <GL/gl.h>
 #include <GL/glext.h>

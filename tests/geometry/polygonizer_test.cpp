@@ -4,6 +4,7 @@
 
 #include "geometry/case_tables.h"
 #include "geometry/lookup_tables.h"
+#include "geometry/state.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,11 @@
 // display list, the client arrays bound and the glyph boxes filled.
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -13,7 +15,7 @@ namespace {
 
 TEST(StartUpMeshes, StartUpBuildsEveryMeshAndItsList) {
     headlessReset();
-    shell = ShellState{};
+    shellState = ShellState{};
     ASSERT_TRUE(createWindow(windowTitle, 640, 480, 32, false));
     startUp();
     EXPECT_EQ(meshStoreCount, 132);

@@ -1,6 +1,8 @@
 // The clock's units and the production's end from the shipped tracks.
 #include "platform/headless/headless.h"
 #include "shell/clock.h"
+#include "shell/state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,8 @@
 #include "platform/headless/headless.h"
 #include "shell/clock.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>
@@ -46,7 +47,7 @@ class Loop : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
-        shell = ShellState{};
+        shellState = ShellState{};
         clockStart = 0;
         productionEnd = 0;
     }
@@ -97,13 +98,13 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
             unsigned char rgba[4] = {};
             glReadPixels(320, 240, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
             EXPECT_EQ(rgba[0] | rgba[1] | rgba[2], 0);  // black while content is built
-            EXPECT_FALSE(shell.keys['A']);
+            EXPECT_FALSE(shellState.keys['A']);
             paintRed();
         }
         if (swap == 2) {
             sawFrame = true;
-            EXPECT_EQ(shell.windowWidth, 320);  // both messages were handled first
-            EXPECT_TRUE(shell.keys['A']);
+            EXPECT_EQ(shellState.windowWidth, 320);  // both messages were handled first
+            EXPECT_TRUE(shellState.keys['A']);
             EXPECT_FALSE(isRed(100, 100));  // the frame was drawn
             headlessScript.messages.push_back(message(MSG_CLOSE));
         }

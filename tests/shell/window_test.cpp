@@ -1,7 +1,8 @@
 // Window creation, its failure checks in order, the teardown and the window procedure,
 // on the headless backend with a real offscreen GL context.
 #include "platform/headless/headless.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -15,10 +16,10 @@ class Window : public ::testing::Test {
 protected:
     void SetUp() override {
         headlessReset();
-        shell = ShellState{};
+        shellState = ShellState{};
     }
     void TearDown() override {
-        if (shell.window) destroyWindow();
+        if (shellState.window) destroyWindow();
         headlessReset();
     }
 
@@ -43,8 +44,8 @@ TEST_F(Window, WindowedCreationShowsA640By480ClientWithACurrentContext) {
     EXPECT_TRUE(logged("choose pixel format 32/16 double"));
     EXPECT_FALSE(logged("set fullscreen 640x480x32"));
     EXPECT_TRUE(headlessRecord.contextCurrent);
-    EXPECT_EQ(shell.windowWidth, 640);
-    EXPECT_EQ(shell.windowHeight, 480);
+    EXPECT_EQ(shellState.windowWidth, 640);
+    EXPECT_EQ(shellState.windowHeight, 480);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
@@ -53,7 +54,7 @@ TEST_F(Window, WindowedCreationShowsA640By480ClientWithACurrentContext) {
 
 TEST_F(Window, FullscreenSwitchesModeHidesCursorAndUsesAPopup) {
     ASSERT_TRUE(createWindow("isoline", 640, 480, 32, true));
-    EXPECT_TRUE(shell.fullscreen);
+    EXPECT_TRUE(shellState.fullscreen);
     EXPECT_TRUE(headlessRecord.displayModeChanged);
     EXPECT_TRUE(headlessRecord.cursorHidden);
     EXPECT_TRUE(logged("create window isoline 640x480 popup"));
@@ -82,7 +83,7 @@ TEST_F(Window, EachFailureShowsItsTextInOrder) {
         SCOPED_TRACE(c.text);
         for (bool fullscreen : {false, true}) {
             headlessReset();
-            shell = ShellState{};
+            shellState = ShellState{};
             headlessFail(c.step);
             EXPECT_FALSE(createWindow("isoline", 640, 480, 32, fullscreen));
             ASSERT_FALSE(log().empty());
@@ -110,7 +111,7 @@ TEST_F(Window, UnsupportedModeAcceptingAWindowGoesOnWindowed) {
     ASSERT_TRUE(createWindow("isoline", 640, 480, 32, true));
     EXPECT_TRUE(logged("ask isoline: The Requested Fullscreen Mode Is Not Supported By\n"
                        "Your Video Card. Use Windowed Mode Instead? [information]"));
-    EXPECT_FALSE(shell.fullscreen);
+    EXPECT_FALSE(shellState.fullscreen);
     EXPECT_FALSE(headlessRecord.cursorHidden);
     EXPECT_TRUE(logged("create window isoline 640x480 normal"));
 }
@@ -118,7 +119,7 @@ TEST_F(Window, UnsupportedModeAcceptingAWindowGoesOnWindowed) {
 TEST_F(Window, UnsupportedModeRefusingAWindowCloses) {
     for (DialogAnswer refusal : {DialogAnswer::No, DialogAnswer::Failed}) {
         headlessReset();
-        shell = ShellState{};
+        shellState = ShellState{};
         headlessFail(PlatformStep::SetFullscreenMode);
         headlessScript.answers = {refusal};
         EXPECT_FALSE(createWindow("isoline", 640, 480, 32, true));
@@ -143,7 +144,7 @@ TEST_F(Window, TeardownReportsEachFailureAndGoesOn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         headlessReset();
-        shell = ShellState{};
+        shellState = ShellState{};
         ASSERT_TRUE(createWindow("isoline", 640, 480, 32, true));
         headlessRecord.log.clear();
         headlessFail(c.step);
@@ -151,9 +152,9 @@ TEST_F(Window, TeardownReportsEachFailureAndGoesOn) {
         EXPECT_TRUE(logged(shutdownBox(c.text)));
         EXPECT_EQ(log().front(), "restore display mode");
         EXPECT_TRUE(logged("unregister class"));  // the last step still ran
-        EXPECT_EQ(shell.window, nullptr);
-        EXPECT_EQ(shell.context, nullptr);
-        EXPECT_EQ(shell.device, nullptr);
+        EXPECT_EQ(shellState.window, nullptr);
+        EXPECT_EQ(shellState.context, nullptr);
+        EXPECT_EQ(shellState.device, nullptr);
     }
 }
 
@@ -194,8 +195,8 @@ TEST_F(Window, WindowProcedureTable) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         headlessRecord.log.clear();
-        shell.fullscreen = c.fullscreen;
-        EXPECT_EQ(windowProc(shell.window, c.message, c.wParam, c.lParam), 0);
+        shellState.fullscreen = c.fullscreen;
+        EXPECT_EQ(windowProc(shellState.window, c.message, c.wParam, c.lParam), 0);
         EXPECT_EQ(logged("post quit 0"), c.quits);
         EXPECT_EQ(logged("default " + std::to_string(c.message)), c.defaulted);
         WindowMessage drained;
@@ -204,21 +205,21 @@ TEST_F(Window, WindowProcedureTable) {
     }
     EXPECT_FALSE(headlessRecord.screenSaverAllowed);
 
-    windowProc(shell.window, MSG_SIZE, 0, (300 << 16) | 400);
+    windowProc(shellState.window, MSG_SIZE, 0, (300 << 16) | 400);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 400);
     EXPECT_EQ(viewport[3], 300);
-    EXPECT_EQ(shell.windowWidth, 400);
-    EXPECT_EQ(shell.windowHeight, 300);
+    EXPECT_EQ(shellState.windowWidth, 400);
+    EXPECT_EQ(shellState.windowHeight, 300);
 
-    windowProc(shell.window, MSG_ACTIVATE, minimised, 0);
-    EXPECT_FALSE(shell.active);
-    windowProc(shell.window, MSG_ACTIVATE, 0, 0);  // deactivated but not minimised
-    EXPECT_TRUE(shell.active);
+    windowProc(shellState.window, MSG_ACTIVATE, minimised, 0);
+    EXPECT_FALSE(shellState.active);
+    windowProc(shellState.window, MSG_ACTIVATE, 0, 0);  // deactivated but not minimised
+    EXPECT_TRUE(shellState.active);
 
-    windowProc(shell.window, MSG_KEYDOWN, KEY_ESCAPE, 0);
-    EXPECT_TRUE(shell.keys[KEY_ESCAPE]);
-    windowProc(shell.window, MSG_KEYUP, KEY_ESCAPE, 0);
-    EXPECT_FALSE(shell.keys[KEY_ESCAPE]);
+    windowProc(shellState.window, MSG_KEYDOWN, KEY_ESCAPE, 0);
+    EXPECT_TRUE(shellState.keys[KEY_ESCAPE]);
+    windowProc(shellState.window, MSG_KEYUP, KEY_ESCAPE, 0);
+    EXPECT_FALSE(shellState.keys[KEY_ESCAPE]);
 }

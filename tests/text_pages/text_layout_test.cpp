@@ -1,6 +1,8 @@
 // The pen, the flight phase, the deformers and the glow of the text pages, worked
 // by hand on short texts with glyph boxes of a known width.
 #include "geometry/mesh_generators.h"
+#include "geometry/state.h"
+#include "textures/state.h"
 #include "textures/text_pages.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,11 @@
 // the glow copy switches slot 29 to additive for its one draw and restores it.
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "textures/text_pages.h"
 #include "behaviours/catalogue.h"
 

@@ -2,6 +2,7 @@
 #include "textures/channel_operations.h"
 #include "textures/random.h"
 #include "textures/sine_table.h"
+#include "textures/state.h"
 #include "textures/tone_maps.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #include "textures/channel_operations.h"
 #include "textures/channels.h"
 #include "textures/random.h"
+#include "textures/state.h"
 #include "textures/texture_descriptors.h"
 #include "textures/material.h"
 

@@ -3,6 +3,7 @@
 #include "tests/support/jpeg_encode.h"
 #include "textures/channels.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "textures/texel_assembly.h"
 
 #include <GL/gl.h>

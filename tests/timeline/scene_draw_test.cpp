@@ -2,10 +2,13 @@
 // start-up content built once.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/state.h"
+#include "shell/window.h"
 #include "textures/material.h"
+#include "textures/state.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
@@ -21,7 +24,7 @@ protected:
     static void SetUpTestSuite() {
         headlessReset();
         ASSERT_TRUE(headlessOpenGl(640, 480));
-        shell = ShellState{};
+        shellState = ShellState{};
         resizeViewport(640, 480);
         buildContent(ContentOptions{});
     }
@@ -45,8 +48,8 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     static void placeAtRest(int scene) {
-        views[scene].rig.placeOffsetX = views[scene].rig.placeOffsetY = 0;
-        views[scene].rig.placeDistance = 2.0f;
+        viewTable[scene].rig.placeOffsetX = viewTable[scene].rig.placeOffsetY = 0;
+        viewTable[scene].rig.placeDistance = 2.0f;
     }
     static int textureWidth(int slot) {
         GLint width = 0;
@@ -113,7 +116,7 @@ TEST_F(SceneDraw, HiddenViewsAnimateNothing) {
     overlay.behaviour = moveAndFlag;
     behaviourCalls = 0;
     placeAtRest(11);
-    views[11].rig.placeOffsetX = 2.0f;  // one view width aside
+    viewTable[11].rig.placeOffsetX = 2.0f;  // one view width aside
     drawScene(11, 0.0f);
     EXPECT_EQ(behaviourCalls, 0);
     overlay = saved;

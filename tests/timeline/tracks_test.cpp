@@ -1,5 +1,6 @@
 // Entry choice, scene times and transition placements on small test tracks, and the
 // shipped script's layers at a few moments.
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <gtest/gtest.h>

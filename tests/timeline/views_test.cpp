@@ -1,4 +1,5 @@
 // View placement, scissor boxes and frusta as arithmetic, without a context.
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 namespace {
 
 View& placed(int scene, float offsetX, float offsetY, float distance) {
-    View& view = views[scene];
+    View& view = viewTable[scene];
     view.rig.placeOffsetX = offsetX;
     view.rig.placeOffsetY = offsetY;
     view.rig.placeDistance = distance;

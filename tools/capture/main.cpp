@@ -9,7 +9,8 @@
 
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/shell_state.h"
+#include "shell/window.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 
 #include <GL/gl.h>

@@ -6,9 +6,11 @@
 #include "behaviours/catalogue.h"
 #include "geometry/field_objects.h"
 #include "geometry/mesh_store.h"
+#include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
@@ -121,7 +123,7 @@ int inspectObjects(int argc, char** argv) {
     if (!startContent()) return 1;
     // The anchoring behaviours read viewZoom, which the view set-up takes from the camera.
     updateCamera(scene, t);
-    const View& view = views[scene];
+    const View& view = viewTable[scene];
     setProjection(&view, view.nearDistance, view.farDistance, view.rig.camZoom);
     const SceneInstances& instances = sceneInstances[scene - 1];
     int group = 0, leftInGroup = sceneTable[scene - 1]->groups[0].count;

@@ -3,6 +3,7 @@
 #include "tools/inspect/inspect_commands.h"
 
 #include "timeline/scenes.h"
+#include "timeline/state.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
@@ -35,14 +36,14 @@ void usage(FILE* out) {
 }
 
 void dumpScene(const SceneDraw& draw) {
-    CameraRig& rig = views[draw.scene].rig;
+    CameraRig& rig = viewTable[draw.scene].rig;
     rig.placeOffsetX = draw.placement.offsetX;
     rig.placeOffsetY = draw.placement.offsetY;
     rig.placeDistance = draw.placement.distance;
     updateCamera(draw.scene, draw.sceneTime);
     std::printf("  scene %d rig camX=%.9g camY=%.9g camZ=%.9g camYaw=%.9g camPitch=%.9g camRoll=%.9g camZoom=%.9g\n",
                 draw.scene, rig.camX, rig.camY, rig.camZ, rig.camYaw, rig.camPitch, rig.camRoll, rig.camZoom);
-    View* view = &views[draw.scene];
+    View* view = &viewTable[draw.scene];
     placeSceneView(view);
     ScissorBox box;
     if (!view->visible || !scissorBox(view->clipRect, dumpWidth, dumpHeight, &box)) {

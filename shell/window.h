@@ -1,4 +1,5 @@
-// The window, its rendering context and the state the window procedure keeps.
+// The window, its rendering context and the state the window procedure keeps
+// (shellState, shell/state.h).
 #pragma once
 
 #include "platform/platform.h"
@@ -15,8 +16,6 @@ struct ShellState {
     PlatformDevice* device = nullptr;
     PlatformContext* context = nullptr;
 };
-
-extern ShellState shell;
 
 // The window title and the caption of the two yes/no questions.
 extern const char* const windowTitle;

@@ -1,0 +1,25 @@
+// Every piece of the texture subsystem's mutable state. All of it belongs to the
+// main thread (the audio thread touches only music/). Start-up fills it; while
+// frames are drawn only the second group changes.
+#pragma once
+
+#include "textures/channels.h"
+#include "textures/material.h"
+#include "textures/sine_table.h"
+#include "textures/tone_maps.h"
+
+#include <cstdint>
+
+// --- Filled once at start-up, read-only afterwards. buildChannels makes the first
+// three (and rebuilds the same bytes if called again), buildGlyphMap the last.
+extern uint8_t toneMaps[toneMapCount][256];    // map m (1..34) is toneMaps[m - 1]; map 0, the identity, is not stored
+extern float channelSineTable[sineTableSize];  // one turn of sine in 2048 float steps, for the sine bump
+// Channel n's edge * edge texels, row after row, at the start of its own area.
+extern uint8_t channelStore[channelCount][largestChannelEdge * largestChannelEdge];
+extern uint32_t* glyphIndex;  // glyphIndexSize entries by character code: glyph number + 1, or 0; null until built
+
+// --- Changes while frames are drawn.
+// Slots by number, 0..41, with their texture names made at start; a glowing glyph
+// sets MAT_ADDITIVE on slot 29 for its one draw.
+extern Material textureTable[textureSlotCount];
+extern uint32_t randomState;  // the generator's whole state: seeded per channel by the build, advanced by spark launches
