@@ -50,7 +50,8 @@ void platformAudioPlayLooping(const int16_t* buffer, uint32_t bytes) {
     header.dwLoops = 0xFFFFFFFFu;  // as good as for ever: 2^32 - 1 passes of the ring
     if (waveOutPrepareHeader(device, &header, sizeof header) != MMSYSERR_NOERROR) return;
     headerPrepared = true;
-    waveOutWrite(device, &header, sizeof header);
+    // A refused write leaves nothing playing: the position stays 0, as when stopped.
+    if (waveOutWrite(device, &header, sizeof header) != MMSYSERR_NOERROR) unprepare();
 }
 
 uint32_t platformAudioBytesPlayed() {
