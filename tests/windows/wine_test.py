@@ -6,7 +6,8 @@ test-windows uses 1024x768). Checks, each reported on one line:
   - xm2wav.exe renders every module byte-identical to the Linux xm2wav, and
     prints the same replay trace;
   - isoline-inspect.exe writes the same channel, texture slot and mesh dumps and
-    prints the same case table, timeline and page poses;
+    prints the same case table, timeline, page poses, field-object rebuilds and
+    scene objects after their behaviours (these two in its offscreen GL context);
   - isoline.exe asks the full-screen question; answered No it opens a window
     with a 640x480 client area that draws moving pictures; Escape ends it with
     status 27, the window's close button with 0; and with no sound device it
@@ -143,8 +144,11 @@ def check_inspector(wine, linux, windows, scratch, report):
         names, bad = same_files(left, right)
         report(not bad, f"isoline-inspect {command}: {len(names)} files, "
                         f"{'all identical' if not bad else 'different: ' + ', '.join(bad[:8])}")
-    for arguments in (["cases"], ["timeline", "0", "1000", "4344", "9000", "13032", "17375"],
-                      ["pages", "400", "600", "800"]):
+    # fieldobject and objects run behaviours in a GL context: on Windows the offscreen
+    # one, a WGL window that is never shown.
+    for arguments in [["cases"], ["timeline", "0", "1000", "4344", "9000", "13032", "17375"],
+                      ["pages", "400", "600", "800"], ["fieldobject", "0", "100", "800", "2000"]] + \
+            [["objects", scene, "700"] for scene in ("3", "4", "6", "8", "9", "10", "14")]:
         a = subprocess.run([linux] + arguments, capture_output=True, timeout=TOOL_TIMEOUT)
         b = wine.run(windows, arguments)
         ok = a.returncode == b.returncode == 0 and a.stdout == b.stdout
