@@ -88,7 +88,9 @@ windows64: deps
 test-windows: build windows
 	@$(MAKE) --no-print-directory WERROR=$(WERROR) wine-test
 
-wine32_runs = $(shell /usr/lib/wine/wine --version >/dev/null 2>&1 && echo yes)
+# (32-bit programs run through an emulator's binfmt entry do not count: Wine is far
+# too slow and unreliable there.)
+wine32_runs = $(shell [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && /usr/lib/wine/wine --version >/dev/null 2>&1 && echo yes)
 wine_loader = $(if $(wine32_runs),/usr/lib/wine/wine,/usr/lib/wine/wine64)
 wine_build = $(if $(wine32_runs),$(WINDOWS_BUILD),$(WINDOWS_BUILD)64)
 wine-test: $(if $(wine32_runs),,windows64)

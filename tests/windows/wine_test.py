@@ -60,12 +60,16 @@ class Wine:
         self.environment["ALSA_CONFIG_PATH"] = path
 
     def boot(self):
+        """Makes or updates the prefix; a prefix left broken by an interrupted run is made anew."""
         started = time.monotonic()
-        result = subprocess.run([self.loader, "wineboot", "-i"], env=self.environment, capture_output=True,
-                                timeout=BOOT_TIMEOUT)
-        if result.returncode != 0:
-            raise Failure(f"wineboot failed ({result.returncode}): {result.stderr.decode(errors='replace')[-400:]}")
-        return time.monotonic() - started
+        for attempt in (1, 2):
+            result = subprocess.run([self.loader, "wineboot", "-i"], env=self.environment, capture_output=True,
+                                    timeout=BOOT_TIMEOUT)
+            if result.returncode == 0:
+                return time.monotonic() - started
+            self.stop()
+            shutil.rmtree(self.environment["WINEPREFIX"], ignore_errors=True)
+        raise Failure(f"wineboot failed ({result.returncode}): {result.stderr.decode(errors='replace')[-400:]}")
 
     def run(self, exe, arguments, **options):
         return subprocess.run([self.loader, exe] + arguments, env=self.environment, capture_output=True,
