@@ -19,13 +19,6 @@ namespace {
 
 const std::string tool = std::string(ISOLINE_BINARY_DIR) + "/tools/capture/isoline-capture";
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 StartedTool start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), tool);
     return startTool(arguments);
@@ -87,13 +80,13 @@ TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
     EXPECT_EQ(frames.back(), "frame-000029.png");
     EXPECT_EQ(namesIn(s.path("b")), frames);
     for (const std::string& f : frames)
-        EXPECT_TRUE(slurp(s.path("a/" + f)) == slurp(s.path("b/" + f))) << f << " differs between runs";
-    const std::string sound = slurp(s.path("a.wav"));
+        EXPECT_TRUE(readFileText(s.path("a/" + f)) == readFileText(s.path("b/" + f))) << f << " differs between runs";
+    const std::string sound = readFileText(s.path("a.wav"));
     EXPECT_EQ(sound.size(), 44u + 150 * 441 * 4);
-    EXPECT_TRUE(sound == slurp(s.path("b.wav"))) << "the sound differs between runs";
+    EXPECT_TRUE(sound == readFileText(s.path("b.wav"))) << "the sound differs between runs";
     EXPECT_NE(sound.find_first_not_of('\0', 44), std::string::npos) << "silent";
     // One line per frame after the header, each starting with its number and time.
-    const std::string timings = slurp(s.path("a.txt"));
+    const std::string timings = readFileText(s.path("a.txt"));
     EXPECT_EQ(std::count(timings.begin(), timings.end(), '\n'), 31);
     EXPECT_NE(timings.find("\n29 145 "), std::string::npos);
     EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"a", "a.txt", "a.wav", "b", "b.txt", "b.wav"}));
@@ -105,9 +98,9 @@ TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
     const std::vector<std::string> tail = namesIn(s.path("c"));
     ASSERT_EQ(tail.size(), 10u);
     for (int k = 0; k < 10; ++k)
-        EXPECT_TRUE(slurp(s.path("c/" + tail[k])) == slurp(s.path("a/" + frames[20 + k])))
+        EXPECT_TRUE(readFileText(s.path("c/" + tail[k])) == readFileText(s.path("a/" + frames[20 + k])))
             << tail[k] << " is not frame " << 20 + k << " of the run from 0";
-    const std::string soundTail = slurp(s.path("c.wav"));
+    const std::string soundTail = readFileText(s.path("c.wav"));
     ASSERT_EQ(soundTail.size(), 44u + 50 * 441 * 4);
     EXPECT_TRUE(soundTail.substr(44) == sound.substr(44 + 100 * 441 * 4)) << "the sound is not the same slice";
 }

@@ -30,12 +30,7 @@ struct Glyph {
     std::vector<std::array<int, 3>> triangles;  // vertex numbers within the glyph
 };
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<uint8_t> committedFont() { return readFile(std::string(ISOLINE_SOURCE_DIR) + "/assets/font.bin"); }
+std::vector<uint8_t> committedFont() { return readFileBytes(std::string(ISOLINE_SOURCE_DIR) + "/assets/font.bin"); }
 
 // Reads the stream front to back; `complete` is false when a record runs past the end.
 struct FontReader {
@@ -266,7 +261,7 @@ TEST(FontGenerator, ReproducesTheCommittedBytes) {
                                               "--output", out};
     const ToolRun run = runTool(command);
     ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
-    EXPECT_EQ(readFile(out), committedFont()) << "run tools/assets/font/make_font.py and commit assets/font.bin";
+    EXPECT_EQ(readFileBytes(out), committedFont()) << "run tools/assets/font/make_font.py and commit assets/font.bin";
 }
 
 }  // namespace

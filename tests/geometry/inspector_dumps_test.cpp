@@ -16,11 +16,6 @@
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 class GeometryDumps : public testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built"; }
@@ -49,7 +44,7 @@ TEST_F(GeometryDumps, MeshesWritesTheStoreAndEveryMesh) {
     ASSERT_EQ(runInspector({"meshes", folder + "/out"}), 0);
     const std::string dir = folder + "/out";
     EXPECT_EQ(namesIn(dir).size(), 1u + 2 * 132);
-    std::istringstream lines(readFile(dir + "/meshes.txt"));
+    std::istringstream lines(readFileText(dir + "/meshes.txt"));
     std::string line;
     int n = 0, total = 0;
     for (; std::getline(lines, line); n++) {
@@ -63,15 +58,15 @@ TEST_F(GeometryDumps, MeshesWritesTheStoreAndEveryMesh) {
         total += slots;
         char name[32];
         std::snprintf(name, sizeof name, "/mesh-%03d.vtx", n);
-        EXPECT_EQ(readFile(dir + name).size(), static_cast<size_t>(slots) * 36) << name;
+        EXPECT_EQ(readFileText(dir + name).size(), static_cast<size_t>(slots) * 36) << name;
         std::snprintf(name, sizeof name, "/mesh-%03d.idx", n);
-        EXPECT_EQ(readFile(dir + name).size(), static_cast<size_t>(indices) * 4) << name;
+        EXPECT_EQ(readFileText(dir + name).size(), static_cast<size_t>(indices) * 4) << name;
     }
     EXPECT_EQ(n, 132);
     EXPECT_EQ(total, 179244);
-    EXPECT_NE(readFile(dir + "/meshes.txt").find("\n1 first=4 slots=4 indices=6 capacity=6 material=8\n"),
+    EXPECT_NE(readFileText(dir + "/meshes.txt").find("\n1 first=4 slots=4 indices=6 capacity=6 material=8\n"),
               std::string::npos);
-    EXPECT_NE(readFile(dir + "/meshes.txt").find("\n44 first=107260 slots=32768 "), std::string::npos);
+    EXPECT_NE(readFileText(dir + "/meshes.txt").find("\n44 first=107260 slots=32768 "), std::string::npos);
 }
 
 TEST_F(GeometryDumps, MeshesRefusesBadArgumentsAndWritesNothing) {

@@ -18,13 +18,6 @@ namespace {
 
 const std::string tool = std::string(ISOLINE_BINARY_DIR) + "/tools/xm2wav/xm2wav";
 
-std::string slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
 std::string write(const ScratchFolder& scratch, const std::string& name, const std::vector<uint8_t>& bytes) {
     std::ofstream(scratch.path(name), std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -105,7 +98,7 @@ TEST(Xm2wav, WritesAStandardWav) {
     const std::string module = write(s, "m.xm", twoOrders().build());
     const ToolRun r = run({module, s.path("out.wav"), "--seconds", "0.5", "--rate", "22050"});
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string wav = slurp(s.path("out.wav"));
+    const std::string wav = readFileText(s.path("out.wav"));
     ASSERT_EQ(wav.size(), 44u + 11025 * 4);
     EXPECT_EQ(wav.substr(0, 4), "RIFF");
     EXPECT_EQ(le32(wav, 4), 36u + 11025 * 4);
@@ -128,7 +121,7 @@ TEST(Xm2wav, DefaultIsOnePass) {
     ScratchFolder s;
     const std::string module = write(s, "m.xm", twoOrders().build());
     ASSERT_EQ(run({module, s.path("out.wav")}).status, 0);
-    EXPECT_EQ(slurp(s.path("out.wav")).size(), 44u + 8 * 882 * 4);
+    EXPECT_EQ(readFileText(s.path("out.wav")).size(), 44u + 8 * 882 * 4);
 }
 
 TEST(Xm2wav, OutputThatCannotBeWritten) {

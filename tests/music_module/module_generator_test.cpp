@@ -13,11 +13,6 @@
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST(MusicGenerator, ReproducesTheCommittedModule) {
@@ -27,8 +22,8 @@ TEST(MusicGenerator, ReproducesTheCommittedModule) {
                                               "--output", out};
     const ToolRun run = runTool(command);
     ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
-    std::vector<uint8_t> made = readFile(out);
-    std::vector<uint8_t> committed = readFile(ISOLINE_SOURCE_DIR "/assets/music.xm");
+    std::vector<uint8_t> made = readFileBytes(out);
+    std::vector<uint8_t> committed = readFileBytes(ISOLINE_SOURCE_DIR "/assets/music.xm");
     EmbeddedAsset embedded = assetMusic();
     ASSERT_FALSE(made.empty());
     EXPECT_TRUE(made == committed) << "regenerate assets/music.xm and commit it";

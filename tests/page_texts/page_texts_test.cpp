@@ -27,14 +27,9 @@ const Shape kShapes[6] = {
     {15, 1, 15, 15}, {171, 9, 29, 134}, {229, 12, 29, 157}, {288, 14, 32, 223}, {256, 12, 31, 181}, {51, 2, 28, 45},
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string pageName(int page) { return "page-" + std::to_string(page) + ".txt"; }
 
-std::string committedPage(int page) { return readFile(std::string(ISOLINE_SOURCE_DIR) + "/assets/" + pageName(page)); }
+std::string committedPage(int page) { return readFileText(std::string(ISOLINE_SOURCE_DIR) + "/assets/" + pageName(page)); }
 
 // Lines are separated by single newlines; a final newline leaves an empty last line.
 Shape shapeOf(const std::string& text) {
@@ -101,7 +96,7 @@ TEST(PageGenerator, ReproducesTheCommittedFiles) {
     const ToolRun run = runTool(command);
     ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
     for (int page = 0; page < 6; page++) {
-        EXPECT_EQ(readFile(folder.path(pageName(page))), committedPage(page))
+        EXPECT_EQ(readFileText(folder.path(pageName(page))), committedPage(page))
             << "run tools/assets/pages/make_pages.py and commit assets/" << pageName(page);
     }
 }

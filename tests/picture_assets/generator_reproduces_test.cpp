@@ -12,11 +12,6 @@
 
 namespace {
 
-std::vector<char> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 }  // namespace
 
 TEST(PictureGenerator, RemakesTheCommittedPicturesByteForByte) {
@@ -28,8 +23,8 @@ TEST(PictureGenerator, RemakesTheCommittedPicturesByteForByte) {
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE("picture " + std::to_string(i));
         const std::string name = "picture-" + std::to_string(i) + ".jpg";
-        const std::vector<char> made = readFile(dir.path(name));
-        const std::vector<char> committed = readFile(std::string(ISOLINE_SOURCE_DIR) + "/assets/" + name);
+        const std::vector<uint8_t> made = readFileBytes(dir.path(name));
+        const std::vector<uint8_t> committed = readFileBytes(std::string(ISOLINE_SOURCE_DIR) + "/assets/" + name);
         ASSERT_FALSE(committed.empty());
         EXPECT_EQ(made.size(), committed.size());
         EXPECT_TRUE(made == committed) << "rerun the generator and commit assets/" << name;

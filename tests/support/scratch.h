@@ -1,6 +1,7 @@
 // A fresh folder for one test's files, removed with everything in it when the test ends.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,3 +27,7 @@ class ScratchFolder {
 // Every name in a folder, hidden ones included (not "." and ".."), sorted; empty when
 // the folder cannot be read.
 std::vector<std::string> namesIn(const std::string& folder);
+
+// A file's whole contents; empty when it cannot be read.
+std::string readFileText(const std::string& path);
+std::vector<uint8_t> readFileBytes(const std::string& path);

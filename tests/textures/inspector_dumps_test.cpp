@@ -18,11 +18,6 @@
 
 namespace {
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 class InspectorDumps : public testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built"; }
@@ -38,7 +33,7 @@ TEST_F(InspectorDumps, ChannelsAreTheBuiltBytes) {
     for (int n = 0; n < channelCount; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "/channel-%02d.raw", n);
-        const std::vector<uint8_t> bytes = readFile(folder + "/new/inner" + name);
+        const std::vector<uint8_t> bytes = readFileBytes(folder + "/new/inner" + name);
         const std::vector<uint8_t> built(channelTexels(n), channelTexels(n) + channelEdge(n) * channelEdge(n));
         EXPECT_TRUE(bytes == built) << name;
     }
@@ -54,7 +49,7 @@ TEST_F(InspectorDumps, SlotsAreTheAssembledTexels) {
         std::snprintf(name, sizeof name, "/slot-%02d.rgba", slot);
         const TextureDescriptor& d = textureDescriptors[slot];
         assembleTexels(d, productionTexelSources(), texels.data());
-        const std::vector<uint8_t> bytes = readFile(folder + name);
+        const std::vector<uint8_t> bytes = readFileBytes(folder + name);
         ASSERT_EQ(bytes.size(), static_cast<size_t>(slotEdge(d) * slotEdge(d) * 4)) << name;
         EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), texels.begin())) << name;
     }

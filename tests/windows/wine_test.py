@@ -206,10 +206,6 @@ def answer(process, key, title="isoline"):
             time.sleep(0.2)
 
 
-def answer_no(process):
-    answer(process, "n")
-
-
 def production_window(process):
     return wait("a window with a 640x480 client area",
                 lambda: next((w for w in isoline_windows() if (w[1], w[2]) == (640, 480)), None), process)
@@ -249,33 +245,37 @@ def check_isoline(wine, exe, close_tool, scratch, report):
                 process.wait()
             log.close()
 
-    def drawing_window(process):
-        answer_no(process)
+    def drawing_window(process, answers=("n",)):
+        for key in answers:
+            answer(process, key)
         window = production_window(process)
         moving_picture(window, process)
         return window
+
+    def expect_status(process, expected, what):
+        status = finished(process)
+        if status != expected:
+            raise Failure(f"{what} ended it with status {status}, expected {expected}")
+
+    def close_window(process, window):
+        run_tool([close_tool, window[0]])
+        expect_status(process, 0, "closing the window")
 
     def escape(process):
         window = drawing_window(process)
         run_tool(["xdotool", "keydown", "--window", window[0], "Escape"])
         try:
-            status = finished(process)
+            expect_status(process, 27, "Escape")
         finally:
             run_tool(["xdotool", "keyup", "--window", window[0], "Escape"], check=False)
-        if status != 27:
-            raise Failure(f"Escape ended it with status {status}, expected 27")
         return "question shown, No opens a 640x480 client area with moving pictures, Escape ends it with 27"
 
     def close(process):
-        window = drawing_window(process)
-        run_tool([close_tool, window[0]])
-        status = finished(process)
-        if status != 0:
-            raise Failure(f"closing the window ended it with status {status}, expected 0")
+        close_window(process, drawing_window(process))
         return "closing the window ends it with 0"
 
     def no_sound(process):
-        answer_no(process)
+        answer(process, "n")
         status = finished(process)
         with open(os.path.join(scratch, "isoline-no_sound_device.log"), "rb") as log:
             output = log.read().decode(errors="replace")
@@ -286,23 +286,15 @@ def check_isoline(wine, exe, close_tool, scratch, report):
 
     def fullscreen_refused(process):
         # The virtual screen has one mode, 1024x768: the switch to 640x480 fails.
-        answer(process, "y")
-        answer(process, "y")  # "Use Windowed Mode Instead?"
-        window = production_window(process)
-        moving_picture(window, process)
-        run_tool([close_tool, window[0]])
-        status = finished(process)
-        if status != 0:
-            raise Failure(f"closing the window ended it with status {status}, expected 0")
+        # The second Yes answers "Use Windowed Mode Instead?".
+        close_window(process, drawing_window(process, answers=("y", "y")))
         return "Yes, mode refused, windowed instead: a 640x480 client area with moving pictures; closed with 0"
 
     def fullscreen_refused_quit(process):
         answer(process, "y")
         answer(process, "n")  # no windowed mode: "Program Will Now Close."
         answer(process, "Return", title="ERROR")
-        status = finished(process)
-        if status != 1:
-            raise Failure(f"ended with status {status}, expected 1")
+        expect_status(process, 1, "the ERROR box")
         return "Yes, mode refused, No to windowed: the ERROR box, then status 1"
 
     case("escape", escape)
