@@ -3,6 +3,7 @@
 #pragma once
 
 #include "behaviours/behaviour.h"
+#include "text/text_pages.h"
 
 // Does nothing: the same as naming no behaviour.
 void NoBehaviour(SceneObject* object, uint32_t argument, float t);
@@ -33,9 +34,9 @@ void AlphaWavePanel(SceneObject* object, uint32_t argument, float t);
 // The isosurface trail.
 void IsoTrail(SceneObject* object, uint32_t argument, float t);
 
-// Built elsewhere: the field object (geometry) and the text pages (textures).
+// The field object (field_objects.h).
 void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t);
-void TextPages(SceneObject* object, uint32_t argument, float t);
+// The text pages: TextPages, drawn by the text subsystem (text/text_pages.h).
 
 struct CatalogueEntry {
     const char* name;

@@ -6,7 +6,6 @@
 
 #include "behaviours/state.h"
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
 #include "textures/hsv.h"
 #include "textures/random.h"
 
@@ -54,7 +53,7 @@ const Curve spokeWaveCurve = makeCurve(spokeWaveKeys);
 // has the absolute scale f(i) and bend 20 sin(...) whatever came before. Matrix
 // pushes and pops balance; the object's own pose and colour are not used.
 void BranchFan(SceneObject* object, uint32_t, float t) {
-    const GLuint list = meshStore[object->mesh].displayList;
+    const GLuint list = storeMesh(object->mesh).displayList;
     const int hue0 = static_cast<int>(t * 0.25f);  // truncates toward zero
 
     glPushMatrix();

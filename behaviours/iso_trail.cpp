@@ -6,11 +6,11 @@
 
 #include "behaviours/catalogue.h"
 #include "geometry/polygonizer.h"
-#include "geometry/state.h"
+#include "geometry/field_functions.h"
+#include "geometry/field_grid.h"
+#include "geometry/mesh_store.h"
 #include "textures/material.h"
-#include "textures/state.h"
-#include "timeline/state.h"
-#include "timeline/tracks.h"
+#include "timeline/scenes.h"
 
 #include <cmath>
 
@@ -29,26 +29,26 @@ void TwinBlobMotion(FieldGrid& grid, float t) {
     const float bx = static_cast<float>(0.7f * std::sin(static_cast<double>(0.034f * t)));
     const float by = static_cast<float>(0.7f * std::cos(static_cast<double>(0.041f * t)));
     const float bz = az;  // both blobs share their z, so q3 is 0
-    fieldQ[0] = bx - ax;
-    fieldQ[1] = by - ay;
-    fieldQ[2] = bz - az;
+    setFieldQ(0, bx - ax);
+    setFieldQ(1, by - ay);
+    setFieldQ(2, bz - az);
     addFieldToGrid(grid, fieldTwinBlobs, ax, ay, az);
 }
 
 void SpinningRingMotion(FieldGrid& grid, float t) {
-    fieldQ[0] = static_cast<float>(std::sin(static_cast<double>(0.011f * t)));
-    fieldQ[1] = static_cast<float>(std::cos(static_cast<double>(0.011f * t)));
+    setFieldQ(0, static_cast<float>(std::sin(static_cast<double>(0.011f * t))));
+    setFieldQ(1, static_cast<float>(std::cos(static_cast<double>(0.011f * t))));
     const double a = 0.015f * t;
     addFieldToGrid(grid, fieldRing, static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)),
                    static_cast<float>(0.25f * std::sin(static_cast<double>(0.062f * t))));
 }
 
 void IsoTrail(SceneObject* object, uint32_t argument, float t) {
-    if (drawingOutgoingScene) return;  // the incoming scene may share the mesh: keep its shape
+    if (drawingOutgoingScene()) return;  // the incoming scene may share the mesh: keep its shape
     if (argument >= isoTrailAnimationCount) return;
-    Mesh& mesh = meshStore[object->mesh];
-    mesh.material = &textureTable[isoTrailMaterial];
-    FieldGrid& grid = *fieldGrids[isoTrailGrid];
+    Mesh& mesh = storeMesh(object->mesh);
+    mesh.material = &textureSlot(isoTrailMaterial);
+    FieldGrid& grid = sharedFieldGrid(isoTrailGrid);
     const IsoTrailAnimation& row = isoTrailAnimations[argument];
     scaleGrid(grid, row.fading);
     row.animate(grid, t);

@@ -5,8 +5,6 @@
 
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
-#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
@@ -35,7 +33,7 @@ int clampByte(int value) {
 // The flashes sit half their own anchored scale in front of the viewer.
 void anchorFlash(SceneObject* object, const Curve& curve, float t) {
     object->colour[3] = flashAlpha(curve, t);
-    const float k = 64.0f / viewZoom;
+    const float k = 64.0f / currentViewZoom();
     anchorToView(k, k, 0.0f, 0.0f, -0.5f * k);
 }
 
@@ -72,7 +70,7 @@ void SplitPanel(SceneObject* object, uint32_t, float) {
     object->position[1] = lower ? -0.44f : 0.44f;
     object->position[2] = 0.0f;
     object->rotation[2] = lower ? 0.0f : 180.0f;
-    anchorToView(1.0f / viewZoom, 1.0f / viewZoom, 0.0f, 0.0f, -0.49f);
+    anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), 0.0f, 0.0f, -0.49f);
     object->colour[3] = 128;
 }
 
@@ -84,7 +82,7 @@ void ScrollingPanel(SceneObject* object, uint32_t, float t) {
     glScalef(1.5f, 1.5f, 1.0f);
     glTranslatef(0.0005f * t, 0.0f, 0.0f);
     glMatrixMode(GL_MODELVIEW);
-    anchorToView(1.0f / viewZoom, 1.0f / viewZoom, 0.0f, 0.0f, -0.6f);
+    anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), 0.0f, 0.0f, -0.6f);
     drawMesh(object->mesh);
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
@@ -93,23 +91,23 @@ void ScrollingPanel(SceneObject* object, uint32_t, float t) {
 
 // Far behind everything, enlarged to fill the view.
 void BackdropPanel(SceneObject*, uint32_t, float) {
-    anchorToView(550.0f / viewZoom, 550.0f / viewZoom, 0.0f, 0.0f, -247.5f);
+    anchorToView(550.0f / currentViewZoom(), 550.0f / currentViewZoom(), 0.0f, 0.0f, -247.5f);
 }
 
 void SlidingPanel(SceneObject*, uint32_t, float t) {
-    anchorToView(1.0f / viewZoom, 1.0f / viewZoom, -0.8f * evaluateCurve(slideCurve, t), 0.7f, -0.9f);
+    anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), -0.8f * evaluateCurve(slideCurve, t), 0.7f, -0.9f);
 }
 
 void SlidingPanelPair(SceneObject* object, uint32_t, float t) {
-    anchorToView(1.0f / viewZoom, 1.0f / viewZoom, -0.8f * panelPairSlide(object->mesh, t), 0.0f, -0.9f);
+    anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), -0.8f * panelPairSlide(object->mesh, t), 0.0f, -0.9f);
 }
 
 // Every object of the group rewrites the same shared alphas; they differ in size
 // only, through phase. The mesh draws from the arrays, so the alphas show at once.
 void AlphaWavePanel(SceneObject* object, uint32_t, float t) {
-    const Mesh& mesh = meshStore[object->mesh];
-    Vertex* vertex = vertexBuffer + mesh.firstVertex;
+    const Mesh& mesh = storeMesh(object->mesh);
+    Vertex* vertex = meshVertices(object->mesh);
     for (int k = 0; k < mesh.vertexCount; k++, vertex++) vertex->colour[3] = alphaWave(vertex->position[1], t);
-    const float c = 0.06f * object->phase + 1.0f / viewZoom;
+    const float c = 0.06f * object->phase + 1.0f / currentViewZoom();
     anchorToView(1.25f * c, c, 0.0f, 0.0f, -0.5f);
 }

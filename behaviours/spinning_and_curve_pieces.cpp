@@ -2,7 +2,6 @@
 // the scene time alone; nothing is kept between draws.
 #include "behaviours/spinning_and_curve_pieces.h"
 
-#include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
@@ -86,7 +85,7 @@ void CurvePiece(SceneObject* object, uint32_t argument, float t) {
         const double pulse = 0.2f * std::cos(static_cast<double>(0.08f * t)) + 0.8f;
         object->colour[3] = static_cast<uint8_t>(static_cast<int>(pulse * 255.0f));
     }
-    if (argument == 1) anchorToView(1.0f / viewZoom, 1.0f / viewZoom, 0.0f, 0.0f, -0.4f);
+    if (argument == 1) anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), 0.0f, 0.0f, -0.4f);
 }
 
 // Circles the scene centre once every 2 pi x 100 hundredths at radius 0.5, while one

@@ -7,6 +7,10 @@
 #include "geometry/state.h"
 #include "geometry/swirl_field.h"
 
+void setFieldQ(int k, float value) {
+    fieldQ[k] = value;
+}
+
 #include <cmath>
 
 namespace {

@@ -10,6 +10,10 @@ constexpr int fieldFunctionCount = 14;
 // Indexed by the field function number of the isosurface records and field objects.
 extern const FieldFunction fieldFunctions[fieldFunctionCount];
 
+// Sets q(k + 1) (k 0..2), the second centre of fieldTwinBlobs or the turn of
+// fieldRing; it keeps its value until set again.
+void setFieldQ(int k, float value);
+
 // Swirl (entry 13): 0 at y = +-1; reads p1 (phase) and p2 (height offset).
 float fieldH(float x, float y, float z);
 // Three rings (entry 5): reads p1, p2 (the tilted pair) and p3 (the flat ring's radius^2).

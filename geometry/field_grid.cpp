@@ -30,6 +30,10 @@ FieldGrid* createFieldGrid(int nx, int ny, int nz) {
     return grid;
 }
 
+FieldGrid& sharedFieldGrid(int n) {
+    return *fieldGrids[n];
+}
+
 void createFieldGrids() {
     static const int sizes[fieldGridCount][3] = {
         {4, 4, 4}, {8, 8, 8}, {16, 16, 16}, {32, 32, 32}, {28, 28, 28}, {64, 64, 28},

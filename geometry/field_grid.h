@@ -30,8 +30,9 @@ struct FieldGrid {
 };
 
 constexpr int fieldGridCount = 6;
-// The shared grids are fieldGrids (geometry/state.h): 0 = 4^3 cells, 1 = 8^3,
-// 2 = 16^3, 3 = 32^3, 4 = 28^3, 5 = 64 x 64 x 28.
+// Shared grid n of the six: 0 = 4^3 cells, 1 = 8^3, 2 = 16^3, 3 = 32^3, 4 = 28^3,
+// 5 = 64 x 64 x 28. Valid after createFieldGrids.
+FieldGrid& sharedFieldGrid(int n);
 
 // Allocates a zero-filled grid and resolves cubeCaseBytes for its dimensions
 // (deriveCubeCases must have run). Ends the process with status 1 if memory runs out.

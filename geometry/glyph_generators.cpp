@@ -15,6 +15,10 @@ void setGlyphFont(const uint8_t* stream, uint32_t size) {
     glyphFont.position = 0;
 }
 
+const float* glyphBox(int glyph) {
+    return glyphBoxes[glyph];
+}
+
 void allocateGlyphBoxes() {
     glyphBoxes = static_cast<float(*)[4]>(std::calloc(glyphCount, sizeof *glyphBoxes));
     if (!glyphBoxes) platformExit(1);

@@ -3,7 +3,6 @@
 
 #include "geometry/state.h"
 #include "platform/platform.h"
-#include "textures/state.h"
 
 #include <GL/gl.h>
 
@@ -22,6 +21,20 @@ void setUpVertexArrays(int total) {
     // The colour array stays as the context starts it: disabled.
 }
 
+void compileMeshLists() {
+    // The colour array is off from the context's start until the first mesh
+    // without colours, and back on after each of them.
+    for (int n = 0; n < meshStoreCount; n++) {
+        if (meshStore[n].listFlags & ListWithoutColours) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            compileMesh(n);
+            glEnableClientState(GL_COLOR_ARRAY);
+        } else {
+            compileMesh(n);
+        }
+    }
+}
+
 void compileMesh(int n) {
     const GLuint name = glGenLists(1);
     if (name == 0) platformExit(2);
@@ -34,10 +47,10 @@ void compileMesh(int n) {
 void drawMesh(int n) {
     const Mesh& mesh = meshStore[n];
     const Material* material = mesh.material;
-    const Material* const tableEnd = textureTable + textureSlotCount;
+    const Material* const tableEnd = &textureSlot(0) + textureSlotCount;
     uint32_t flags = 0;
     do {
-        if (flags & MAT_RGB) material = &textureTable[alternatePassSlot];
+        if (flags & MAT_RGB) material = &textureSlot(alternatePassSlot);
         applyMaterial(material);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
         if (material) {

@@ -66,8 +66,8 @@ struct GlyphStream {
     }
 };
 
-// The glyphs' boxes, their cursor and the quads' glyph counter are glyphBoxes,
-// glyphBoxCursor and glyphQuadCounter (geometry/state.h).
+// Glyph g's box (x0, y0, x1, y1), as generateGlyph measured it; g in 0..glyphCount - 1.
+const float* glyphBox(int glyph);
 // Allocates glyphBoxes zero-filled and rewinds the box cursor and the quad counter
 // (status 1 if memory runs out).
 void allocateGlyphBoxes();

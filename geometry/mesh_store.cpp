@@ -3,10 +3,20 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/state.h"
 #include "platform/platform.h"
-#include "textures/state.h"
 
-#include <GL/gl.h>
 #include <cstdlib>
+
+Mesh& storeMesh(int n) {
+    return meshStore[n];
+}
+
+int storeMeshCount() {
+    return meshStoreCount;
+}
+
+Vertex* meshVertices(int n) {
+    return vertexBuffer + meshStore[n].firstVertex;
+}
 
 void createMeshStore() {
     meshStoreCount = 0;
@@ -16,7 +26,7 @@ void createMeshStore() {
     nextMesh = 0;
 }
 
-int buildMeshes(int pass, MeshLists lists) {
+int buildMeshes(int pass) {
     int total = 0;
     int n = 0;
     for (int row = 0; row < meshGeneratorCount; row++) {
@@ -29,18 +39,8 @@ int buildMeshes(int pass, MeshLists lists) {
                 mesh.vertexCount = result;
                 mesh.firstVertex = total;
             } else {
-                if (record[0] != 0) mesh.material = &textureTable[record[0] - 1];
-                if (lists == MeshLists::Compile) {
-                    // The colour array is off from the context's start until the
-                    // first mesh without colours, and back on after each of them.
-                    if (record[1] & ListWithoutColours) {
-                        glDisableClientState(GL_COLOR_ARRAY);
-                        compileMesh(n);
-                        glEnableClientState(GL_COLOR_ARRAY);
-                    } else {
-                        compileMesh(n);
-                    }
-                }
+                if (record[0] != 0) mesh.material = &textureSlot(record[0] - 1);
+                mesh.listFlags = record[1];
             }
             total += result;
         }

@@ -24,6 +24,7 @@ struct Mesh {
     int32_t firstVertex;   // first vertex slot of the mesh
     int32_t vertexCount;   // slots reserved: firstVertex .. firstVertex + vertexCount - 1
     Material* material;    // first material of the draw chain, or none
+    uint8_t listFlags;     // ListWithoutColours from its generator record (set by the building pass)
 };
 
 // A generator's parameter record starts with these two bytes; its own bytes follow.
@@ -42,18 +43,22 @@ struct MeshGenerator {
     uint16_t stride;         // bytes between records; 0 = all meshes share one record
 };
 
-// The store (meshStore, meshStoreCount, nextMesh) and the vertex array
-// (vertexBuffer, vertexBufferCount) are in geometry/state.h.
-
-// Whether buildMeshes pass 1 compiles display lists (the inspector runs without GL).
-enum class MeshLists { Compile, Skip };
+// Mesh n of the store, 0..storeMeshCount() - 1. Behaviours that rebuild a mesh
+// change its indices, colours and material through it.
+Mesh& storeMesh(int n);
+int storeMeshCount();
+// Mesh n's first vertex slot in the shared vertex array; its vertexCount slots follow.
+Vertex* meshVertices(int n);
 
 // Allocates the zero-filled store for all meshes of meshGenerators; nextMesh := 0.
 void createMeshStore();
 // Runs one pass over meshGenerators; returns the sum of the generators' results
 // (after pass 0: the vertex slots needed). Pass 0 sets firstVertex and vertexCount;
-// pass 1 sets materials and compiles the display lists.
-int buildMeshes(int pass, MeshLists lists = MeshLists::Compile);
+// pass 1 fills the meshes and sets their materials and list flags. No GL.
+int buildMeshes(int pass);
+// After the building pass, with a GL context: compiles every mesh of the store into
+// its display list, in store order (names ascending).
+void compileMeshLists();
 // Allocates vertexBuffer (zero-filled, colours white) without touching GL.
 void allocateVertexBuffer(int total);
 // allocateVertexBuffer, then points and enables the GL client arrays at it.

@@ -5,6 +5,7 @@
 // message of the window set-up can be reached.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- dialogs -----------------------------------------------------------------
@@ -126,3 +127,7 @@ uint32_t platformMilliseconds();
 // Ends the process with the status. A full-screen mode still in force is restored
 // and the cursor shown first, as on every other way out of the process.
 [[noreturn]] void platformExit(int status);
+// Zero-filled memory for start-up tables, never freed; bytes 0 gives a valid block.
+// When memory runs out it leaves through platformExit(1): every start-up allocation
+// failure ends the same way, with the desktop restored.
+void* platformAllocate(size_t bytes);

@@ -1,7 +1,7 @@
 #include "shell/production.h"
 
 #include "platform/platform.h"
-#include "timeline/state.h"
+#include "script/production_script.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
@@ -9,10 +9,10 @@
 
 void renderFrame(float t) {
     // The end leaves at once: no teardown (the platform still restores the desktop).
-    if (!(t < productionEnd)) platformExit(0);
+    if (!(t < productionEnd())) platformExit(0);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
     glEnable(GL_SCISSOR_TEST);
-    for (const Track track : tracks) evaluateTrack(track, t);
+    drawTracks(productionScript, t);
 }

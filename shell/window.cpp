@@ -3,6 +3,7 @@
 
 #include "music/music.h"
 #include "shell/state.h"
+#include "timeline/views.h"
 
 const char* const windowTitle = "isoline";
 

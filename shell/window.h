@@ -10,8 +10,6 @@ struct ShellState {
     bool fullscreen = true;  // full-screen mode in force; false after "No" or an accepted fallback
     bool active = true;      // the window is not minimised; frames are drawn only while true
     bool keys[256] = {};     // key-down state by virtual-key code
-    int windowWidth = 0;     // pixels, as last passed to the viewport
-    int windowHeight = 0;
     PlatformWindow* window = nullptr;
     PlatformDevice* device = nullptr;
     PlatformContext* context = nullptr;
@@ -26,7 +24,5 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
 // Ordered teardown; every step runs even if an earlier one failed, failures are
 // shown as "SHUTDOWN ERROR" boxes; the music is stopped last.
 void destroyWindow();
-// Sets the GL viewport to (0, 0, width, height) and remembers the size.
-void resizeViewport(int width, int height);
 // The window procedure of the production's window class.
 intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);

@@ -2,14 +2,9 @@
 #include "shell/window.h"
 
 #include "shell/state.h"
+#include "timeline/views.h"
 
 #include <GL/gl.h>
-
-void resizeViewport(int width, int height) {
-    glViewport(0, 0, width, height);
-    shellState.windowWidth = width;
-    shellState.windowHeight = height;
-}
 
 intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {

@@ -27,7 +27,9 @@ struct Material {
 constexpr int textureSlotCount = 42;
 constexpr int alternatePassSlot = 32;  // where a MAT_RGB + MAT_NEXT_PASS chain continues
 
-// The slots themselves are textureTable (textures/state.h), by number 0..41.
+// Slot n of the table, 0..41: its texture name and flags (a glowing glyph changes
+// slot 29's flags for one draw; the field objects and the trail take their material here).
+Material& textureSlot(int slot);
 
 struct TexelSources;
 

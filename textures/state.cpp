@@ -7,7 +7,6 @@
 uint8_t toneMaps[toneMapCount][256];
 float channelSineTable[sineTableSize];
 uint8_t channelStore[channelCount][largestChannelEdge * largestChannelEdge];
-uint32_t* glyphIndex = nullptr;
 
 // Changes while frames are drawn.
 Material textureTable[textureSlotCount];

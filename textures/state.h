@@ -11,12 +11,11 @@
 #include <cstdint>
 
 // --- Filled once at start-up, read-only afterwards. buildChannels makes the first
-// three (and rebuilds the same bytes if called again), buildGlyphMap the last.
+// three (and rebuilds the same bytes if called again).
 extern uint8_t toneMaps[toneMapCount][256];    // map m (1..34) is toneMaps[m - 1]; map 0, the identity, is not stored
 extern float channelSineTable[sineTableSize];  // one turn of sine in 2048 float steps, for the sine bump
 // Channel n's edge * edge texels, row after row, at the start of its own area.
 extern uint8_t channelStore[channelCount][largestChannelEdge * largestChannelEdge];
-extern uint32_t* glyphIndex;  // glyphIndexSize entries by character code: glyph number + 1, or 0; null until built
 
 // --- Changes while frames are drawn.
 // Slots by number, 0..41, with their texture names made at start; a glowing glyph

@@ -10,6 +10,10 @@
 #include <cstdlib>
 #include <memory>
 
+Material& textureSlot(int slot) {
+    return textureTable[slot];
+}
+
 void buildTextureTable() { buildTextureTableFrom(productionTexelSources()); }
 
 void buildTextureTableFrom(const TexelSources& sources) {

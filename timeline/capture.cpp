@@ -5,18 +5,13 @@
 
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
-#include "shell/state.h"
-#include "shell/window.h"
+#include "platform/platform.h"
 #include "textures/material.h"
-#include "textures/state.h"
 #include "timeline/scenes.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -48,9 +43,9 @@ float offsetOf(uint8_t bits, uint8_t plus, uint8_t minus) {
 }  // namespace
 
 void allocateAtlasReadback() {
-    atlasReadbackImage = static_cast<uint8_t*>(std::calloc(atlasSquare * atlasSquare * 4 + 32 * 32 * 4, 1));
-    if (!atlasReadbackImage) std::exit(1);
-    atlasTileImage = atlasReadbackImage + atlasSquare * atlasSquare * 4;
+    timelineState.atlasReadbackImage =
+        static_cast<uint8_t*>(platformAllocate(atlasSquare * atlasSquare * 4 + 32 * 32 * 4));
+    timelineState.atlasTileImage = timelineState.atlasReadbackImage + atlasSquare * atlasSquare * 4;
 }
 
 CaptureTarget captureTarget(uint16_t flags) {
@@ -61,22 +56,22 @@ CaptureTarget captureTarget(uint16_t flags) {
 
 void captureDraw(uint16_t flags, uint16_t mesh) {
     const CaptureTarget target = captureTarget(flags);
-    if (!captureOpen) {
+    if (!timelineState.captureOpen) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(squareX, squareY, target.size, target.size);
-        captureOpen = true;
+        timelineState.captureOpen = true;
     }
     drawObjectMesh(flags, mesh);
     if (flags & CaptureEnd) {
-        glBindTexture(GL_TEXTURE_2D, textureTable[target.slot].texture);
+        glBindTexture(GL_TEXTURE_2D, textureSlot(target.slot).texture);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);
-        glViewport(0, 0, shellState.windowWidth, shellState.windowHeight);
+        glViewport(0, 0, timelineState.viewportWidth, timelineState.viewportHeight);
         // The scissor test is still off: the whole window is cleared, including
         // what earlier tracks drew in this frame.
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_SCISSOR_TEST);
-        captureOpen = false;
+        timelineState.captureOpen = false;
     }
 }
 
@@ -104,12 +99,13 @@ void reduceTile(const uint8_t* readback, uint8_t* tile) {
 }
 
 void averageTile() {
-    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, atlasReadbackImage);
-    reduceTile(atlasReadbackImage, atlasTileImage);
+    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, timelineState.atlasReadbackImage);
+    reduceTile(timelineState.atlasReadbackImage, timelineState.atlasTileImage);
 }
 
-void bakeGlyphAtlas() {
-    if (!setupView(0)) return;
+bool bakeGlyphAtlas() {
+    if (!glyphAtlasFits(timelineState.viewportWidth, timelineState.viewportHeight)) return false;
+    if (!setupView(0)) return false;
     glLoadIdentity();
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
@@ -118,10 +114,10 @@ void bakeGlyphAtlas() {
     glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
     for (int g = 0; g < glyphCount; g++) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        const float* box = glyphBoxes[g];
+        const float* box = glyphBox(g);
         for (const OutlineRow& row : glyphOutlineRows) {
             glPushMatrix();
-            glBindTexture(GL_TEXTURE_2D, textureTable[row.slot].texture);
+            glBindTexture(GL_TEXTURE_2D, textureSlot(row.slot).texture);
             // Negative scales (x0 < x1): the glyph fills a unit square turned by 180
             // degrees; the glyph quads map their tile turned back.
             glScalef(1.0f / (box[0] - box[2]), 1.0f / (box[1] - box[3]), 1.0f);
@@ -130,12 +126,14 @@ void bakeGlyphAtlas() {
             drawMesh(firstGlyphMesh + g);
             glPopMatrix();
         }
-        glBindTexture(GL_TEXTURE_2D, textureTable[atlasSlot].texture);
+        glBindTexture(GL_TEXTURE_2D, textureSlot(atlasSlot).texture);
         averageTile();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, atlasTileImage);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, timelineState.atlasTileImage);
     }
     glEnable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    resizeViewport(shellState.windowWidth, shellState.windowHeight);
+    resizeViewport(timelineState.viewportWidth, timelineState.viewportHeight);
+    timelineState.glyphAtlasBaked = true;
+    return true;
 }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-// Whether a capture is open and the read-back area are in timeline/state.h
-// (captureOpen, atlasReadbackImage, atlasTileImage).
 
 // Allocates the read-back area (status 1 if memory runs out); start-up step 8.
 void allocateAtlasReadback();
@@ -21,9 +19,13 @@ CaptureTarget captureTarget(uint16_t flags);
 // Draws an object flagged Capture into the square, opening the capture if needed;
 // with CaptureEnd copies the square into the target slot and clears the window.
 void captureDraw(uint16_t flags, uint16_t mesh);
-// Draws the 42 glyphs with their outline rows and stores their tiles in slot 29.
-void bakeGlyphAtlas();
-// Reads the 128 x 128 square back into atlasReadbackImage and reduces it to atlasTileImage.
+// Start-up, once the glyph meshes and the texture table are built: draws the 42
+// glyphs with their outline rows and stores their tiles in slot 29, then clears the
+// window to black. False (nothing drawn) when the window is smaller than the
+// square needs (glyphAtlasFits); drawTracks then bakes it before the first frame
+// drawn in a window big enough.
+bool bakeGlyphAtlas();
+// Reads the 128 x 128 square back and reduces it to one glyph's 32 x 32 tile.
 void averageTile();
 // The reduction alone: 4 x 4 blocks, green background (red 0, green 255) skipped,
 // mean colour of the rest, alpha (255 c) >> 4.

@@ -3,9 +3,6 @@
 // first segment is therefore a straight line.
 #include "timeline/curves.h"
 
-#include "timeline/scenes.h"
-#include "timeline/state.h"
-#include "timeline/views.h"
 
 #include <cmath>
 
@@ -79,10 +76,4 @@ void evaluateCameraKeys(const CameraCurve& curve, float x, CameraRig& rig) {
     rig.camPitch = channel(&CameraKey::pitch) * 180.0f;
     rig.camRoll = channel(&CameraKey::roll) * 180.0f;
     rig.camZoom = channel(&CameraKey::zoom);
-}
-
-void updateCamera(int scene, float x) {
-    const CameraCurve* curve = sceneTable[scene - 1]->cameraCurve;
-    if (!curve) return;
-    evaluateCameraKeys(*curve, x, viewTable[scene].rig);
 }

@@ -59,6 +59,3 @@ float evaluateCurve(const Curve& curve, float x);
 // Clamping evaluation of all seven channels at x clock units into the rig's camera
 // fields (angles in degrees); the placement fields are left alone.
 void evaluateCameraKeys(const CameraCurve& curve, float x, CameraRig& rig);
-// Evaluates scene n's camera curve (1..14) at x into view n's rig; a scene without
-// a camera curve keeps its camera.
-void updateCamera(int scene, float x);

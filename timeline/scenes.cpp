@@ -4,28 +4,28 @@
 #include "timeline/scenes.h"
 
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
+#include "platform/platform.h"
 #include "timeline/capture.h"
+#include "timeline/script.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
 
-#include <cstdlib>
 
-void instantiateScenes() {
+void instantiateScenes(const Script& script) {
     size_t bytes = sceneCount * sizeof(SceneInstances);
-    for (const SceneDescriptor* scene : sceneTable) {
-        for (const ObjectGroup* group = scene->groups; group->count; group++) bytes += group->count * sizeof(SceneObject);
+    for (int n = 0; n < sceneCount; n++) {
+        for (const ObjectGroup* group = script.scenes[n]->groups; group->count; group++)
+            bytes += group->count * sizeof(SceneObject);
     }
     // One zeroed block: the scene records, then every scene's objects in script order.
-    void* block = std::calloc(1, bytes);
-    if (!block) std::exit(1);
-    sceneInstances = static_cast<SceneInstances*>(block);
-    SceneObject* next = reinterpret_cast<SceneObject*>(sceneInstances + sceneCount);
+    void* block = platformAllocate(bytes);
+    timelineState.sceneInstances = static_cast<SceneInstances*>(block);
+    SceneObject* next = reinterpret_cast<SceneObject*>(timelineState.sceneInstances + sceneCount);
     for (int n = 0; n < sceneCount; n++) {
-        sceneInstances[n].objects = next;
-        for (const ObjectGroup* group = sceneTable[n]->groups; group->count; group++) {
+        timelineState.sceneInstances[n].objects = next;
+        for (const ObjectGroup* group = script.scenes[n]->groups; group->count; group++) {
             const double step = group->count > 1 ? 1.0 / (group->count - 1) : 0.0;
             double phase = 0.0;  // summed in double so that the last object lands on exactly 1.0
             for (int k = 0; k < group->count; k++, next++) {
@@ -39,13 +39,21 @@ void instantiateScenes() {
                 for (float& s : next->scale) s = 1.0f;
             }
         }
-        sceneInstances[n].count = static_cast<int32_t>(next - sceneInstances[n].objects);
+        timelineState.sceneInstances[n].count = static_cast<int32_t>(next - timelineState.sceneInstances[n].objects);
     }
+}
+
+SceneInstances& sceneObjects(int n) {
+    return timelineState.sceneInstances[n - 1];
+}
+
+bool drawingOutgoingScene() {
+    return timelineState.drawingOutgoingScene;
 }
 
 void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     if (flags & DrawList) {
-        glCallList(meshStore[mesh].displayList);
+        glCallList(storeMesh(mesh).displayList);
     } else if (flags & DrawArrays) {
         drawMesh(mesh);
     }
@@ -53,37 +61,42 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
 
 void drawScene(int n, float sceneTime) {
     if (!setupView(n)) return;
-    const View& view = viewTable[n];
-    const SceneInstances& scene = sceneInstances[n - 1];
-    for (int k = 0; k < scene.count; k++) {
-        SceneObject& object = scene.objects[k];
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        const uint16_t flags = object.flags;
-        if (flags & NoVertexColours) {
-            glDisableClientState(GL_COLOR_ARRAY);
-        } else {
-            glEnableClientState(GL_COLOR_ARRAY);
-        }
-        if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
-        float turn0 = object.rotation[0], turn1 = object.rotation[1];
-        if (flags & FaceCamera) {
-            turn0 += view.rig.camYaw;
-            turn1 += view.rig.camPitch;
-        }
-        glColor4ubv(object.colour);
-        glTranslatef(object.position[0], object.position[1], object.position[2]);
-        glRotatef(turn0, 0.0f, -1.0f, 0.0f);
-        glRotatef(turn1, -1.0f, 0.0f, 0.0f);
-        glRotatef(object.rotation[2], 0.0f, 0.0f, 1.0f);
-        glScalef(object.scale[0], object.scale[1], object.scale[2]);
-        if (flags & Capture) {
-            captureDraw(flags, object.mesh);
-        } else {
-            drawObjectMesh(flags, object.mesh);
-        }
-        glPopMatrix();
+    const View& view = timelineState.views[n];
+    const SceneInstances& scene = timelineState.sceneInstances[n - 1];
+    for (int k = 0; k < scene.count; k++) runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
+}
+
+void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    const uint16_t flags = object.flags;
+    if (flags & NoVertexColours) {
+        glDisableClientState(GL_COLOR_ARRAY);
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
     }
+    if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
+    if (pass == ObjectPass::BehaviourOnly) {
+        glPopMatrix();
+        return;
+    }
+    float turn0 = object.rotation[0], turn1 = object.rotation[1];
+    if (flags & FaceCamera) {
+        turn0 += view.rig.camYaw;
+        turn1 += view.rig.camPitch;
+    }
+    glColor4ubv(object.colour);
+    glTranslatef(object.position[0], object.position[1], object.position[2]);
+    glRotatef(turn0, 0.0f, -1.0f, 0.0f);
+    glRotatef(turn1, -1.0f, 0.0f, 0.0f);
+    glRotatef(object.rotation[2], 0.0f, 0.0f, 1.0f);
+    glScalef(object.scale[0], object.scale[1], object.scale[2]);
+    if (flags & Capture) {
+        captureDraw(flags, object.mesh);
+    } else {
+        drawObjectMesh(flags, object.mesh);
+    }
+    glPopMatrix();
 }

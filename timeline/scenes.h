@@ -58,21 +58,34 @@ struct SceneObject {
     float state[5];       // free per-behaviour state
 };
 
-constexpr int sceneCount = 14;
-// The scene table: scene n (1..14) is entry n - 1.
-extern const SceneDescriptor* const sceneTable[sceneCount];
+constexpr int sceneCount = 14;  // a script has exactly this many scenes, 1..14
+struct Script;
+struct View;
 
 struct SceneInstances {
     int32_t count;         // objects of the scene
     SceneObject* objects;  // the scene's first object; all scenes share one block
 };
-// The instances are sceneInstances (timeline/state.h): sceneInstances[n - 1] for scene n.
 
-// Expands every scene's groups into objects in one zeroed block (status 1 if memory
-// runs out). Phases are summed in double precision per group.
-void instantiateScenes();
+// Expands every scene's groups of the script into objects in one zeroed block
+// (status 1 if memory runs out). Phases are summed in double precision per group.
+void instantiateScenes(const Script& script);
+// Scene n's objects (1..14), valid after instantiateScenes.
+SceneInstances& sceneObjects(int n);
 // Sets up view n and, unless it is hidden, draws scene n's objects in order, each
 // after its behaviour ran with sceneTime.
 void drawScene(int n, float sceneTime);
+
+// One object of a scene as the scene draw handles it: the texture matrix loaded
+// with the identity, the model-view matrix pushed, the colour array switched by
+// NoVertexColours, the behaviour run with the argument and sceneTime; then, with
+// Draw, its colour, placement (the view's camera angles added for FaceCamera) and
+// mesh drawn; the model-view matrix is popped either way. BehaviourOnly is the
+// inspector's: the object's fields as the draw would use them, nothing drawn.
+enum class ObjectPass { Draw, BehaviourOnly };
+void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass);
+// Whether a track is drawing the outgoing scene of a transition: behaviours that
+// rebuild shared meshes leave them as they are then.
+bool drawingOutgoingScene();
 // Draws a mesh by the render flags: display list, vertex arrays or nothing.
 void drawObjectMesh(uint16_t flags, uint16_t mesh);

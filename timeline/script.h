@@ -1,8 +1,15 @@
-// The production script's tables beyond the tracks: the 14 scene descriptors with
-// their object groups, the camera curves and the transition curve.
+// What the timeline takes from a production script: its scenes, its tracks and the
+// curve its transitions follow. The script itself (script/) is data above this
+// folder; the shell hands it down, and nothing here names its tables.
 #pragma once
 
 #include "timeline/curves.h"
 #include "timeline/scenes.h"
+#include "timeline/tracks.h"
 
-extern const Curve transitionCurve;  // F: 0 to 2.0 over entry times 0 to 256
+struct Script {
+    const SceneDescriptor* const* scenes;  // sceneCount entries: scene n (1..sceneCount) is scenes[n - 1]
+    const Track* tracks;                   // drawn in this order, later ones over earlier ones
+    int trackCount;
+    const Curve* transitionCurve;          // F: 0 to 2.0 over a transition's entry time
+};

@@ -3,15 +3,4 @@
 // here depends on the order in which the program's files are initialised.
 #include "timeline/state.h"
 
-// Filled once at start-up.
-float productionEnd = 0.0f;
-
-// Changes while frames are drawn.
-View* viewTable = nullptr;
-SceneInstances* sceneInstances = nullptr;
-float viewZoom = 0.0f;
-bool drawingOutgoingScene = false;
-bool captureOpen = false;
-bool glyphAtlasDone = false;
-uint8_t* atlasReadbackImage = nullptr;
-uint8_t* atlasTileImage = nullptr;
+TimelineState timelineState;

@@ -3,6 +3,7 @@
 // and draws. Later tracks draw over earlier ones.
 #include "timeline/tracks.h"
 
+#include "timeline/capture.h"
 #include "timeline/curves.h"
 #include "timeline/scenes.h"
 #include "timeline/script.h"
@@ -17,7 +18,7 @@ constexpr float transitionLength = 255.0f;  // entry time at which a transition 
 constexpr Placement restingPlacement = {0.0f, 0.0f, 2.0f};
 
 void place(int scene, const Placement& placement) {
-    CameraRig& rig = viewTable[scene].rig;
+    CameraRig& rig = timelineState.views[scene].rig;
     rig.placeOffsetX = placement.offsetX;
     rig.placeOffsetY = placement.offsetY;
     rig.placeDistance = placement.distance;
@@ -25,12 +26,16 @@ void place(int scene, const Placement& placement) {
 
 }  // namespace
 
-void computeProductionEnd() {
-    const TrackEntry* entry = tracks[0];
+void computeProductionEnd(const Script& script) {
+    const TrackEntry* entry = script.tracks[0];
     if (entry->flags & TrackEnd) return;
     for (entry++; !(entry->flags & TrackEnd); entry++) {
     }
-    productionEnd = 4.0f * entry->start;
+    timelineState.productionEnd = 4.0f * entry->start;
+}
+
+float productionEnd() {
+    return timelineState.productionEnd;
 }
 
 TrackChoice chooseEntry(Track track, float t) {
@@ -54,9 +59,9 @@ float sceneTimeOf(const TrackEntry& entry, float t) {
     return 4.0f * entry.offset + entryTime(entry, t);
 }
 
-TransitionPlacement transitionPlacement(uint8_t flags, float u) {
+TransitionPlacement transitionPlacement(const Curve& transition, uint8_t flags, float u) {
     TransitionPlacement p{restingPlacement, restingPlacement};
-    const float f = evaluateCurve(transitionCurve, u);
+    const float f = evaluateCurve(transition, u);
     if (flags & TransitionPushRight) {
         p.incoming.offsetX = f - 2.0f;
         p.outgoing.offsetX = f;
@@ -77,7 +82,7 @@ TransitionPlacement transitionPlacement(uint8_t flags, float u) {
     return p;
 }
 
-TrackPlan planTrack(Track track, float t) {
+TrackPlan planTrack(Track track, const Curve& transition, float t) {
     TrackPlan plan{-1, 0, 0.0f, 0, {}};
     const TrackChoice choice = chooseEntry(track, t);
     if (!choice.current) return plan;
@@ -89,7 +94,7 @@ TrackPlan planTrack(Track track, float t) {
     plan.sceneTime = 4.0f * cur.offset + u;
     Placement incoming = restingPlacement;
     if (cur.flags != 0 && u < transitionLength) {
-        const TransitionPlacement p = transitionPlacement(cur.flags, u);
+        const TransitionPlacement p = transitionPlacement(transition, cur.flags, u);
         incoming = p.incoming;
         // Coming from an empty entry there is no outgoing scene: nothing to draw.
         if (prev.scene) {
@@ -101,14 +106,20 @@ TrackPlan planTrack(Track track, float t) {
     return plan;
 }
 
-void evaluateTrack(Track track, float t) {
-    const TrackPlan plan = planTrack(track, t);
+void evaluateTrack(Track track, const Curve& transition, float t) {
+    const TrackPlan plan = planTrack(track, transition, t);
     // Every scene the track draws is placed before any of them is drawn.
     for (int k = 0; k < plan.drawCount; k++) place(plan.draws[k].scene, plan.draws[k].placement);
     for (int k = 0; k < plan.drawCount; k++) {
         const SceneDraw& draw = plan.draws[k];
         updateCamera(draw.scene, draw.sceneTime);
-        drawingOutgoingScene = draw.outgoing;
+        timelineState.drawingOutgoingScene = draw.outgoing;
         drawScene(draw.scene, draw.sceneTime);
     }
+}
+
+void drawTracks(const Script& script, float t) {
+    // Baked at start-up unless the window was too small for the atlas square then.
+    if (!timelineState.glyphAtlasBaked) bakeGlyphAtlas();
+    for (int k = 0; k < script.trackCount; k++) evaluateTrack(script.tracks[k], *script.transitionCurve, t);
 }

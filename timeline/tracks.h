@@ -1,7 +1,10 @@
-// The four layered tracks of timed entries and the production's end.
+// The layered tracks of timed entries and the production's end.
 #pragma once
 
 #include <cstdint>
+
+struct Curve;
+struct Script;
 
 enum : uint8_t {
     TrackEnd = 0x01,             // the end entry: never current
@@ -24,15 +27,11 @@ static_assert(sizeof(TrackEntry) == 8, "entries are stored as 8 bytes");
 // A track: entries in ascending start order from 0, closed by a TrackEnd entry.
 using Track = const TrackEntry*;
 
-constexpr int trackCount = 4;
-extern const Track tracks[trackCount];  // the production script's tracks, drawn in this order
-
-// Derives productionEnd (timeline/state.h) from track 0: 4 × the start of its end
+// Derives the production's end from the script's track 0: 4 × the start of its end
 // entry, in clock units (stays 0 when track 0 has only its end entry).
-void computeProductionEnd();
-
-// drawingOutgoingScene (timeline/state.h) is true while a track draws the outgoing
-// scene of a transition: behaviours that rebuild shared meshes leave them alone then.
+void computeProductionEnd(const Script& script);
+// The end computeProductionEnd found, clock units; 0 before it ran.
+float productionEnd();
 
 // The current entry at t (clock units) and the one before it (itself for the first).
 // The last real entry stays current for ever; a track of only its end entry has none.
@@ -53,7 +52,8 @@ struct Placement {
 struct TransitionPlacement {
     Placement incoming, outgoing;
 };
-TransitionPlacement transitionPlacement(uint8_t flags, float u);
+// transition is the script's transition curve.
+TransitionPlacement transitionPlacement(const Curve& transition, uint8_t flags, float u);
 
 // What a track draws at t, in drawing order: during a transition the outgoing scene
 // first, then the current one. Pure arithmetic; evaluateTrack carries it out.
@@ -70,8 +70,11 @@ struct TrackPlan {
     int drawCount;    // 0 to 2
     SceneDraw draws[2];
 };
-TrackPlan planTrack(Track track, float t);
+TrackPlan planTrack(Track track, const Curve& transition, float t);
 
 // Picks the track's entry at t, places, animates and draws its scene (and, during a
 // transition, the outgoing scene first).
-void evaluateTrack(Track track, float t);
+void evaluateTrack(Track track, const Curve& transition, float t);
+// Every track of the script at t, in order: later tracks draw over earlier ones
+// (first the glyph atlas, if start-up could not bake it).
+void drawTracks(const Script& script, float t);

@@ -3,16 +3,15 @@
 // screen keeps its proportions and is simply cut.
 #include "timeline/views.h"
 
-#include "shell/state.h"
-#include "timeline/capture.h"
+#include "platform/platform.h"
 #include "timeline/scenes.h"
+#include "timeline/script.h"
 #include "timeline/state.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 
@@ -69,10 +68,9 @@ void frameInReference(View* q) {
 
 }  // namespace
 
-void createViews() {
-    viewTable = static_cast<View*>(std::calloc(viewCount, sizeof(View)));
-    if (!viewTable) std::exit(1);
-    View* root = &viewTable[0];
+void createViews(const Script& script) {
+    timelineState.views = static_cast<View*>(platformAllocate(viewCount * sizeof(View)));
+    View* root = &timelineState.views[0];
     root->clipRect = root->frameRect = root->localRect = root->screenRect = root->frameSubRect = unitRect;
     root->visible = -1;
     root->root = root;
@@ -81,10 +79,10 @@ void createViews() {
     root->nearDistance = 0.1f;
     root->farDistance = 10000.0f;
     for (int n = 1; n < viewCount; n++) {
-        View* view = &viewTable[n];
-        const SceneDescriptor* scene = sceneTable[n - 1];
-        View* parent = &viewTable[scene->parentView];
-        View* reference = &viewTable[scene->referenceView];
+        View* view = &timelineState.views[n];
+        const SceneDescriptor* scene = script.scenes[n - 1];
+        View* parent = &timelineState.views[scene->parentView];
+        View* reference = &timelineState.views[scene->referenceView];
         view->parent = parent;
         view->reference = reference;
         view->root = parent->root;
@@ -95,11 +93,20 @@ void createViews() {
         view->nextView = view->root->firstView;
         view->root->firstView = view;
         view->rig = CameraRig{};  // camZoom 1.0; placeDistance 0 until a track draws it
+        view->cameraCurve = scene->cameraCurve;
         view->nearDistance = 0.1f;
         view->farDistance = 10000.0f;
         placeView(view, unitRect, unitRect);
     }
-    glyphAtlasDone = false;
+}
+
+View& sceneView(int n) {
+    return timelineState.views[n];
+}
+
+void updateCamera(int scene, float x) {
+    const View& view = timelineState.views[scene];
+    if (view.cameraCurve) evaluateCameraKeys(*view.cameraCurve, x, timelineState.views[scene].rig);
 }
 
 void placeView(View* view, const Rect& local, const Rect& sub) {
@@ -125,7 +132,7 @@ void placeSceneView(View* view) {
 }
 
 bool setupView(int n) {
-    View* view = &viewTable[n];
+    View* view = &timelineState.views[n];
     placeSceneView(view);
     if (!view->visible) return false;
     glMatrixMode(GL_TEXTURE);
@@ -159,7 +166,7 @@ void setProjection(const View* view, float nearDistance, float farDistance, floa
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     const Frustum f = viewFrustum(view->frameRect, nearDistance, farDistance, zoom);
-    viewZoom = zoom;
+    timelineState.viewZoom = zoom;
     glFrustum(f.left, f.right, f.bottom, f.top, f.nearPlane, f.farPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -182,14 +189,28 @@ bool glyphAtlasFits(int width, int height) {
 }
 
 bool setScissor(const Rect& rect) {
-    if (!glyphAtlasDone && glyphAtlasFits(shellState.windowWidth, shellState.windowHeight)) {
-        glyphAtlasDone = true;
-        bakeGlyphAtlas();
-    }
     ScissorBox box;
-    if (!scissorBox(rect, shellState.windowWidth, shellState.windowHeight, &box)) return false;
+    if (!scissorBox(rect, timelineState.viewportWidth, timelineState.viewportHeight, &box)) return false;
     glScissor(box.x, box.y, box.width, box.height);
     return true;
+}
+
+float currentViewZoom() {
+    return timelineState.viewZoom;
+}
+
+void resizeViewport(int width, int height) {
+    glViewport(0, 0, width, height);
+    timelineState.viewportWidth = width;
+    timelineState.viewportHeight = height;
+}
+
+int viewportWidth() {
+    return timelineState.viewportWidth;
+}
+
+int viewportHeight() {
+    return timelineState.viewportHeight;
 }
 
 void clearView() {

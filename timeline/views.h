@@ -6,6 +6,8 @@
 
 #include "timeline/curves.h"
 
+struct Script;
+
 struct Rect {
     float x0, y0, x1, y1;
 };
@@ -24,17 +26,20 @@ struct View {
     View *parent, *firstChild, *nextSibling;        // placement tree
     View *reference, *firstDependent, *nextDependent;  // projection tree
     CameraRig rig;
+    const CameraCurve* cameraCurve;  // the scene's camera path, or null for a fixed camera (root: null)
     float nearDistance;  // 0.1
     float farDistance;   // 10000.0
 };
 
 constexpr int viewCount = 15;  // the root (0) and one per scene (1..14)
-// The views themselves are viewTable (timeline/state.h), beside viewZoom and
-// glyphAtlasDone.
-
-// Allocates and links the 15 views from the scene table and places every scene's
-// view at rest (status 1 if memory runs out). Resets glyphAtlasDone.
-void createViews();
+// Allocates and links the 15 views from the script's scenes and places every scene's
+// view at rest (status 1 if memory runs out).
+void createViews(const Script& script);
+// View n: 0 the root, 1..14 scene n's. Valid after createViews.
+View& sceneView(int n);
+// Evaluates scene n's camera curve (1..14) at x clock units into view n's rig; a
+// scene without a camera curve keeps its camera.
+void updateCamera(int scene, float x);
 // Sets a view's local rectangle and frame sub-rectangle and recomputes it and every
 // view below it in both trees, breadth-first. The root is never placed.
 void placeView(View* view, const Rect& local, const Rect& sub);
@@ -46,9 +51,17 @@ bool setupView(int n);
 // Loads the off-centre frustum of the view's frameRect; sets viewZoom; leaves the
 // model-view matrix current and the identity.
 void setProjection(const View* view, float nearDistance, float farDistance, float zoom);
+// camZoom of the most recent setProjection: the scene being drawn.
+float currentViewZoom();
 // Sets the scissor box from a normalised rectangle; false when it is empty or off
-// the window. The first call with a window big enough bakes the glyph atlas.
+// the window.
 bool setScissor(const Rect& rect);
+// Sets the GL viewport to (0, 0, width, height), the window's drawable, and
+// remembers the size: scissor boxes and captures are cut from it.
+void resizeViewport(int width, int height);
+// The size last given to resizeViewport, in pixels (0 before the first).
+int viewportWidth();
+int viewportHeight();
 // Depth writes on, then clears colour and depth.
 void clearView();
 

@@ -8,6 +8,7 @@
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 
 #include <benchmark/benchmark.h>
 

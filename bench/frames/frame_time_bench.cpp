@@ -10,6 +10,7 @@
 #include "shell/window.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
+#include "script/production_script.h"
 
 #include <GL/gl.h>
 
@@ -41,7 +42,7 @@ double wallMilliseconds() {
 std::string sceneSet(float t) {
     std::string set;
     for (Track track : tracks) {
-        const TrackPlan plan = planTrack(track, t);
+        const TrackPlan plan = planTrack(track, transitionCurve, t);
         for (int d = 0; d < plan.drawCount; d++) set += (set.empty() ? "" : " ") + std::to_string(plan.draws[d].scene);
     }
     return set;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     std::sort(dumpTimes.begin(), dumpTimes.end());
     for (int n = 0;; n++) {
         const int t = n * 100 / fps;
-        if (t >= productionEnd) break;
+        if (t >= productionEnd()) break;
         const double before = cpuMilliseconds();
         renderFrame(static_cast<float>(t));
         glFinish();

@@ -9,6 +9,7 @@
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "platform/headless/headless.h"
 
 #include <GL/gl.h>

@@ -3,6 +3,7 @@
 // milliseconds, best and median of several runs.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "shell/state.h"
 #include "shell/window.h"
 

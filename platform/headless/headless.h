@@ -25,6 +25,7 @@ enum class PlatformStep {
     DestroyWindow,
     UnregisterClass,
     RestoreDisplayMode,
+    Allocate,        // platformAllocate: memory runs out
     Count,
 };
 

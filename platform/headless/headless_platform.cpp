@@ -4,6 +4,7 @@
 #include "platform/headless/headless_gl.h"
 #include "platform/message_pump.h"
 
+#include <cstdlib>
 #include <string>
 
 HeadlessScript headlessScript;
@@ -222,6 +223,15 @@ void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
 }
 
 uint32_t platformMilliseconds() { return clockMilliseconds; }
+
+void* platformAllocate(size_t bytes) {
+    void* block = failing(PlatformStep::Allocate) ? nullptr : std::calloc(1, bytes > 0 ? bytes : 1);
+    if (!block) {
+        note("allocation of " + std::to_string(bytes) + " bytes refused");
+        platformExit(1);
+    }
+    return block;
+}
 
 void platformExit(int status) {
     note("exit " + std::to_string(status));

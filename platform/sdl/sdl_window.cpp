@@ -183,6 +183,12 @@ uint32_t platformMilliseconds() {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+void* platformAllocate(size_t bytes) {
+    void* block = std::calloc(1, bytes > 0 ? bytes : 1);
+    if (!block) platformExit(1);
+    return block;
+}
+
 void platformExit(int status) {
     restoreDesktop();
     // Leave without running static destructors: the audio thread may still be

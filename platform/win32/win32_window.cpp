@@ -161,6 +161,12 @@ uint32_t platformMilliseconds() {
     return static_cast<uint32_t>(static_cast<uint64_t>(std::clock()) * 1000u / CLOCKS_PER_SEC);
 }
 
+void* platformAllocate(size_t bytes) {
+    void* block = std::calloc(1, bytes > 0 ? bytes : 1);
+    if (!block) platformExit(1);
+    return block;
+}
+
 void platformExit(int status) {
     win32RestoreDesktop();
     // Leave without running static destructors: the audio thread may still be

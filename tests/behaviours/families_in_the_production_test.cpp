@@ -6,7 +6,9 @@
 #include "behaviours/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "shell/window.h"
+#include "timeline/views.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
 
@@ -31,8 +33,8 @@ protected:
 // plane by a quarter turn per launch.
 TEST_F(FamiliesInTheProduction, FramesStayBalancedAndEverySparkLaunchesOnce) {
     sparkOrbitAngle = 0.0f;
-    ASSERT_GT(productionEnd, 0.0f);
-    for (float t = 0.0f; t < productionEnd; t += 100.0f) {
+    ASSERT_GT(productionEnd(), 0.0f);
+    for (float t = 0.0f; t < productionEnd(); t += 100.0f) {
         renderFrame(t);
         GLint modelviewDepth = 0, textureDepth = 0;
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelviewDepth);
@@ -43,7 +45,7 @@ TEST_F(FamiliesInTheProduction, FramesStayBalancedAndEverySparkLaunchesOnce) {
     }
     int launched = 0, waiting = 0;
     for (int n = 0; n < sceneCount; n++) {
-        const SceneInstances& scene = sceneInstances[n];
+        const SceneInstances& scene = sceneObjects(n + 1);
         for (int k = 0; k < scene.count; k++) {
             const SceneObject& o = scene.objects[k];
             if (o.behaviour != AttractedSpark) continue;

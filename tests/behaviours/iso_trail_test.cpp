@@ -105,7 +105,7 @@ TEST_F(IsoTrailOnContent, OutgoingSceneLeavesMeshAndGridUntouched) {
     IsoTrail(&object, 0, 40);  // a surface to keep
     meshStore[36].material = &textureTable[3];
     const RebuildState before = RebuildState::of(36, grid());
-    drawingOutgoingScene = true;
+    timelineState.drawingOutgoingScene = true;
     IsoTrail(&object, 0, 90);
     IsoTrail(&object, 1, 90);
     EXPECT_TRUE(RebuildState::of(36, grid()) == before);

@@ -131,8 +131,8 @@ TEST(CurvePiece, EachPairFollowsItsCurves) {
 // Argument 1 replays the assembly 1448 hundredths later, in front of the viewer:
 // the scene camera is replaced by scale (1/zoom, 1/zoom, 1) and a step of 0.4 away.
 TEST_F(SpinningOnGl, AnchoredCurvePieceIsTheUnanchoredOne1448Later) {
-    const float savedZoom = viewZoom;
-    viewZoom = 2.0f;
+    const float savedZoom = timelineState.viewZoom;
+    timelineState.viewZoom = 2.0f;
     struct Case {
         float t;
         float x, z, turn;
@@ -155,7 +155,7 @@ TEST_F(SpinningOnGl, AnchoredCurvePieceIsTheUnanchoredOne1448Later) {
         expectMatrix(GL_TEXTURE_MATRIX, untouchedTexture, "texture matrix");
         EXPECT_EQ(matrixMode(), GL_MODELVIEW);
     }
-    viewZoom = savedZoom;
+    timelineState.viewZoom = savedZoom;
 }
 
 struct TumbleCase {

@@ -7,6 +7,7 @@
 #include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
 
@@ -25,11 +26,11 @@ protected:
     static void TearDownTestSuite() { headlessCloseGl(); }
     // Every test starts as a plain (incoming) scene draw and leaves it so.
     void SetUp() override {
-        drawingOutgoingScene = false;
+        timelineState.drawingOutgoingScene = false;
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
     }
-    void TearDown() override { drawingOutgoingScene = false; }
+    void TearDown() override { timelineState.drawingOutgoingScene = false; }
 };
 
 // Everything a mesh rebuild may touch: the mesh record, its index array and vertex

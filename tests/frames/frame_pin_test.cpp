@@ -16,7 +16,7 @@
 
 #include "platform/headless/headless.h"
 #include "shell/production.h"
-#include "shell/window.h"
+#include "timeline/views.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

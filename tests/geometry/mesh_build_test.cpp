@@ -7,6 +7,7 @@
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "textures/state.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
         countedSlots = vertexBufferCount;
         buildContentSteps(ContentStep::GlyphTables, ContentStep::GlyphTables, options);
         setGlyphFont(options.font, options.fontSize);
-        builtResult = buildMeshes(1, MeshLists::Skip);
+        builtResult = buildMeshes(1);
     }
     static std::vector<uint8_t> font;
     static int countedSlots;

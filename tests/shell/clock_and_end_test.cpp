@@ -4,6 +4,7 @@
 #include "shell/state.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
+#include "script/production_script.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(Clock, ProductionTimeCountsFromTheStart) {
 }
 
 TEST(ProductionEnd, ShippedScriptRuns17376Units) {
-    productionEnd = 0;
-    computeProductionEnd();
-    EXPECT_FLOAT_EQ(productionEnd, 17376.0f);
+    timelineState.productionEnd = 0;
+    computeProductionEnd(productionScript);
+    EXPECT_FLOAT_EQ(productionEnd(), 17376.0f);
 }

@@ -7,6 +7,7 @@
 #include "shell/state.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
+#include "timeline/views.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ protected:
         headlessReset();
         shellState = ShellState{};
         clockStart = 0;
-        productionEnd = 0;
+        timelineState.productionEnd = 0;
     }
     void TearDown() override { headlessReset(); }
 
@@ -103,7 +104,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
         }
         if (swap == 2) {
             sawFrame = true;
-            EXPECT_EQ(shellState.windowWidth, 320);  // both messages were handled first
+            EXPECT_EQ(viewportWidth(), 320);  // both messages were handled first
             EXPECT_TRUE(shellState.keys['A']);
             EXPECT_FALSE(isRed(100, 100));  // the frame was drawn
             headlessScript.messages.push_back(message(MSG_CLOSE));
@@ -195,7 +196,7 @@ TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
     bool endedByItself = false;
     EXPECT_EQ(run(&endedByItself), 0);
     EXPECT_TRUE(endedByItself);
-    EXPECT_FLOAT_EQ(productionEnd, 17376.0f);
+    EXPECT_FLOAT_EQ(productionEnd(), 17376.0f);
     EXPECT_GE(productionTime(), 17376.0f);
     EXPECT_FALSE(logged("destroy window"));
     // The platform still gives the desktop its own mode and cursor back.

@@ -2,8 +2,8 @@
 // by hand on short texts with glyph boxes of a known width.
 #include "geometry/mesh_generators.h"
 #include "geometry/state.h"
-#include "textures/state.h"
-#include "textures/text_pages.h"
+#include "text/state.h"
+#include "text/text_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +47,9 @@ TEST(GlyphMap, MapsTheGlyphStringAndNothingElse) {
         uint32_t entry;
     } cases[] = {{'-', 1}, {'a', 2}, {'z', 27}, {'!', 28}, {'.', 32}, {'0', 33}, {'9', 42},
                  {' ', 0}, {'\n', 0}, {'A', 0}, {0, 0}, {'_', 0}, {0xE9, 0}, {255, 0}};
-    for (const auto& c : cases) EXPECT_EQ(glyphIndex[c.code], c.entry) << "code " << c.code;
+    for (const auto& c : cases) EXPECT_EQ(textState.glyphIndex[c.code], c.entry) << "code " << c.code;
     int mapped = 0;
-    for (int code = 0; code < glyphIndexSize; code++) mapped += glyphIndex[code] != 0;
+    for (int code = 0; code < glyphIndexSize; code++) mapped += textState.glyphIndex[code] != 0;
     EXPECT_EQ(mapped, 42);
 }
 

@@ -5,9 +5,10 @@
 #include "geometry/state.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "textures/material.h"
 #include "textures/state.h"
-#include "textures/text_pages.h"
+#include "text/text_pages.h"
 #include "behaviours/catalogue.h"
 
 #include <GL/gl.h>

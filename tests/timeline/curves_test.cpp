@@ -1,7 +1,7 @@
 // Value curves wrap at their period; camera curves clamp and search their keys in
 // stored order.
 #include "timeline/curves.h"
-#include "timeline/script.h"
+#include "script/production_script.h"
 
 #include <gtest/gtest.h>
 

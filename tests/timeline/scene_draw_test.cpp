@@ -2,6 +2,7 @@
 // start-up content built once.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
+#include "script/startup_table.h"
 #include "shell/state.h"
 #include "shell/window.h"
 #include "textures/material.h"
@@ -10,6 +11,8 @@
 #include "timeline/scenes.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
+#include "script/production_script.h"
+#include "timeline/tracks.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -48,8 +51,8 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     static void placeAtRest(int scene) {
-        viewTable[scene].rig.placeOffsetX = viewTable[scene].rig.placeOffsetY = 0;
-        viewTable[scene].rig.placeDistance = 2.0f;
+        timelineState.views[scene].rig.placeOffsetX = timelineState.views[scene].rig.placeOffsetY = 0;
+        timelineState.views[scene].rig.placeDistance = 2.0f;
     }
     static int textureWidth(int slot) {
         GLint width = 0;
@@ -62,12 +65,12 @@ protected:
 TEST_F(SceneDraw, InstancesFollowTheScriptWithExactPhases) {
     const int counts[sceneCount] = {0, 1, 107, 172, 17, 50, 4, 101, 6, 16, 1, 1, 9, 6};
     for (int n = 0; n < sceneCount; n++) {
-        EXPECT_EQ(sceneInstances[n].count, counts[n]) << "scene " << n + 1;
+        EXPECT_EQ(timelineState.sceneInstances[n].count, counts[n]) << "scene " << n + 1;
         if (n > 0) {
-            EXPECT_EQ(sceneInstances[n].objects, sceneInstances[n - 1].objects + counts[n - 1]);
+            EXPECT_EQ(timelineState.sceneInstances[n].objects, timelineState.sceneInstances[n - 1].objects + counts[n - 1]);
         }
     }
-    const SceneObject* scene4 = sceneInstances[3].objects;
+    const SceneObject* scene4 = timelineState.sceneInstances[3].objects;
     EXPECT_EQ(scene4[0].phase, 0.0f);  // a one-object group
     // Group 4 of scene 4: 14 spokes from object 4 on, phases k / 13, the last exactly 1.
     for (int k = 0; k < 14; k++) {
@@ -97,7 +100,7 @@ void moveAndFlag(SceneObject* object, uint32_t, float) {
 }
 
 TEST_F(SceneDraw, FlagsAreReadBeforeTheBehaviourAndThePoseAfterIt) {
-    SceneObject& overlay = sceneInstances[10].objects[0];  // scene 11: mesh 17, DrawArrays
+    SceneObject& overlay = timelineState.sceneInstances[10].objects[0];  // scene 11: mesh 17, DrawArrays
     const SceneObject saved = overlay;
     overlay.behaviour = moveAndFlag;
     placeAtRest(11);
@@ -105,18 +108,18 @@ TEST_F(SceneDraw, FlagsAreReadBeforeTheBehaviourAndThePoseAfterIt) {
     behaviourCalls = 0;
     drawScene(11, 0.0f);
     EXPECT_EQ(behaviourCalls, 1);
-    EXPECT_FALSE(captureOpen);
+    EXPECT_FALSE(timelineState.captureOpen);
     EXPECT_EQ(pixel(320, 240), (std::array<int, 3>{255, 0, 0}));  // drawn where the behaviour put it
     overlay = saved;
 }
 
 TEST_F(SceneDraw, HiddenViewsAnimateNothing) {
-    SceneObject& overlay = sceneInstances[10].objects[0];
+    SceneObject& overlay = timelineState.sceneInstances[10].objects[0];
     const SceneObject saved = overlay;
     overlay.behaviour = moveAndFlag;
     behaviourCalls = 0;
     placeAtRest(11);
-    viewTable[11].rig.placeOffsetX = 2.0f;  // one view width aside
+    timelineState.views[11].rig.placeOffsetX = 2.0f;  // one view width aside
     drawScene(11, 0.0f);
     EXPECT_EQ(behaviourCalls, 0);
     overlay = saved;
@@ -132,9 +135,9 @@ TEST_F(SceneDraw, CaptureClosingObjectChoosesSizeAndSlotThenClearsTheWindow) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 10, 10);
     captureDraw(Capture | Capture128, 0);  // opens a 128 square
-    EXPECT_TRUE(captureOpen);
+    EXPECT_TRUE(timelineState.captureOpen);
     captureDraw(Capture | CaptureEnd, 0);  // closes it with no size flag: 32 into slot 30
-    EXPECT_FALSE(captureOpen);
+    EXPECT_FALSE(timelineState.captureOpen);
     EXPECT_EQ(textureWidth(30), 32);
     EXPECT_EQ(textureWidth(7), slot7Before);
     EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
@@ -171,16 +174,17 @@ TEST(AtlasTile, AveragesCoveredPixelsWithCoverageAlpha) {
     EXPECT_EQ(at(0, 1), (std::array<int, 4>{10, 20, 30, 127}));  // 84 / 8 and 244 / 8 truncate
 }
 
-// A window too short for the atlas square postpones the pass; it runs once the
-// window is big enough, and leaves glyph tiles with coverage in slot 29.
+// A window too short for the atlas square postpones the pass: start-up leaves it,
+// and the first frame in a window big enough bakes it before drawing, leaving glyph
+// tiles with coverage in slot 29.
 TEST_F(SceneDraw, AtlasWaitsForAWindowItFitsThenBakesOnce) {
-    glyphAtlasDone = false;
+    timelineState.glyphAtlasBaked = false;
     resizeViewport(640, 150);
-    EXPECT_TRUE(setScissor(Rect{0, 0, 1, 1}));
-    EXPECT_FALSE(glyphAtlasDone);
+    EXPECT_FALSE(bakeGlyphAtlas());
+    EXPECT_FALSE(timelineState.glyphAtlasBaked);
     resizeViewport(640, 480);
-    EXPECT_TRUE(setScissor(Rect{0, 0, 1, 1}));
-    EXPECT_TRUE(glyphAtlasDone);
+    drawTracks(productionScript, 0.0f);
+    EXPECT_TRUE(timelineState.glyphAtlasBaked);
     std::vector<uint8_t> atlas(256 * 256 * 4);
     glBindTexture(GL_TEXTURE_2D, textureTable[29].texture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());

@@ -2,6 +2,7 @@
 // shipped script's layers at a few moments.
 #include "timeline/state.h"
 #include "timeline/tracks.h"
+#include "script/production_script.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ TEST(ChooseEntry, ExactStartsGapsAndTheLastEntry) {
         {84.0f, 2, 5, -56.0f}, {100.0f, 2, 5, -24.0f}, {5000.0f, 2, 5, 9776.0f},
     };
     for (const auto& c : cases) {
-        const TrackPlan plan = planTrack(gaps, c.t);
+        const TrackPlan plan = planTrack(gaps, transitionCurve, c.t);
         EXPECT_EQ(plan.entry, c.entry) << c.t;
         EXPECT_EQ(plan.scene, c.scene) << c.t;
         EXPECT_FLOAT_EQ(plan.sceneTime, c.sceneTime) << c.t;
@@ -35,14 +36,14 @@ TEST(ChooseEntry, ExactStartsGapsAndTheLastEntry) {
 constexpr TrackEntry onlyEnd[] = {{0, TrackEnd, 100, 0, 0}};
 
 TEST(ChooseEntry, ATrackOfOnlyItsEndDrawsNothing) {
-    const TrackPlan plan = planTrack(onlyEnd, 50.0f);
+    const TrackPlan plan = planTrack(onlyEnd, transitionCurve, 50.0f);
     EXPECT_EQ(plan.entry, -1);
     EXPECT_EQ(plan.drawCount, 0);
 }
 
 TEST(ProductionScript, EndsAt17376AndLayersAsScripted) {
-    computeProductionEnd();
-    EXPECT_EQ(productionEnd, 17376.0f);
+    computeProductionEnd(productionScript);
+    EXPECT_EQ(productionEnd(), 17376.0f);
     struct {
         float t;
         int scenes[trackCount];
@@ -56,7 +57,7 @@ TEST(ProductionScript, EndsAt17376AndLayersAsScripted) {
     };
     for (const auto& c : cases) {
         for (int k = 0; k < trackCount; k++) {
-            const TrackPlan plan = planTrack(tracks[k], c.t);
+            const TrackPlan plan = planTrack(tracks[k], transitionCurve, c.t);
             EXPECT_EQ(plan.scene, c.scenes[k]) << "t " << c.t << " track " << k;
             EXPECT_FLOAT_EQ(plan.sceneTime, c.times[k]) << "t " << c.t << " track " << k;
         }
@@ -77,7 +78,7 @@ TEST(Transitions, PlaceTheIncomingAndTheOutgoingScene) {
     };
     for (const auto& c : cases) {
         const TrackEntry track[] = {{3, 0, 0, 4, 256}, {5, c.flags, 10, 0, 256}, {0, TrackEnd, 500, 0, 0}};
-        const TrackPlan plan = planTrack(track, 168.0f);
+        const TrackPlan plan = planTrack(track, transitionCurve, 168.0f);
         ASSERT_EQ(plan.drawCount, 2);
         const SceneDraw& out = plan.draws[0];
         const SceneDraw& in = plan.draws[1];
@@ -98,13 +99,13 @@ TEST(Transitions, PlaceTheIncomingAndTheOutgoingScene) {
 
 TEST(Transitions, EndAt255AndNeedAnOutgoingScene) {
     const TrackEntry track[] = {{3, 0, 0, 0, 256}, {5, TransitionPushRight, 10, 0, 256}, {0, TrackEnd, 500, 0, 0}};
-    EXPECT_EQ(planTrack(track, 40.0f + 254.9f).drawCount, 2);
-    const TrackPlan over = planTrack(track, 40.0f + 255.0f);  // snapped to rest
+    EXPECT_EQ(planTrack(track, transitionCurve, 40.0f + 254.9f).drawCount, 2);
+    const TrackPlan over = planTrack(track, transitionCurve, 40.0f + 255.0f);  // snapped to rest
     ASSERT_EQ(over.drawCount, 1);
     EXPECT_FLOAT_EQ(over.draws[0].placement.offsetX, 0.0f);
     // From an empty entry there is nothing to push out: only the incoming scene.
     const TrackEntry fromGap[] = {{0, 0, 0, 0, 256}, {5, TransitionPushRight, 10, 0, 256}, {0, TrackEnd, 500, 0, 0}};
-    const TrackPlan plan = planTrack(fromGap, 104.0f);
+    const TrackPlan plan = planTrack(fromGap, transitionCurve, 104.0f);
     ASSERT_EQ(plan.drawCount, 1);
     EXPECT_EQ(plan.draws[0].scene, 5);
     EXPECT_FLOAT_EQ(plan.draws[0].placement.offsetX, -1.75f);

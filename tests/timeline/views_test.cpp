@@ -1,6 +1,7 @@
 // View placement, scissor boxes and frusta as arithmetic, without a context.
 #include "timeline/state.h"
 #include "timeline/views.h"
+#include "script/production_script.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace {
 
 View& placed(int scene, float offsetX, float offsetY, float distance) {
-    View& view = viewTable[scene];
+    View& view = sceneView(scene);
     view.rig.placeOffsetX = offsetX;
     view.rig.placeOffsetY = offsetY;
     view.rig.placeDistance = distance;
@@ -18,7 +19,7 @@ View& placed(int scene, float offsetX, float offsetY, float distance) {
 }
 
 TEST(Views, AtRestEverySceneFillsTheWindow) {
-    createViews();
+    createViews(productionScript);
     for (int n = 1; n < viewCount; n++) {
         const View& view = placed(n, 0, 0, 2.0f);
         ScissorBox box{};
@@ -34,7 +35,7 @@ TEST(Views, AtRestEverySceneFillsTheWindow) {
 }
 
 TEST(Views, PushedOutIsHiddenHalfOutIsCutNotSqueezed) {
-    createViews();
+    createViews(productionScript);
     EXPECT_FALSE(placed(3, 2.0f, 0, 2.0f).visible);
     EXPECT_FALSE(placed(3, 0, -2.0f, 2.0f).visible);
     const Frustum rest = viewFrustum(placed(4, 0, 0, 2.0f).frameRect, 0.1f, 10000.0f, 1.0f);

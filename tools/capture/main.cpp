@@ -8,10 +8,10 @@
 #include "tools/capture/temporary_file.h"
 
 #include "platform/headless/headless.h"
+#include "script/production_script.h"
 #include "shell/production.h"
-#include "shell/window.h"
-#include "timeline/state.h"
 #include "timeline/tracks.h"
+#include "timeline/views.h"
 
 #include <GL/gl.h>
 
@@ -150,7 +150,7 @@ int parseArguments(int argc, char** argv, Options* o) {
     }
     if (o->framesDir.empty() && o->outPath.empty() && o->wavPath.empty() && o->timingsPath.empty())
         return usage("nothing to write: give --frames, --out, --wav or --timings");
-    const int32_t end = static_cast<int32_t>(productionEnd);
+    const int32_t end = static_cast<int32_t>(productionEnd());
     if (!o->toGiven) o->range.to = end;
     char endText[32];
     std::snprintf(endText, sizeof endText, "%d.%02d", end / 100, end % 100);
@@ -325,7 +325,7 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
 }  // namespace
 
 int main(int argc, char** argv) {
-    computeProductionEnd();  // the default and the limit of --to
+    computeProductionEnd(productionScript);  // the default and the limit of --to
     Options options;
     const int parsed = parseArguments(argc, argv, &options);
     if (parsed >= 0) return parsed;

@@ -4,16 +4,13 @@
 #include "tools/inspect/inspect_commands.h"
 
 #include "behaviours/catalogue.h"
-#include "geometry/field_objects.h"
+#include "behaviours/field_objects.h"
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
 #include "platform/headless/headless.h"
-#include "shell/production.h"
+#include "script/production_script.h"
+#include "script/startup_table.h"
 #include "timeline/scenes.h"
-#include "timeline/state.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 #include <cerrno>
 #include <cmath>
@@ -41,21 +38,6 @@ bool startContent() {
     }
     buildContent(ContentOptions{});
     return true;
-}
-
-// Runs one object's behaviour as the scene draw would, without drawing afterwards.
-void runBehaviour(SceneObject& object, float t) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    if (object.flags & NoVertexColours) {
-        glDisableClientState(GL_COLOR_ARRAY);
-    } else {
-        glEnableClientState(GL_COLOR_ARRAY);
-    }
-    if (object.behaviour) object.behaviour(&object, object.flags >> 8, t);
-    glPopMatrix();
 }
 
 }  // namespace
@@ -90,9 +72,9 @@ int inspectFieldObject(int argc, char** argv) {
         object.behaviour = AnimatedIsosurface;
         object.mesh = fieldObjectMesh;
         AnimatedIsosurface(&object, static_cast<uint32_t>(row), t);
-        const Mesh& mesh = meshStore[fieldObjectMesh];
+        const Mesh& mesh = storeMesh(fieldObjectMesh);
         std::printf("t=%.9g row=%d mesh=%d indexCount=%d alpha=%d\n", t, row, fieldObjectMesh, mesh.indexCount,
-                    vertexBuffer[mesh.firstVertex].colour[3]);
+                    meshVertices(fieldObjectMesh)->colour[3]);
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
@@ -123,15 +105,15 @@ int inspectObjects(int argc, char** argv) {
     if (!startContent()) return 1;
     // The anchoring behaviours read viewZoom, which the view set-up takes from the camera.
     updateCamera(scene, t);
-    const View& view = viewTable[scene];
+    const View& view = sceneView(scene);
     setProjection(&view, view.nearDistance, view.farDistance, view.rig.camZoom);
-    const SceneInstances& instances = sceneInstances[scene - 1];
+    const SceneInstances& instances = sceneObjects(scene);
     int group = 0, leftInGroup = sceneTable[scene - 1]->groups[0].count;
     for (int k = 0; k < instances.count; k++) {
         while (leftInGroup == 0) leftInGroup = sceneTable[scene - 1]->groups[++group].count;
         leftInGroup--;
         SceneObject& object = instances.objects[k];
-        runBehaviour(object, t);
+        runSceneObject(object, view, t, ObjectPass::BehaviourOnly);
         const uint8_t* c = object.colour;
         std::printf("object %d group %d mesh %d colour %d %d %d %d position %.9g %.9g %.9g rotation %.9g %.9g %.9g "
                     "scale %.9g %.9g %.9g\n",

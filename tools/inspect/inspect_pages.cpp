@@ -3,7 +3,8 @@
 #include "tools/inspect/inspect_commands.h"
 
 #include "shell/production.h"
-#include "textures/text_pages.h"
+#include "script/startup_table.h"
+#include "text/text_pages.h"
 
 #include <cmath>
 #include <cstdarg>

@@ -2,8 +2,8 @@
 // drawn scene's view is set up, computed without a window.
 #include "tools/inspect/inspect_commands.h"
 
+#include "script/production_script.h"
 #include "timeline/scenes.h"
-#include "timeline/state.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
@@ -36,14 +36,14 @@ void usage(FILE* out) {
 }
 
 void dumpScene(const SceneDraw& draw) {
-    CameraRig& rig = viewTable[draw.scene].rig;
+    CameraRig& rig = sceneView(draw.scene).rig;
     rig.placeOffsetX = draw.placement.offsetX;
     rig.placeOffsetY = draw.placement.offsetY;
     rig.placeDistance = draw.placement.distance;
     updateCamera(draw.scene, draw.sceneTime);
     std::printf("  scene %d rig camX=%.9g camY=%.9g camZ=%.9g camYaw=%.9g camPitch=%.9g camRoll=%.9g camZoom=%.9g\n",
                 draw.scene, rig.camX, rig.camY, rig.camZ, rig.camYaw, rig.camPitch, rig.camRoll, rig.camZoom);
-    View* view = &viewTable[draw.scene];
+    View* view = &sceneView(draw.scene);
     placeSceneView(view);
     ScissorBox box;
     if (!view->visible || !scissorBox(view->clipRect, dumpWidth, dumpHeight, &box)) {
@@ -64,13 +64,13 @@ int inspectTimeline(int argc, char** argv) {
     }
     std::vector<float> times;
     if (!inspectParseTimes("timeline", argc, argv, 0, &times)) return 1;
-    createViews();
+    createViews(productionScript);
     for (size_t i = 0; i < times.size(); i++) {
         const float t = times[i];
         std::printf("t=%.9g\n", t);
         TrackPlan plans[trackCount];
         for (int k = 0; k < trackCount; k++) {
-            plans[k] = planTrack(tracks[k], t);
+            plans[k] = planTrack(tracks[k], transitionCurve, t);
             std::printf("  track %d entry %d scene %d time %.9g\n", k, plans[k].entry, plans[k].scene,
                         plans[k].sceneTime);
         }

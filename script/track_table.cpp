@@ -1,6 +1,6 @@
 // The production script's four tracks. Columns: scene, flags, start, offset, speed.
 // Times are script units of 40 ms; seconds = start × 0.04.
-#include "timeline/tracks.h"
+#include "script/production_script.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The text deformers and the pairs a page chooses from.
-#include "textures/text_pages.h"
+#include "text/text_pages.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Field objects: the descriptor rows, the fade-in alpha, the grey wave, and the
 // rebuild of store mesh 36 (row 3 as the script uses it), also during an outgoing
 // scene, when nothing may change.
-#include "geometry/field_objects.h"
+#include "behaviours/field_objects.h"
 #include "geometry/state.h"
 #include "textures/state.h"
 #include "timeline/state.h"
@@ -138,7 +138,7 @@ TEST_F(FieldObjectOnContent, OutgoingSceneChangesNothing) {
     AnimatedIsosurface(&object, 3, 1000);
     meshStore[36].material = &textureTable[5];
     const RebuildState before = RebuildState::of(36, *fieldGrids[4]);
-    drawingOutgoingScene = true;
+    timelineState.drawingOutgoingScene = true;
     AnimatedIsosurface(&object, 3, 1500);
     updateFieldObject(&object, 0, 1500);
     EXPECT_TRUE(RebuildState::of(36, *fieldGrids[4]) == before);

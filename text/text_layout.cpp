@@ -1,11 +1,10 @@
 // The six pages and the pen that lays a page out at one page time: which glyph,
 // where, in which pose after both deformers, drawn or not, and how bright its glow.
 // The GL drawing and the inspector both walk pages through here.
-#include "textures/text_pages.h"
+#include "text/text_pages.h"
 
 #include "geometry/mesh_generators.h"
-#include "geometry/state.h"
-#include "textures/state.h"
+#include "text/state.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ bool textPageShown(const TextPage& page, float t) {
 int pageGlyphCount(const char* text) {
     int count = 0;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; c++) {
-        if (glyphIndex[*c] != 0) count++;
+        if (textState.glyphIndex[*c] != 0) count++;
     }
     return count;
 }
@@ -78,11 +77,11 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed) {
             walk.penY -= lineStep;
             walk.penX = 0.0f;
         }
-        if (glyphIndex[c] == 0) {
+        if (textState.glyphIndex[c] == 0) {
             walk.penX += spaceAdvance;  // so a newline leaves the pen at 0.2
             continue;
         }
-        const int g = static_cast<int>(glyphIndex[c]) - 1;
+        const int g = static_cast<int>(textState.glyphIndex[c]) - 1;
         GlyphPose& pose = walk.pose;
         pose.posX = walk.penX;
         pose.posY = walk.penY;
@@ -114,7 +113,7 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed) {
             if (v > 0.0f) placed.glow = v;
         }
 
-        walk.penX += glyphBoxes[g][2] + glyphGap;
+        walk.penX += glyphBox(g)[2] + glyphGap;
         walk.glyphStart += walk.stagger;
         walk.index++;
         walk.next++;

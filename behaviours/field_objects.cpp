@@ -1,15 +1,14 @@
 // Field objects. They keep no state of their own: everything they change lives in
 // the target mesh (vertices, indices, material), in the grid's samples and in
 // fieldP and fieldScale.
-#include "geometry/field_objects.h"
+#include "behaviours/field_objects.h"
 
 #include "behaviours/catalogue.h"
 #include "geometry/polygonizer.h"
-#include "geometry/state.h"
+#include "geometry/field_grid.h"
+#include "geometry/mesh_store.h"
 #include "textures/material.h"
-#include "textures/state.h"
-#include "timeline/state.h"
-#include "timeline/tracks.h"
+#include "timeline/scenes.h"
 
 #include <cmath>
 
@@ -26,15 +25,15 @@ const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorCount] =
 };
 
 void updateFieldObject(SceneObject* object, int row, float t) {
-    if (drawingOutgoingScene) return;
+    if (drawingOutgoingScene()) return;
     const FieldObjectDescriptor& d = fieldObjectDescriptors[row];
-    Mesh& mesh = meshStore[object->mesh];
-    mesh.material = &textureTable[d.textureSlot];
+    Mesh& mesh = storeMesh(object->mesh);
+    mesh.material = &textureSlot(d.textureSlot);
     const double a = static_cast<double>(t) * d.speed;
     const float p1 = static_cast<float>(std::sin(a) * d.amplitude + d.centre);
     const float p2 = static_cast<float>(std::cos(a) * d.amplitude + d.centre);
     const float p3 = static_cast<float>(std::sin(static_cast<double>(t * d.p3Speed)) * d.p3Amplitude + d.p3Centre);
-    polygonizeField(*fieldGrids[d.grid], mesh, d.function, d.level, p1, p2, p3, d.scale256 * (1.0f / 256.0f));
+    polygonizeField(sharedFieldGrid(d.grid), mesh, d.function, d.level, p1, p2, p3, d.scale256 * (1.0f / 256.0f));
 }
 
 int fieldObjectAlpha(int row, float t) {
@@ -55,14 +54,14 @@ int fieldObjectGrey(float x, float phase) {
 
 // Every slot of the mesh is repainted, also those this rebuild left unused.
 void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t) {
-    if (drawingOutgoingScene) return;  // surface and colours stay as the last rebuild left them
+    if (drawingOutgoingScene()) return;  // surface and colours stay as the last rebuild left them
     if (argument >= fieldObjectDescriptorCount) return;
     const int row = static_cast<int>(argument);
     updateFieldObject(object, row, t);
     const float phase = fieldObjectPhase(t);
     const uint8_t alpha = static_cast<uint8_t>(fieldObjectAlpha(row, t));
-    const Mesh& mesh = meshStore[object->mesh];
-    Vertex* vertex = vertexBuffer + mesh.firstVertex;
+    const Mesh& mesh = storeMesh(object->mesh);
+    Vertex* vertex = meshVertices(object->mesh);
     for (int k = 0; k < mesh.vertexCount; k++, vertex++) {
         const uint8_t grey = static_cast<uint8_t>(fieldObjectGrey(vertex->position[0], phase));
         vertex->colour[0] = vertex->colour[1] = vertex->colour[2] = grey;

@@ -1,6 +1,6 @@
 // Field objects: scene objects whose mesh is an isosurface rebuilt at every draw
 // from a field whose parameters move with scene time, then repainted with a moving
-// grey wave. The behaviour AnimatedIsosurface (behaviours/catalogue.h) runs them.
+// grey wave. The behaviour AnimatedIsosurface (catalogue.h) runs them.
 #pragma once
 
 #include "geometry/field_functions.h"
@@ -27,7 +27,7 @@ constexpr int fieldObjectDescriptorCount = 5;
 extern const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorCount];
 
 // Rebuilds the object's mesh from descriptor row at scene time t and sets its
-// material; does nothing while drawingOutgoingScene is set. A surface that outgrows
+// material; does nothing while drawingOutgoingScene() holds. A surface that outgrows
 // the mesh leaves indexCount 0.
 void updateFieldObject(SceneObject* object, int row, float t);
 

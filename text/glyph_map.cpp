@@ -1,13 +1,14 @@
 // The glyph map: character codes to glyph numbers + 1.
-#include "textures/text_pages.h"
+#include "text/text_pages.h"
 
 #include "geometry/mesh_generators.h"
 #include "platform/platform.h"
-#include "textures/state.h"
+#include "text/state.h"
 
 #include <cstdlib>
 
 void buildGlyphMap() {
+    uint32_t*& glyphIndex = textState.glyphIndex;
     glyphIndex = static_cast<uint32_t*>(std::calloc(glyphIndexSize, sizeof *glyphIndex));
     if (!glyphIndex) platformExit(1);
     for (int g = 0; g < glyphCount; g++) glyphIndex[static_cast<unsigned char>(glyphString[g])] = g + 1;

@@ -8,12 +8,13 @@
 
 #include "assets/embedded.h"
 #include "timeline/curves.h"
+#include "timeline/scenes.h"
 
 #include <cstdint>
 
 // --- The glyph map ---
 
-// glyphIndex (textures/state.h) has an entry per character code: glyph number + 1
+// The glyph map (textState.glyphIndex, text/state.h) has an entry per character code: glyph number + 1
 // for the characters of glyphString, 0 for every other code (space and newline
 // included). Null until buildGlyphMap.
 constexpr int glyphIndexSize = 256;
@@ -141,4 +142,6 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed);
 // additive for that one draw (its flags are back to what they were afterwards).
 void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX,
                     float offsetY, float offsetZ, uint8_t mode);
-// The behaviour (catalogue.h): every page shown at scene time t, in table order.
+// The behaviour of the pages' object (the catalogue names it): every page shown at
+// scene time t, in table order.
+void TextPages(SceneObject* object, uint32_t argument, float t);

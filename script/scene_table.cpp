@@ -1,7 +1,7 @@
 // The production script: the 14 scene descriptors with their object groups in list
 // order, the camera curves and the transition curve. The tracks are in
-// script_tracks.cpp. Every descriptor names the root view as parent and reference.
-#include "timeline/script.h"
+// track_table.cpp. Every descriptor names the root view as parent and reference.
+#include "script/production_script.h"
 
 #include "behaviours/catalogue.h"
 

@@ -1,11 +1,9 @@
 // The text pages behaviour and its GL drawing; the layout arithmetic is in
 // text_layout.cpp and text_deformers.cpp.
-#include "textures/text_pages.h"
+#include "text/text_pages.h"
 
-#include "behaviours/catalogue.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
 
 #include <GL/gl.h>
 
@@ -24,11 +22,11 @@ void renderTextPage(const char* text, float lineWidth, float T, float R, float F
         glRotatef(pose.turnZ, 0.0f, 0.0f, 1.0f);
         glRotatef(pose.turnX, 1.0f, 0.0f, 0.0f);
         glColor4f(pose.tintR, pose.tintG, pose.tintB, pose.tintA);
-        glCallList(meshStore[mesh].displayList);
+        glCallList(storeMesh(mesh).displayList);
         if (placed.glow > 0.0f) {
             // The display list holds the atlas's normal state; drawMesh applies the
             // material afresh, so the additive switch takes effect for this one draw.
-            Material* atlas = meshStore[mesh].material;
+            Material* atlas = storeMesh(mesh).material;
             const uint32_t atlasFlags = atlas->flags;
             atlas->flags = atlasFlags | MAT_ADDITIVE;
             glColor4f(1.0f, 1.0f, 1.0f, placed.glow);

@@ -1,0 +1,4 @@
+#include "script/production_script.h"
+
+// Address constants only: initialised before any code runs.
+const Script productionScript = {sceneTable, tracks, trackCount, &transitionCurve};
