@@ -11,27 +11,27 @@ void anchorToView(float xScale, float yScale, float x, float y, float z) {
 }
 
 const CatalogueEntry behaviourCatalogue[behaviourCatalogueSize] = {
-    {"PhasedSpin", PhasedSpin},
-    {"FlashOverlay", FlashOverlay},
-    {"FlashOverlayHold", FlashOverlayHold},
-    {"AnimatedIsosurface", AnimatedIsosurface},
-    {"IsoTrail", IsoTrail},
-    {"TextPages", TextPages},
-    {"BranchFan", BranchFan},
-    {"WavingSpoke", WavingSpoke},
-    {"WavingSpokeLate", WavingSpokeLate},
-    {"TileRipple", TileRipple},
-    {"AttractedSpark", AttractedSpark},
-    {"CurvePiece", CurvePiece},
-    {"SplitPanel", SplitPanel},
-    {"ScrollingPanel", ScrollingPanel},
-    {"BackdropPanel", BackdropPanel},
-    {"CurveTumble", CurveTumble},
-    {"SlidingPanel", SlidingPanel},
-    {"SlidingPanelPair", SlidingPanelPair},
-    {"Swing", Swing},
-    {"AlphaWavePanel", AlphaWavePanel},
-    {"NoBehaviour", NoBehaviour},
+    {"PhasedSpin", PhasedSpin, Stateless},
+    {"FlashOverlay", FlashOverlay, Stateless},
+    {"FlashOverlayHold", FlashOverlayHold, Stateless},
+    {"AnimatedIsosurface", AnimatedIsosurface, Stateless},
+    {"IsoTrail", IsoTrail, KeepsState},
+    {"TextPages", TextPages, Stateless},
+    {"BranchFan", BranchFan, Stateless},
+    {"WavingSpoke", WavingSpoke, KeepsState},
+    {"WavingSpokeLate", WavingSpokeLate, KeepsState},
+    {"TileRipple", TileRipple, Stateless},
+    {"AttractedSpark", AttractedSpark, KeepsState},
+    {"CurvePiece", CurvePiece, Stateless},
+    {"SplitPanel", SplitPanel, Stateless},
+    {"ScrollingPanel", ScrollingPanel, Stateless},
+    {"BackdropPanel", BackdropPanel, Stateless},
+    {"CurveTumble", CurveTumble, Stateless},
+    {"SlidingPanel", SlidingPanel, Stateless},
+    {"SlidingPanelPair", SlidingPanelPair, Stateless},
+    {"Swing", Swing, Stateless},
+    {"AlphaWavePanel", AlphaWavePanel, Stateless},
+    {"NoBehaviour", NoBehaviour, Stateless},
 };
 
 const char* behaviourName(Behaviour routine) {
@@ -40,4 +40,11 @@ const char* behaviourName(Behaviour routine) {
         if (entry.routine == routine) return entry.name;
     }
     return "?";
+}
+
+bool behaviourKeepsState(Behaviour routine) {
+    for (const CatalogueEntry& entry : behaviourCatalogue) {
+        if (entry.routine == routine) return entry.memory == KeepsState;
+    }
+    return false;
 }

@@ -38,11 +38,20 @@ void IsoTrail(SceneObject* object, uint32_t argument, float t);
 void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t);
 // The text pages: TextPages, drawn by the text subsystem (text/text_pages.h).
 
+// Whether a behaviour carries state from one draw to the next (the spokes' spring,
+// the sparks' flight, the trail's fading grid): its picture at t depends on every
+// frame drawn before, so such objects cannot be skipped or drawn out of order.
+// The others are functions of scene time alone.
+enum BehaviourMemory : uint8_t { Stateless, KeepsState };
+
 struct CatalogueEntry {
     const char* name;
     Behaviour routine;
+    BehaviourMemory memory;
 };
 constexpr int behaviourCatalogueSize = 21;
 extern const CatalogueEntry behaviourCatalogue[behaviourCatalogueSize];
 // The catalogue name of a routine, or "none" for null and "?" for an unknown one.
 const char* behaviourName(Behaviour routine);
+// Whether the routine keeps state between draws; null keeps none.
+bool behaviourKeepsState(Behaviour routine);

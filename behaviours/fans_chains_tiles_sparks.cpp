@@ -168,12 +168,12 @@ void launchSpark(SceneObject* object) {
     const float rho = static_cast<float>(nextRandom() & 255) * 0.0031372549f + 0.3f;
     const float c = rho * cosf64(theta);
     const float s = rho * sinf64(theta);
-    const float phi = sparkOrbitAngle;
+    const float phi = behaviourState.sparkOrbitAngle;
     object->position[0] = c;
     object->position[1] = s * sinf64(phi);
     object->position[2] = s * cosf64(phi);
-    sparkOrbitAngle = phi + 1.57075f;
-    const float turned = sparkOrbitAngle;
+    behaviourState.sparkOrbitAngle = phi + 1.57075f;
+    const float turned = behaviourState.sparkOrbitAngle;
     object->state[0] = -0.075f * s;
     object->state[1] = 0.075f * c * sinf64(turned);
     object->state[2] = 0.075f * c * cosf64(turned);

@@ -32,7 +32,7 @@ protected:
 // Every behaviour returns the matrix stacks as it found them, and each spark launches exactly once, turning the shared launch
 // plane by a quarter turn per launch.
 TEST_F(FamiliesInTheProduction, FramesStayBalancedAndEverySparkLaunchesOnce) {
-    sparkOrbitAngle = 0.0f;
+    behaviourState.sparkOrbitAngle = 0.0f;
     ASSERT_GT(productionEnd(), 0.0f);
     for (float t = 0.0f; t < productionEnd(); t += 100.0f) {
         renderFrame(t);
@@ -59,7 +59,7 @@ TEST_F(FamiliesInTheProduction, FramesStayBalancedAndEverySparkLaunchesOnce) {
     }
     EXPECT_GT(launched, 0);
     // Shown scenes launch all their sparks on their first frame.
-    EXPECT_NEAR(sparkOrbitAngle, 1.57075f * static_cast<float>(launched), 0.01f)
+    EXPECT_NEAR(behaviourState.sparkOrbitAngle, 1.57075f * static_cast<float>(launched), 0.01f)
         << launched << " sparks launched, " << waiting << " never drawn";
 }
 

@@ -157,13 +157,13 @@ class Sparks : public ::testing::Test {
 protected:
     void SetUp() override {
         savedRandom = randomState;
-        savedAngle = sparkOrbitAngle;
+        savedAngle = behaviourState.sparkOrbitAngle;
         randomState = 0;
-        sparkOrbitAngle = 0.0f;
+        behaviourState.sparkOrbitAngle = 0.0f;
     }
     void TearDown() override {
         randomState = savedRandom;
-        sparkOrbitAngle = savedAngle;
+        behaviourState.sparkOrbitAngle = savedAngle;
     }
     static SceneObject launched(float x, float y, float z) {
         SceneObject o = freshObject();
@@ -249,7 +249,7 @@ TEST_F(Sparks, LaunchesContinueTheGeneratorAndTurnThePlane) {
             EXPECT_NEAR(o.state[i], expected[n].velocity[i], 1e-6) << "launch " << n << " axis " << i;
         }
         EXPECT_EQ(o.started, 1) << "launch " << n;
-        EXPECT_NEAR(sparkOrbitAngle, expected[n].angleAfter, 1e-6) << "launch " << n;
+        EXPECT_NEAR(behaviourState.sparkOrbitAngle, expected[n].angleAfter, 1e-6) << "launch " << n;
     }
     EXPECT_EQ(randomState, 0x4388A376u);  // six draws from 0
 }
@@ -260,7 +260,7 @@ TEST_F(Sparks, FirstDrawLaunchesAroundTheCentreOnce) {
     SceneObject o = freshObject();
     AttractedSpark(&o, 1, 0.0f);  // centre (1, 0, 0)
     EXPECT_EQ(o.started, 1);
-    EXPECT_NEAR(sparkOrbitAngle, 1.57075f, 1e-6);
+    EXPECT_NEAR(behaviourState.sparkOrbitAngle, 1.57075f, 1e-6);
     // Launched at (1.422532, 0, -0.165328): d = (0.422532, 0, -0.165328), dist
     // 0.453725, k = 0.011020; the launch velocity (0.012400, ., 0.0000015) then
     // takes one pull.
@@ -271,7 +271,7 @@ TEST_F(Sparks, FirstDrawLaunchesAroundTheCentreOnce) {
     const uint32_t stateAfterLaunch = randomState;
     for (float t : {1.0f, 2.0f, 5000.0f}) AttractedSpark(&o, 1, t);
     EXPECT_EQ(randomState, stateAfterLaunch);
-    EXPECT_NEAR(sparkOrbitAngle, 1.57075f, 1e-6);
+    EXPECT_NEAR(behaviourState.sparkOrbitAngle, 1.57075f, 1e-6);
 }
 
 // ---- BranchFan ----------------------------------------------------------------------
