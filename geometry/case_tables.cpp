@@ -70,6 +70,10 @@ int faceSegments(int configuration, Segment* segments) {
 
 }  // namespace
 
+const uint8_t* cubeCase(int configuration) {
+    return geometryState.cubeCaseBytes[configuration];
+}
+
 void deriveCubeCases() {
     for (int c = 0; c < 256; c++) {
         Segment segments[maxSegments];
@@ -108,7 +112,7 @@ void deriveCubeCases() {
         }
 
         // Fan each loop (a0 .. a(m-1)) from its first edge against the loop direction.
-        uint8_t* row = cubeCaseBytes[c];
+        uint8_t* row = geometryState.cubeCaseBytes[c];
         int triangles = 0;
         for (int first = 0; first < chained;) {
             int end = first + 1;

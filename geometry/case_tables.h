@@ -17,12 +17,13 @@ extern const uint8_t faceCaseTable[16][4];
 extern const uint8_t edgeCorners[12][2];
 extern const uint8_t edgeHolder[12][4];
 
-// Derives cubeCaseBytes (geometry/state.h) from the face rules (no allocation,
-// cannot fail): per configuration (bit n = corner n inside), [0] the triangle count
-// (0..5), then three cube edge numbers per triangle, counter-clockwise seen from the
-// inside side.
+// Derives the cube cases from the face rules (no allocation, cannot fail): per
+// configuration (bit n = corner n inside), [0] the triangle count (0..5), then three
+// cube edge numbers per triangle, counter-clockwise seen from the inside side.
 void deriveCubeCases();
+// Configuration c's 16 bytes (c 0..255), as deriveCubeCases left them.
+const uint8_t* cubeCase(int configuration);
 
-// Derives the cube cases and creates the six fieldGrids; ends the process with
+// Derives the cube cases and creates the six shared grids; ends the process with
 // status 1 if memory runs out.
 void buildCaseTables();

@@ -13,7 +13,7 @@ namespace {
 
 // fieldH(x, y, z): falloff and sine per column, cosine per row.
 void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
-    SwirlColumnTerms& first = firstSwirlColumns;
+    SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     first.fit(columns);
     for (int i = 0; i < columns; i++) {
         first.e[i] = swirlFalloff(xs[i], z);
@@ -28,8 +28,8 @@ void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z,
 
 // fieldH(x, y, z) + fieldH(y, x, z) + 0.5.
 void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
-    SwirlColumnTerms& first = firstSwirlColumns;
-    SwirlColumnTerms& second = secondSwirlColumns;
+    SwirlColumnTerms& first = geometryState.firstSwirlColumns;
+    SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
     for (int i = 0; i < columns; i++) {
@@ -53,8 +53,8 @@ void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, 
 // 0.25 (fieldH(2x', y', 2z') + fieldH(y', 2x', 2z')) (1 - y'^2) - y' + 0.4 with
 // x' = 1.1 x, y' = 1.1 y, z' = 1.1 z.
 void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
-    SwirlColumnTerms& first = firstSwirlColumns;
-    SwirlColumnTerms& second = secondSwirlColumns;
+    SwirlColumnTerms& first = geometryState.firstSwirlColumns;
+    SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
     const float z2 = 2.0f * (1.1f * z);
@@ -84,8 +84,8 @@ double libraryCosine(double a) { return std::cos(a); }
 
 // The four points of one probe repeat half of their angles, and the angles that
 // depend on grid coordinates only recur from vertex to vertex along a row.
-double probeSine(float e) { return probeSineMemo.get<librarySine>(4.0f * (e + fieldP[0])); }
-double probeCosine(float y) { return probeCosineMemo.get<libraryCosine>(8.0f * (y + fieldP[1])); }
+double probeSine(float e) { return geometryState.probeSineMemo.get<librarySine>(4.0f * (e + geometryState.fieldP[0])); }
+double probeCosine(float y) { return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1])); }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -8,7 +8,7 @@
 #include "geometry/swirl_field.h"
 
 void setFieldQ(int k, float value) {
-    fieldQ[k] = value;
+    geometryState.fieldQ[k] = value;
 }
 
 #include <cmath>
@@ -33,7 +33,7 @@ float boxExcess(float a, float halfWidth) {
 float fieldEggBox(float x, float y, float z) {
     const float r2 = x * x + y * y + z * z;
     const float box = tableCos(static_cast<float>(2 * pi * x)) * tableCos(static_cast<float>(2 * pi * z));
-    return (box + 1.0f) * (1.0f - r2) + fieldP[2];
+    return (box + 1.0f) * (1.0f - r2) + geometryState.fieldP[2];
 }
 
 float fieldEllipsoid(float x, float y, float z) {
@@ -42,7 +42,7 @@ float fieldEllipsoid(float x, float y, float z) {
 }
 
 float fieldThreeBlobs(float x, float y, float z) {
-    const float p1 = fieldP[0], p2 = fieldP[1], p3 = fieldP[2];
+    const float p1 = geometryState.fieldP[0], p2 = geometryState.fieldP[1], p3 = geometryState.fieldP[2];
     const float d1 = square(x + p1) + square(y + p2) + square(z + p3);
     const float d2 = square(x - p3) + square(y + p1) + square(z + p2);
     const float d3 = square(x - p2) + square(y + p3) + square(z + p1);
@@ -52,16 +52,16 @@ float fieldThreeBlobs(float x, float y, float z) {
 // A tube winding around the y axis: p1 phase, p2 winding rate, p3 taper.
 float fieldTube(float x, float y, float z) {
     float s, c;
-    tableSinCos(fieldP[0] + fieldP[1] * y, &s, &c);
-    return 1.0f - (square(x + 0.35f * c) + square(z + 0.35f * s) + fieldP[2] * y * y);
+    tableSinCos(geometryState.fieldP[0] + geometryState.fieldP[1] * y, &s, &c);
+    return 1.0f - (square(x + 0.35f * c) + square(z + 0.35f * s) + geometryState.fieldP[2] * y * y);
 }
 
 // A slab that turns with y.
 float fieldTurningSlab(float x, float y, float z) {
-    const float phi = fieldP[0] + fieldP[1] * y;
+    const float phi = geometryState.fieldP[0] + geometryState.fieldP[1] * y;
     const double dx = x + 0.3f * cosD(phi);
     const double dz = z + 0.3f * sinD(phi);
-    return static_cast<float>(dx * dx + dz * dz - (x * x + z * z) + fieldP[2] * y * y);
+    return static_cast<float>(dx * dx + dz * dz - (x * x + z * z) + geometryState.fieldP[2] * y * y);
 }
 
 float fieldRippledBox(float x, float y, float z) {
@@ -105,32 +105,32 @@ float fieldH(float x, float y, float z) {
 }
 
 float fieldG(float x, float y, float z) {
-    const float p1 = fieldP[0], p2 = fieldP[1], p3 = fieldP[2];
+    const float p1 = geometryState.fieldP[0], p2 = geometryState.fieldP[1], p3 = geometryState.fieldP[2];
     const float u = square(x * x + y * y + z * z - 0.55f);
     return falloff(8.0f * (square(p1 * x + p2 * y) + u)) - falloff(8.0f * (square(p1 * z - p2 * y) + u)) +
            falloff(8.0f * (square(x * x + z * z - p3) + y * y));
 }
 
 float fieldTwinBlobs(float x, float y, float z) {
-    const float dx = x - fieldP[0], dy = y - fieldP[1], dz = z - fieldP[2];
-    const float ex = dx - fieldQ[0], ey = dy - fieldQ[1], ez = dz - fieldQ[2];
+    const float dx = x - geometryState.fieldP[0], dy = y - geometryState.fieldP[1], dz = z - geometryState.fieldP[2];
+    const float ex = dx - geometryState.fieldQ[0], ey = dy - geometryState.fieldQ[1], ez = dz - geometryState.fieldQ[2];
     return falloff(10.0f * (dx * dx + dy * dy + dz * dz)) + falloff(10.0f * (ex * ex + ey * ey + ez * ez));
 }
 
 float fieldRing(float x, float y, float z) {
-    const float u = fieldQ[1] * x - fieldQ[0] * z;
-    const float v = fieldQ[0] * x + fieldQ[1] * z;
-    const float a = y + fieldP[2];
-    const float w = u * u + v * v - fieldP[2] + a * a - 0.45f;
-    const float m = fieldP[0] * u + fieldP[1] * a;
+    const float u = geometryState.fieldQ[1] * x - geometryState.fieldQ[0] * z;
+    const float v = geometryState.fieldQ[0] * x + geometryState.fieldQ[1] * z;
+    const float a = y + geometryState.fieldP[2];
+    const float w = u * u + v * v - geometryState.fieldP[2] + a * a - 0.45f;
+    const float m = geometryState.fieldP[0] * u + geometryState.fieldP[1] * a;
     return falloff(16.0f * (w * w + m * m));
 }
 
 float fieldWobbleCubes(float x, float y, float z) {
     const float k = 3.1415927f;  // pi in single precision
-    const float a1 = static_cast<float>(x + sinD(k * (y + fieldP[1])));
+    const float a1 = static_cast<float>(x + sinD(k * (y + geometryState.fieldP[1])));
     const float a2 = static_cast<float>(y + sinD(k * z));
-    const float a3 = static_cast<float>(z + sinD(k * (x + fieldP[0])));
+    const float a3 = static_cast<float>(z + sinD(k * (x + geometryState.fieldP[0])));
     const float r2 = x * x + y * y + z * z;
     const double cubes = 0.125f * (cosD(a1) + 1) * (cosD(a2) + 1) * (cosD(a3) + 1) +
                          0.125f * cosD(k * a1) * cosD(k * a3);

@@ -19,7 +19,7 @@ FieldGrid* createFieldGrid(int nx, int ny, int nz) {
     if (!grid->insideFlags) platformExit(1);
 
     for (int c = 0; c < 256; c++) {
-        const uint8_t* bytes = cubeCaseBytes[c];
+        const uint8_t* bytes = geometryState.cubeCaseBytes[c];
         int32_t* row = grid->cellCaseTable[c];
         row[0] = bytes[0];
         for (int k = 0; k < 3 * bytes[0]; k++) {
@@ -31,12 +31,12 @@ FieldGrid* createFieldGrid(int nx, int ny, int nz) {
 }
 
 FieldGrid& sharedFieldGrid(int n) {
-    return *fieldGrids[n];
+    return *geometryState.fieldGrids[n];
 }
 
 void createFieldGrids() {
     static const int sizes[fieldGridCount][3] = {
         {4, 4, 4}, {8, 8, 8}, {16, 16, 16}, {32, 32, 32}, {28, 28, 28}, {64, 64, 28},
     };
-    for (int g = 0; g < fieldGridCount; g++) fieldGrids[g] = createFieldGrid(sizes[g][0], sizes[g][1], sizes[g][2]);
+    for (int g = 0; g < fieldGridCount; g++) geometryState.fieldGrids[g] = createFieldGrid(sizes[g][0], sizes[g][1], sizes[g][2]);
 }

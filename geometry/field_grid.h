@@ -6,7 +6,7 @@
 
 struct GridSample {
     float value;    // field value at the point
-    int32_t edgeX;  // vertex number (in vertexBuffer) on the edge to the +x neighbour, when it crosses
+    int32_t edgeX;  // vertex number (in the vertex array) on the edge to the +x neighbour, when it crosses
     int32_t edgeY;  // the same toward +y
     int32_t edgeZ;  // the same toward +z
     int32_t inside; // 1 when value is below the level of the current polygonization

@@ -23,7 +23,7 @@ void buildFlatGrid(const FlatGrid& flat, TexCoordAt texCoordAt) {
     for (int j = 0; j < r; j++, y += 1.0 / (r - 1)) {
         double x = -0.5;
         for (int i = 0; i < c; i++, x += 1.0 / (c - 1)) {
-            Vertex& v = vertexBuffer[first + j * c + i];
+            Vertex& v = geometryState.vertexBuffer[first + j * c + i];
             v.position[0] = static_cast<float>(x * flat.width / 128);
             v.position[1] = static_cast<float>(y * flat.height / 128);
             v.position[2] = 0.0f;

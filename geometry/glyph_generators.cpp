@@ -10,28 +10,28 @@
 const char glyphString[glyphCount + 1] = "-abcdefghijklmnopqrstuvwxyz!/@:.0123456789";
 
 void setGlyphFont(const uint8_t* stream, uint32_t size) {
-    glyphFont.data = stream;
-    glyphFont.size = stream ? size : 0;
-    glyphFont.position = 0;
+    geometryState.glyphFont.data = stream;
+    geometryState.glyphFont.size = stream ? size : 0;
+    geometryState.glyphFont.position = 0;
 }
 
 const float* glyphBox(int glyph) {
-    return glyphBoxes[glyph];
+    return geometryState.glyphBoxes[glyph];
 }
 
 void allocateGlyphBoxes() {
-    glyphBoxes = static_cast<float(*)[4]>(std::calloc(glyphCount, sizeof *glyphBoxes));
-    if (!glyphBoxes) platformExit(1);
-    glyphBoxCursor = 0;
-    glyphQuadCounter = 0;
+    geometryState.glyphBoxes = static_cast<float(*)[4]>(std::calloc(glyphCount, sizeof *geometryState.glyphBoxes));
+    if (!geometryState.glyphBoxes) platformExit(1);
+    geometryState.glyphBoxCursor = 0;
+    geometryState.glyphQuadCounter = 0;
 }
 
 int generateGlyph(const uint8_t*, int pass) {
     if (pass == 0) return glyphSlots;
     // Counts are checked where they are read: a glyph owns glyphSlots slots, and a
     // vertex number outside the glyph would reach into another mesh.
-    int n = glyphFont.next();
-    int t = glyphFont.next();
+    int n = geometryState.glyphFont.next();
+    int t = geometryState.glyphFont.next();
     if (n < 0) n = 0;
     if (n > glyphSlots) n = glyphSlots;
     if (t < 0) t = 0;
@@ -40,9 +40,9 @@ int generateGlyph(const uint8_t*, int pass) {
 
     float maxX = -1.0f, maxY = -1.0f, minX = 1.0f, minY = 1.0f;
     for (int k = 0; k < n; k++) {
-        const float x = glyphFont.next() * 0.003921569f;  // 1/255
-        const float y = glyphFont.next() * 0.003921569f;
-        Vertex& v = vertexBuffer[first + k];
+        const float x = geometryState.glyphFont.next() * 0.003921569f;  // 1/255
+        const float y = geometryState.glyphFont.next() * 0.003921569f;
+        Vertex& v = geometryState.vertexBuffer[first + k];
         v.position[0] = x;
         v.position[1] = y;
         v.position[2] = 0.0f;
@@ -54,15 +54,15 @@ int generateGlyph(const uint8_t*, int pass) {
         if (y > maxY) maxY = y;
         if (y < minY) minY = y;
     }
-    if (glyphBoxCursor < glyphCount) {
-        float* box = glyphBoxes[glyphBoxCursor++];
+    if (geometryState.glyphBoxCursor < glyphCount) {
+        float* box = geometryState.glyphBoxes[geometryState.glyphBoxCursor++];
         box[0] = minX - 0.03f;
         box[1] = minY - 0.03f;
         box[2] = maxX + 0.03f;
         box[3] = maxY + 0.03f;
     }
     for (int i = 0; i < 3 * t; i++) {
-        int number = glyphFont.next();
+        int number = geometryState.glyphFont.next();
         if (number < 0 || number >= n) number = 0;
         mesh->indices[i] = static_cast<uint32_t>(first + number);
     }
@@ -73,12 +73,12 @@ int generateGlyphQuad(const uint8_t*, int pass) {
     if (pass == 0) return 4;
     Mesh* mesh = allocateMeshIndices(6);
     const int first = mesh->firstVertex;
-    const int g = glyphQuadCounter < glyphCount ? glyphQuadCounter : glyphCount - 1;
-    const float* box = glyphBoxes[g];
+    const int g = geometryState.glyphQuadCounter < glyphCount ? geometryState.glyphQuadCounter : glyphCount - 1;
+    const float* box = geometryState.glyphBoxes[g];
     const float cellU = (g & 7) / 8.0f, cellV = (g >> 3) / 8.0f;
     // The atlas holds each glyph turned by 180 degrees, so texture runs against position.
     for (int k = 0; k < 4; k++) {
-        Vertex& v = vertexBuffer[first + k];
+        Vertex& v = geometryState.vertexBuffer[first + k];
         const bool even = (k & 1) == 0;
         v.position[0] = even ? box[0] : box[2];
         v.texCoord[0] = even ? cellU + 0.125f : cellU;
@@ -87,6 +87,6 @@ int generateGlyphQuad(const uint8_t*, int pass) {
     }
     const int order[6] = {0, 1, 3, 0, 3, 2};
     for (int i = 0; i < 6; i++) mesh->indices[i] = static_cast<uint32_t>(first + order[i]);
-    glyphQuadCounter++;
+    geometryState.glyphQuadCounter++;
     return 0;
 }

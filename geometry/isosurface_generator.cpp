@@ -14,7 +14,7 @@ int generateIsosurface(const uint8_t* bytes, int pass) {
     if (pass == 0) return slots;
     Mesh* mesh = allocateMeshIndices(3 * slots);
     const float level = record.level255 * 0.003921569f;  // 1/255 in single precision
-    polygonizeField(*fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, record.p1, record.p2,
+    polygonizeField(*geometryState.fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, record.p1, record.p2,
                     record.p3, record.scale);
     if (record.field == 9) shadeByField(*mesh);
     if (record.field == 10) shadeByHeight(*mesh);
@@ -38,14 +38,14 @@ void setShade(Vertex& vertex, float v) {
 
 void shadeByField(Mesh& mesh) {
     for (int k = 0; k < mesh.vertexCount; k++) {
-        Vertex& vertex = vertexBuffer[mesh.firstVertex + k];
+        Vertex& vertex = geometryState.vertexBuffer[mesh.firstVertex + k];
         setShade(vertex, fieldH(vertex.position[0], vertex.position[1], vertex.position[2]));
     }
 }
 
 void shadeByHeight(Mesh& mesh) {
     for (int k = 0; k < mesh.vertexCount; k++) {
-        Vertex& vertex = vertexBuffer[mesh.firstVertex + k];
+        Vertex& vertex = geometryState.vertexBuffer[mesh.firstVertex + k];
         setShade(vertex, 1.0f - vertex.position[1]);
     }
 }

@@ -22,29 +22,29 @@ float* allocateFloats(int count) {
 }  // namespace
 
 void buildLookupTables() {
-    fieldSineTable = allocateFloats(sineEntries);
-    falloffTable = allocateFloats(falloffEntries);
+    geometryState.fieldSineTable = allocateFloats(sineEntries);
+    geometryState.falloffTable = allocateFloats(falloffEntries);
 
     // The angle is a running single-precision sum, rounded at every step, so the
     // table's phase drifts exactly as the production's does.
     const float angleStep = 0.0015339808f;  // nearest float to 2 pi / 4096
     float angle = 0.0f;
     for (int i = 0; i < sineEntries; i++) {
-        fieldSineTable[i] = static_cast<float>(std::sin(static_cast<double>(angle)));
+        geometryState.fieldSineTable[i] = static_cast<float>(std::sin(static_cast<double>(angle)));
         angle += angleStep;
     }
 
     // c runs 1, 1 - 1/512, ...; every value and its square are exact in single precision.
-    falloffTable[0] = 1.0f;
+    geometryState.falloffTable[0] = 1.0f;
     float c = 1.0f;
     for (int k = 1; k < falloffEntries; k++) {
-        falloffTable[k] = c * c;
+        geometryState.falloffTable[k] = c * c;
         c -= 0.001953125f;
     }
 }
 
 float tableCos(float x) {
-    const float* cosineView = fieldSineTable + quarterPeriod;
+    const float* cosineView = geometryState.fieldSineTable + quarterPeriod;
     const double a = x * 651.8986469044033;  // 4096 / 2 pi entries per radian
     const int i = static_cast<int>(a);       // toward zero: negative a interpolates backwards
     const float c0 = cosineView[i & periodMask];
@@ -56,10 +56,10 @@ void tableSinCos(float theta, float* s, float* c) {
     const double a = theta * 325.94932345220167;  // 1024 / pi: half the scale, so theta/2
     const int i = static_cast<int>(a);
     const double r = a - i;
-    const float s0 = fieldSineTable[i & periodMask];
-    const float s1 = fieldSineTable[(i + 1) & periodMask];
-    const float c0 = fieldSineTable[(i + quarterPeriod) & periodMask];
-    const float c1 = fieldSineTable[(i + quarterPeriod + 1) & periodMask];
+    const float s0 = geometryState.fieldSineTable[i & periodMask];
+    const float s1 = geometryState.fieldSineTable[(i + 1) & periodMask];
+    const float c0 = geometryState.fieldSineTable[(i + quarterPeriod) & periodMask];
+    const float c1 = geometryState.fieldSineTable[(i + quarterPeriod + 1) & periodMask];
     *s = static_cast<float>(s0 + (s1 - s0) * r);
     *c = static_cast<float>(c0 + (c1 - c0) * r);
 }
@@ -72,6 +72,6 @@ float falloff(float x) {
         a = 0.0f;
     }
     const int i = static_cast<int>(a);
-    if (i >= falloffEntries - 1) return falloffTable[falloffEntries - 1];  // weight 0: read nothing beyond
-    return falloffTable[i] + (falloffTable[i + 1] - falloffTable[i]) * (a - i);
+    if (i >= falloffEntries - 1) return geometryState.falloffTable[falloffEntries - 1];  // weight 0: read nothing beyond
+    return geometryState.falloffTable[i] + (geometryState.falloffTable[i + 1] - geometryState.falloffTable[i]) * (a - i);
 }

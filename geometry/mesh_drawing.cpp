@@ -8,7 +8,7 @@
 
 void setUpVertexArrays(int total) {
     allocateVertexBuffer(total);
-    const Vertex* first = vertexBuffer;
+    const Vertex* first = geometryState.vertexBuffer;
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), first->position);
     glNormalPointer(GL_FLOAT, sizeof(Vertex), first->normal);
     glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), first->texCoord);
@@ -24,8 +24,8 @@ void setUpVertexArrays(int total) {
 void compileMeshLists() {
     // The colour array is off from the context's start until the first mesh
     // without colours, and back on after each of them.
-    for (int n = 0; n < meshStoreCount; n++) {
-        if (meshStore[n].listFlags & ListWithoutColours) {
+    for (int n = 0; n < geometryState.meshStoreCount; n++) {
+        if (geometryState.meshStore[n].listFlags & ListWithoutColours) {
             glDisableClientState(GL_COLOR_ARRAY);
             compileMesh(n);
             glEnableClientState(GL_COLOR_ARRAY);
@@ -41,11 +41,11 @@ void compileMesh(int n) {
     glNewList(name, GL_COMPILE);
     drawMesh(n);
     glEndList();
-    meshStore[n].displayList = name;
+    geometryState.meshStore[n].displayList = name;
 }
 
 void drawMesh(int n) {
-    const Mesh& mesh = meshStore[n];
+    const Mesh& mesh = geometryState.meshStore[n];
     const Material* material = mesh.material;
     const Material* const tableEnd = &textureSlot(0) + textureSlotCount;
     uint32_t flags = 0;

@@ -31,7 +31,7 @@ struct IsosurfaceRecord {
     uint16_t level255;   // level * 255
     float p1, p2, p3;
     float scale;         // field coordinates to positions; negative turns the mesh inside out
-    uint16_t grid;       // index into fieldGrids
+    uint16_t grid;       // shared grid number (sharedFieldGrid)
     uint16_t zero;
 };
 static_assert(sizeof(IsosurfaceRecord) == 28, "isosurface records are 28 bytes");

@@ -7,23 +7,23 @@
 #include <cstdlib>
 
 Mesh& storeMesh(int n) {
-    return meshStore[n];
+    return geometryState.meshStore[n];
 }
 
 int storeMeshCount() {
-    return meshStoreCount;
+    return geometryState.meshStoreCount;
 }
 
 Vertex* meshVertices(int n) {
-    return vertexBuffer + meshStore[n].firstVertex;
+    return geometryState.vertexBuffer + geometryState.meshStore[n].firstVertex;
 }
 
 void createMeshStore() {
-    meshStoreCount = 0;
-    for (int row = 0; row < meshGeneratorCount; row++) meshStoreCount += meshGenerators[row].count;
-    meshStore = static_cast<Mesh*>(std::calloc(meshStoreCount, sizeof(Mesh)));
-    if (!meshStore) platformExit(1);
-    nextMesh = 0;
+    geometryState.meshStoreCount = 0;
+    for (int row = 0; row < meshGeneratorCount; row++) geometryState.meshStoreCount += meshGenerators[row].count;
+    geometryState.meshStore = static_cast<Mesh*>(std::calloc(geometryState.meshStoreCount, sizeof(Mesh)));
+    if (!geometryState.meshStore) platformExit(1);
+    geometryState.nextMesh = 0;
 }
 
 int buildMeshes(int pass) {
@@ -34,7 +34,7 @@ int buildMeshes(int pass) {
         for (int k = 0; k < generator.count; k++, n++) {
             const uint8_t* record = generator.records + k * generator.stride;
             const int result = generator.generate(record, pass);
-            Mesh& mesh = meshStore[n];
+            Mesh& mesh = geometryState.meshStore[n];
             if (pass == 0) {
                 mesh.vertexCount = result;
                 mesh.firstVertex = total;
@@ -49,20 +49,20 @@ int buildMeshes(int pass) {
 }
 
 void allocateVertexBuffer(int total) {
-    vertexBuffer = static_cast<Vertex*>(std::calloc(total > 0 ? total : 1, sizeof(Vertex)));
-    if (!vertexBuffer) platformExit(1);
-    vertexBufferCount = total;
+    geometryState.vertexBuffer = static_cast<Vertex*>(std::calloc(total > 0 ? total : 1, sizeof(Vertex)));
+    if (!geometryState.vertexBuffer) platformExit(1);
+    geometryState.vertexBufferCount = total;
     for (int v = 0; v < total; v++) {
-        for (uint8_t& channel : vertexBuffer[v].colour) channel = 255;
+        for (uint8_t& channel : geometryState.vertexBuffer[v].colour) channel = 255;
     }
 }
 
 Mesh* allocateMeshIndices(int count) {
-    Mesh* mesh = &meshStore[nextMesh];
+    Mesh* mesh = &geometryState.meshStore[geometryState.nextMesh];
     mesh->indices = static_cast<uint32_t*>(std::calloc(count > 0 ? count : 1, sizeof(uint32_t)));
     if (!mesh->indices) platformExit(1);
     mesh->indexCount = count;
     mesh->indexCapacity = count;
-    nextMesh++;
+    geometryState.nextMesh++;
     return mesh;
 }

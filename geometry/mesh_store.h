@@ -18,7 +18,7 @@ static_assert(sizeof(Vertex) == 36, "the client arrays use a 36-byte stride");
 
 struct Mesh {
     uint32_t displayList;  // GL display list name made by compileMesh
-    uint32_t* indices;     // triangle list of absolute vertex numbers in vertexBuffer
+    uint32_t* indices;     // triangle list of absolute vertex numbers in the vertex array
     int32_t indexCount;    // entries drawn, a multiple of 3; 0 after a failed polygonization
     int32_t indexCapacity; // entries allocated
     int32_t firstVertex;   // first vertex slot of the mesh

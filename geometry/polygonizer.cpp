@@ -44,9 +44,9 @@ public:
         : grid_(grid), mesh_(mesh), level_(level), rowStep_(grid.nx + 1), slabStep_((grid.nx + 1) * (grid.ny + 1)),
           next_(mesh.firstVertex), limit_(mesh.firstVertex + mesh.vertexCount - 1),
           refuseAt_(mesh.indexCapacity - 3) {
-        runningSums(gridColumnXs, grid.nx);
-        runningSums(gridRowYs, grid.ny);
-        runningSums(gridSlabZs, grid.nz);
+        runningSums(geometryState.gridColumnXs, grid.nx);
+        runningSums(geometryState.gridRowYs, grid.ny);
+        runningSums(geometryState.gridSlabZs, grid.nz);
     }
 
     // sampleSlab(k) fills the values and inside flags of slab k; makeVertex(slot,
@@ -71,10 +71,10 @@ private:
         const float sx = 2.0f / nx, sy = 2.0f / ny, sz = 2.0f / nz;
         const int rowStep = rowStep_, slabStep = slabStep_;
         GridSample* samples = grid_.samples;
-        const float* xs = gridColumnXs.data();
-        const float z = gridSlabZs[k];
+        const float* xs = geometryState.gridColumnXs.data();
+        const float z = geometryState.gridSlabZs[k];
         for (int j = 0; j <= ny; j++) {
-            const float y = gridRowYs[j];
+            const float y = geometryState.gridRowYs[j];
             const int rowStart = k * slabStep + j * rowStep;
             const uint8_t* row = grid_.insideFlags + rowStart;
             for (int i = 0; i <= nx; i++) {
@@ -173,14 +173,14 @@ void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, f
     const int start = k * columns * rows;
     GridSample* s = grid.samples + start;
     uint8_t* flags = grid.insideFlags + start;
-    const float* xs = gridColumnXs.data();
-    const float* ys = gridRowYs.data();
-    const float z = gridSlabZs[k];
+    const float* xs = geometryState.gridColumnXs.data();
+    const float* ys = geometryState.gridRowYs.data();
+    const float z = geometryState.gridSlabZs[k];
     if (slab) {
-        if (static_cast<int>(gridSlabValues.size()) < columns * rows) gridSlabValues.resize(columns * rows);
-        slab(xs, columns, ys, rows, z, gridSlabValues.data());
+        if (static_cast<int>(geometryState.gridSlabValues.size()) < columns * rows) geometryState.gridSlabValues.resize(columns * rows);
+        slab(xs, columns, ys, rows, z, geometryState.gridSlabValues.data());
         for (int n = 0; n < columns * rows; n++) {
-            const float value = gridSlabValues[n] + sampleBias;
+            const float value = geometryState.gridSlabValues[n] + sampleBias;
             s[n].value = value;
             flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
         }
@@ -209,9 +209,9 @@ void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float
     const double k = length > 0 ? 0.5 / length : 0.0;  // a flat spot gets a zero normal, never NaN
     v.texCoord[0] = x;
     v.texCoord[1] = y;
-    v.position[0] = fieldScale * x;
-    v.position[1] = fieldScale * y;
-    v.position[2] = fieldScale * z;
+    v.position[0] = geometryState.fieldScale * x;
+    v.position[1] = geometryState.fieldScale * y;
+    v.position[2] = geometryState.fieldScale * z;
     v.normal[0] = static_cast<float>(k * gx);
     v.normal[1] = static_cast<float>(k * gy);
     v.normal[2] = static_cast<float>(k * gz);
@@ -233,7 +233,7 @@ void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, 
         values[2] = f(x, y + step, z);
         values[3] = f(x, y, z + step);
     }
-    writeVertex(vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
+    writeVertex(geometryState.vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
 }
 
 }  // namespace
@@ -248,15 +248,15 @@ void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float 
     const float gx = va - samples[s + 1].value;
     const float gy = va - samples[s + grid.nx + 1].value;
     const float gz = va - samples[s + (grid.nx + 1) * (grid.ny + 1)].value;
-    writeVertex(vertexBuffer[slot], x, y, z, gx, gy, gz);
+    writeVertex(geometryState.vertexBuffer[slot], x, y, z, gx, gy, gz);
 }
 
 void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, float p1, float p2, float p3,
                      float scale) {
-    fieldP[0] = p1;
-    fieldP[1] = p2;
-    fieldP[2] = p3;
-    fieldScale = scale;
+    geometryState.fieldP[0] = p1;
+    geometryState.fieldP[1] = p2;
+    geometryState.fieldP[2] = p3;
+    geometryState.fieldScale = scale;
     const FieldSlabFunction slab = fieldSlabFunction(f);
     const FieldProbeFunction probe = fieldProbeFunction(f);
     Polygonization(grid, mesh, level)
@@ -265,7 +265,7 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
 }
 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
-    fieldScale = scale;
+    geometryState.fieldScale = scale;
     Polygonization(grid, mesh, level)
         .run([&](int k) { classifySlab(grid, level, k); },
              [&grid](int slot, int s, float x, float y, float z) { gridVertex(slot, grid, s, x, y, z); });
@@ -277,9 +277,9 @@ void scaleGrid(FieldGrid& grid, float factor) {
 }
 
 void addFieldToGrid(FieldGrid& grid, FieldFunction f, float p1, float p2, float p3) {
-    fieldP[0] = p1;
-    fieldP[1] = p2;
-    fieldP[2] = p3;
+    geometryState.fieldP[0] = p1;
+    geometryState.fieldP[1] = p2;
+    geometryState.fieldP[2] = p3;
     const float sx = 2.0f / grid.nx, sy = 2.0f / grid.ny, sz = 2.0f / grid.nz;
     GridSample* s = grid.samples;
     float z = -1.0f;

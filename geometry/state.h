@@ -1,4 +1,5 @@
-// Every piece of the geometry subsystem's mutable state. All of it belongs to the
+// The geometry subsystem's mutable state: one record, private to this folder (other
+// folders use the functions of the public headers). All of it belongs to the
 // main thread (the audio thread touches only music/). Start-up fills the first
 // group; the second changes while frames are drawn, as the field objects and the
 // trail rebuild their meshes and the behaviours choose materials.
@@ -12,38 +13,41 @@
 #include <cstdint>
 #include <vector>
 
-// --- Filled once at start-up, read-only afterwards.
-extern float* fieldSineTable;           // 8192 entries, sin of a running single-precision angle, two periods
-extern float* falloffTable;             // 512 entries, (1 - (k - 1)/512)^2 for k >= 1, entry 0 = 1
-extern uint8_t cubeCaseBytes[256][16];  // per configuration: triangle count (0..5), then three cube edges per triangle
-extern int meshStoreCount;              // entries of meshStore: 132 with the shipped table
-extern int vertexBufferCount;           // entries of vertexBuffer: 179244 with the shipped table
-extern int nextMesh;                    // store number the next allocateMeshIndices serves
-extern float (*glyphBoxes)[4];          // glyphCount boxes (x0, y0, x1, y1) in glyph order, from generateGlyph
-extern GlyphStream glyphFont;           // the stream generateGlyph reads; setGlyphFont points and rewinds it
-extern int glyphBoxCursor;              // next record of glyphBoxes that generateGlyph fills
-extern int glyphQuadCounter;            // glyph of the next quad generateGlyphQuad makes
+struct GeometryState {
+    // --- Filled once at start-up, read-only afterwards.
+    float* fieldSineTable;           // 8192 entries, sin of a running single-precision angle, two periods
+    float* falloffTable;             // 512 entries, (1 - (k - 1)/512)^2 for k >= 1, entry 0 = 1
+    uint8_t cubeCaseBytes[256][16];  // per configuration: triangle count (0..5), then three cube edges per triangle
+    int meshStoreCount;              // entries of meshStore: 132 with the shipped table
+    int vertexBufferCount;           // entries of vertexBuffer: 179244 with the shipped table
+    int nextMesh;                    // store number the next allocateMeshIndices serves
+    float (*glyphBoxes)[4];          // glyphCount boxes (x0, y0, x1, y1) in glyph order, from generateGlyph
+    GlyphStream glyphFont;           // the stream generateGlyph reads; setGlyphFont points and rewinds it
+    int glyphBoxCursor;              // next record of glyphBoxes that generateGlyph fills
+    int glyphQuadCounter;            // glyph of the next quad generateGlyphQuad makes
 
-// --- Changes while frames are drawn. The arrays are allocated at start-up and
-// never move; their contents change.
-extern Mesh* meshStore;       // one entry per mesh of meshGenerators; rebuilt meshes get new indices and materials
-extern Vertex* vertexBuffer;  // every mesh's slots back to back; rebuilt meshes rewrite their slots
-// The six shared grids: every polygonization rewrites the samples; the trail's grid
-// keeps its values from frame to frame.
-extern FieldGrid* fieldGrids[fieldGridCount];
-extern float fieldP[3];   // p1, p2, p3: set by polygonizeField / addFieldToGrid, kept afterwards
-extern float fieldQ[3];   // q1, q2, q3: the second centre or the turn of the two-centre fields
-extern float fieldScale;  // field coordinates to positions; set by polygonizeField and polygonizeGrid
+    // --- Changes while frames are drawn. The arrays are allocated at start-up and
+    // never move; their contents change.
+    Mesh* meshStore;       // one entry per mesh of meshGenerators; rebuilt meshes get new indices and materials
+    Vertex* vertexBuffer;  // every mesh's slots back to back; rebuilt meshes rewrite their slots
+    // The six shared grids: every polygonization rewrites the samples; the trail's grid
+    // keeps its values from frame to frame.
+    FieldGrid* fieldGrids[fieldGridCount];
+    float fieldP[3];   // p1, p2, p3: set by polygonizeField / addFieldToGrid, kept afterwards
+    float fieldQ[3];   // q1, q2, q3: the second centre or the turn of the two-centre fields
+    float fieldScale;  // field coordinates to positions; set by polygonizeField and polygonizeGrid
 
-// Scratch of the polygonizer and the batched swirls, changed by every polygonization:
-// grown on first use, so a grid polygonized at start-up never allocates again per
-// frame. Nothing they keep between calls changes a result (the memos hold only true
-// values): they save time and nothing else.
-extern std::vector<float> gridColumnXs;        // x of every sample column: running single-precision sums from -1
-extern std::vector<float> gridRowYs;           // y of every sample row, the same way
-extern std::vector<float> gridSlabZs;          // z of every sample slab, the same way
-extern std::vector<float> gridSlabValues;      // one slab of field values from a slab function
-extern SwirlColumnTerms firstSwirlColumns;     // per-column terms of the first (or only) swirl of a slab
-extern SwirlColumnTerms secondSwirlColumns;    // per-column terms of the crossed swirl
-extern AngleMemo probeSineMemo;                // sines the swirl probes took, by angle
-extern AngleMemo probeCosineMemo;              // cosines the swirl probes took, by angle
+    // Scratch of the polygonizer and the batched swirls, changed by every polygonization:
+    // grown on first use, so a grid polygonized at start-up never allocates again per
+    // frame. Nothing they keep between calls changes a result (the memos hold only true
+    // values): they save time and nothing else.
+    std::vector<float> gridColumnXs;        // x of every sample column: running single-precision sums from -1
+    std::vector<float> gridRowYs;           // y of every sample row, the same way
+    std::vector<float> gridSlabZs;          // z of every sample slab, the same way
+    std::vector<float> gridSlabValues;      // one slab of field values from a slab function
+    SwirlColumnTerms firstSwirlColumns;     // per-column terms of the first (or only) swirl of a slab
+    SwirlColumnTerms secondSwirlColumns;    // per-column terms of the crossed swirl
+    AngleMemo probeSineMemo{0.0};           // sin(+0) = +0 exactly; sines the swirl probes took, by angle
+    AngleMemo probeCosineMemo{1.0};         // cos(+0) = 1 exactly; cosines the swirl probes took, by angle
+};
+extern GeometryState geometryState;

@@ -11,8 +11,8 @@
 
 inline float swirlFalloff(float x, float z) { return falloff(x * x + z * z); }
 // The library's double sine and cosine of the single-precision angles.
-inline double swirlSine(float e) { return std::sin(static_cast<double>(4.0f * (e + fieldP[0]))); }
-inline double swirlCosine(float y) { return std::cos(static_cast<double>(8.0f * (y + fieldP[1]))); }
+inline double swirlSine(float e) { return std::sin(static_cast<double>(4.0f * (e + geometryState.fieldP[0]))); }
+inline double swirlCosine(float y) { return std::cos(static_cast<double>(8.0f * (y + geometryState.fieldP[1]))); }
 inline float swirlValue(float e, double sine, double cosine, float y, float z) {
     const double twist = sine * cosine - 1.25;
     return static_cast<float>((2.0f * e + (z + 1.0f) * twist) * (1.0f - y * y));

@@ -23,7 +23,7 @@ void plasmaOperation(uint8_t* texels, int edge, int p1, int p2, ChannelSource) {
     const int wrap = edge - 1;  // edge is a power of two: AND wraps, negatives included
     auto at = [&](int y, int x) -> uint8_t& { return texels[(y & wrap) * edge + (x & wrap)]; };
     at(0, 0) = 128;
-    randomState = static_cast<uint32_t>(p1);
+    textureState.randomState = static_cast<uint32_t>(p1);
     int c = p2;
     int s = edge;
     do {
@@ -50,9 +50,9 @@ void sineBumpOperation(uint8_t* texels, int edge, int, int, ChannelSource) {
     // Half a turn across the channel: sin rises from 0 at the first texel to 1 mid-way.
     const int step = sineTableSize / (2 * edge);
     for (int y = 0; y < edge; y++) {
-        const double sy = channelSineTable[(y * step) % sineTableSize];
+        const double sy = textureState.channelSineTable[(y * step) % sineTableSize];
         for (int x = 0; x < edge; x++) {
-            const double sx = channelSineTable[(x * step) % sineTableSize];
+            const double sx = textureState.channelSineTable[(x * step) % sineTableSize];
             texels[y * edge + x] = static_cast<uint8_t>(static_cast<int>(255.0 * sx * sy));
         }
     }
@@ -72,9 +72,9 @@ void remapOperation(uint8_t* texels, int edge, int p1, int p2, ChannelSource sou
 void cellsOperation(uint8_t* texels, int edge, int p1, int p2, ChannelSource) {
     const int cell = 1 << p2;
     const int m = cell - 1;
-    randomState = static_cast<uint32_t>(p1 & 127);
+    textureState.randomState = static_cast<uint32_t>(p1 & 127);
     nextRandom();
-    const uint32_t hashKey = randomState;  // H: one generator step after the seed
+    const uint32_t hashKey = textureState.randomState;  // H: one generator step after the seed
     const bool flatShade = (p1 & 128) != 0;
     for (int y = 0; y < edge; y++)
         for (int x = 0; x < edge; x++) {

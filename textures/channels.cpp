@@ -44,7 +44,7 @@ const ChannelSpec channelProgram[channelCount] = {
 };
 // clang-format on
 
-const uint8_t* channelTexels(int channel) { return channelStore[channel]; }
+const uint8_t* channelTexels(int channel) { return textureState.channelStore[channel]; }
 
 int channelEdge(int channel) { return 1 << channelProgram[channel].log2Size; }
 
@@ -54,8 +54,8 @@ void buildChannels() {
     for (int n = 0; n < channelCount; n++) {
         const ChannelSpec& spec = channelProgram[n];
         const int edge = channelEdge(n);
-        std::memset(channelStore[n], 0, sizeof channelStore[n]);
-        channelOperations[spec.operation](channelStore[n], edge, spec.parameter1, spec.parameter2,
+        std::memset(textureState.channelStore[n], 0, sizeof textureState.channelStore[n]);
+        channelOperations[spec.operation](textureState.channelStore[n], edge, spec.parameter1, spec.parameter2,
                                           channelTexels);
     }
 }

@@ -3,7 +3,7 @@
 #include "textures/state.h"
 
 int32_t nextRandom() {
-    randomState = 0x19F12345u - randomState * 0x668A8677u;
+    textureState.randomState = 0x19F12345u - textureState.randomState * 0x668A8677u;
     // Arithmetic shift of the signed word: the sign of the state is the sign of the result.
-    return static_cast<int32_t>(randomState) >> 16;
+    return static_cast<int32_t>(textureState.randomState) >> 16;
 }

@@ -8,7 +8,7 @@ void buildSineTable() {
     const float step = static_cast<float>(M_PI / 1024.0);  // 0.0030679617
     float angle = 0.0f;
     for (int k = 0; k < sineTableSize; k++) {
-        channelSineTable[k] = static_cast<float>(std::sin(static_cast<double>(angle)));
+        textureState.channelSineTable[k] = static_cast<float>(std::sin(static_cast<double>(angle)));
         angle = angle + step;
     }
 }

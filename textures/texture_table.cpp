@@ -11,7 +11,7 @@
 #include <memory>
 
 Material& textureSlot(int slot) {
-    return textureTable[slot];
+    return textureState.textureTable[slot];
 }
 
 void buildTextureTable() { buildTextureTableFrom(productionTexelSources()); }
@@ -26,7 +26,7 @@ void buildTextureTableFrom(const TexelSources& sources) {
         GLuint name = 0;
         glGenTextures(1, &name);
         if (name == 0) platformExit(3);
-        textureTable[slot] = {name, descriptor.flags};
+        textureState.textureTable[slot] = {name, descriptor.flags};
 
         glBindTexture(GL_TEXTURE_2D, name);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);  // vertex colour times texel

@@ -81,9 +81,9 @@ void computeToneMap(const ToneMapSpec& spec, uint8_t out[256]) {
 }
 
 void buildToneMaps() {
-    for (int m = 0; m < toneMapCount; m++) computeToneMap(toneMapSpecs[m], toneMaps[m]);
+    for (int m = 0; m < toneMapCount; m++) computeToneMap(toneMapSpecs[m], textureState.toneMaps[m]);
 }
 
-uint8_t toneMap(int m, uint8_t v) { return m == 0 ? v : toneMaps[m - 1][v]; }
+uint8_t toneMap(int m, uint8_t v) { return m == 0 ? v : textureState.toneMaps[m - 1][v]; }
 
-const uint8_t* toneMapEntries(int m) { return m == 0 ? identityMap.entries : toneMaps[m - 1]; }
+const uint8_t* toneMapEntries(int m) { return m == 0 ? identityMap.entries : textureState.toneMaps[m - 1]; }

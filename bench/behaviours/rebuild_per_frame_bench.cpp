@@ -42,7 +42,7 @@ void animatedIsosurfaceRow3(benchmark::State& state) {
     object.mesh = 36;
     const float t = static_cast<float>(state.range(0));
     for (auto _ : state) AnimatedIsosurface(&object, 3, t);
-    state.counters["triangles"] = meshStore[36].indexCount / 3;
+    state.counters["triangles"] = geometryState.meshStore[36].indexCount / 3;
 }
 BENCHMARK(animatedIsosurfaceRow3)->Arg(0)->Arg(400)->Arg(800)->Arg(1200)->Arg(2000)->Apply(singleCalls);
 
@@ -58,7 +58,7 @@ void isoTrail(benchmark::State& state) {
         IsoTrail(&object, row, t);
         t += 2;
     }
-    state.counters["triangles"] = meshStore[36].indexCount / 3;
+    state.counters["triangles"] = geometryState.meshStore[36].indexCount / 3;
 }
 BENCHMARK(isoTrail)->Arg(0)->Arg(1)->Apply(singleCalls);
 

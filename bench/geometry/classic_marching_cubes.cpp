@@ -57,7 +57,7 @@ void classicMarchingCubes(const FieldGrid& grid, float level, Soup& soup) {
                         }
                     }
                 }
-                const uint8_t* row = cubeCaseBytes[configuration];
+                const uint8_t* row = geometryState.cubeCaseBytes[configuration];
                 for (int t = 0; t < row[0]; t++) {
                     for (int v = 0; v < 3; v++) {
                         const float* p = vertex[row[1 + 3 * t + v]];
@@ -84,7 +84,7 @@ void classicMarchingCubesGrid5(benchmark::State& state) {
     mesh.vertexCount = 1 << 15;
     const IsosurfaceRecord& r = isosurfaceRecords[11];
     const float level = r.level255 * 0.003921569f;
-    FieldGrid& grid = *fieldGrids[5];
+    FieldGrid& grid = *geometryState.fieldGrids[5];
     polygonizeField(grid, mesh, fieldFunctions[10], level, r.p1, r.p2, r.p3, r.scale);
     Soup soup;
     soup.positions.resize(size_t(64) * 64 * 28 * 5 * 9);

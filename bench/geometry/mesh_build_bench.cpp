@@ -22,20 +22,20 @@
 namespace {
 
 void releaseMeshBuild(bool lists) {
-    for (int n = 0; n < meshStoreCount; n++) {
-        if (lists) glDeleteLists(meshStore[n].displayList, 1);
-        std::free(meshStore[n].indices);
+    for (int n = 0; n < geometryState.meshStoreCount; n++) {
+        if (lists) glDeleteLists(geometryState.meshStore[n].displayList, 1);
+        std::free(geometryState.meshStore[n].indices);
     }
-    std::free(meshStore);
-    std::free(vertexBuffer);
-    std::free(glyphBoxes);
-    for (FieldGrid*& grid : fieldGrids) {
+    std::free(geometryState.meshStore);
+    std::free(geometryState.vertexBuffer);
+    std::free(geometryState.glyphBoxes);
+    for (FieldGrid*& grid : geometryState.fieldGrids) {
         std::free(grid->samples);
         std::free(grid);
         grid = nullptr;
     }
-    std::free(fieldSineTable);
-    std::free(falloffTable);
+    std::free(geometryState.fieldSineTable);
+    std::free(geometryState.falloffTable);
 }
 
 void buildEverything(bool lists) {

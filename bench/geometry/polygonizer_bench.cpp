@@ -50,7 +50,7 @@ void reportCells(benchmark::State& state, const FieldGrid& grid, const Mesh& mes
 void polygonizeFieldGrid5(benchmark::State& state) {
     Fixture& f = fixture();
     const IsosurfaceRecord& r = isosurfaceRecords[11];
-    FieldGrid& grid = *fieldGrids[5];
+    FieldGrid& grid = *geometryState.fieldGrids[5];
     for (auto _ : state) {
         polygonizeField(grid, f.mesh, fieldFunctions[10], r.level255 * 0.003921569f, r.p1, r.p2, r.p3, r.scale);
         benchmark::DoNotOptimize(f.mesh.indexCount);
@@ -64,7 +64,7 @@ BENCHMARK(polygonizeFieldGrid5)->Unit(benchmark::kMillisecond)->Apply(repeatedWi
 void polygonizeGridGrid5(benchmark::State& state) {
     Fixture& f = fixture();
     const IsosurfaceRecord& r = isosurfaceRecords[11];
-    FieldGrid& grid = *fieldGrids[5];
+    FieldGrid& grid = *geometryState.fieldGrids[5];
     polygonizeField(grid, f.mesh, fieldFunctions[10], r.level255 * 0.003921569f, r.p1, r.p2, r.p3, r.scale);
     for (auto _ : state) {
         polygonizeGrid(grid, f.mesh, r.level255 * 0.003921569f, r.scale);
@@ -77,7 +77,7 @@ BENCHMARK(polygonizeGridGrid5)->Unit(benchmark::kMillisecond)->Apply(repeatedWit
 // The run-time users: the field object's 28^3 grid and the trail's 32^3 grid.
 void polygonizeFieldGrid4Swirl(benchmark::State& state) {
     Fixture& f = fixture();
-    FieldGrid& grid = *fieldGrids[4];
+    FieldGrid& grid = *geometryState.fieldGrids[4];
     float phase = 0.0f;
     for (auto _ : state) {
         polygonizeField(grid, f.mesh, fieldFunctions[13], 0.5f, phase, -0.46f, 0.36f, 1.0f);
@@ -90,10 +90,10 @@ BENCHMARK(polygonizeFieldGrid4Swirl)->Unit(benchmark::kMillisecond)->Apply(repea
 
 void trailFrameGrid3(benchmark::State& state) {
     Fixture& f = fixture();
-    FieldGrid& grid = *fieldGrids[3];
-    fieldQ[0] = 0.3f;
-    fieldQ[1] = 0.1f;
-    fieldQ[2] = -0.2f;
+    FieldGrid& grid = *geometryState.fieldGrids[3];
+    geometryState.fieldQ[0] = 0.3f;
+    geometryState.fieldQ[1] = 0.1f;
+    geometryState.fieldQ[2] = -0.2f;
     float t = 0.0f;
     for (auto _ : state) {
         scaleGrid(grid, 0.9f);

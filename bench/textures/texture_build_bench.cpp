@@ -59,7 +59,7 @@ void channelsAndTextureTable(benchmark::State& state) {
         buildTextureTable();
         glFinish();
         state.PauseTiming();
-        for (Material& m : textureTable) glDeleteTextures(1, &m.texture);
+        for (Material& m : textureState.textureTable) glDeleteTextures(1, &m.texture);
         state.ResumeTiming();
     }
     headlessCloseGl();

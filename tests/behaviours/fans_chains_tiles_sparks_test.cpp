@@ -156,13 +156,13 @@ TEST(WavingSpoke, ChainSegmentSettlesBetweenFixedNeighbours) {
 class Sparks : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedRandom = randomState;
+        savedRandom = textureState.randomState;
         savedAngle = behaviourState.sparkOrbitAngle;
-        randomState = 0;
+        textureState.randomState = 0;
         behaviourState.sparkOrbitAngle = 0.0f;
     }
     void TearDown() override {
-        randomState = savedRandom;
+        textureState.randomState = savedRandom;
         behaviourState.sparkOrbitAngle = savedAngle;
     }
     static SceneObject launched(float x, float y, float z) {
@@ -208,7 +208,7 @@ TEST_F(Sparks, StepPullsTowardsTheCentreAndColoursByDistance) {
         EXPECT_EQ(o.colour[1], c.green) << c.what;
         EXPECT_EQ(o.colour[2], c.blue) << c.what;
         EXPECT_EQ(o.colour[3], 96) << c.what;
-        EXPECT_EQ(randomState, 0u) << c.what << ": a launched spark draws no random numbers";
+        EXPECT_EQ(textureState.randomState, 0u) << c.what << ": a launched spark draws no random numbers";
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(Sparks, LaunchesContinueTheGeneratorAndTurnThePlane) {
         EXPECT_EQ(o.started, 1) << "launch " << n;
         EXPECT_NEAR(behaviourState.sparkOrbitAngle, expected[n].angleAfter, 1e-6) << "launch " << n;
     }
-    EXPECT_EQ(randomState, 0x4388A376u);  // six draws from 0
+    EXPECT_EQ(textureState.randomState, 0x4388A376u);  // six draws from 0
 }
 
 // The first draw launches, offsets the launch by the centre, and then steps; later
@@ -268,9 +268,9 @@ TEST_F(Sparks, FirstDrawLaunchesAroundTheCentreOnce) {
     EXPECT_NEAR(o.state[2], 0.0018234f, 1e-6);
     EXPECT_NEAR(o.position[0], 1.4302756f, 1e-6);
     EXPECT_EQ(o.colour[1], 139);  // trunc(0.546275 x 255)
-    const uint32_t stateAfterLaunch = randomState;
+    const uint32_t stateAfterLaunch = textureState.randomState;
     for (float t : {1.0f, 2.0f, 5000.0f}) AttractedSpark(&o, 1, t);
-    EXPECT_EQ(randomState, stateAfterLaunch);
+    EXPECT_EQ(textureState.randomState, stateAfterLaunch);
     EXPECT_NEAR(behaviourState.sparkOrbitAngle, 1.57075f, 1e-6);
 }
 
@@ -291,13 +291,13 @@ protected:
         glVertex3f(0.0f, 0.0f, 0.0f);
         glEnd();
         glEndList();
-        savedStore = meshStore;
+        savedStore = geometryState.meshStore;
         for (Mesh& m : meshes) m = Mesh{};
         meshes[3].displayList = list;  // the other meshes' list 0 draws nothing
-        meshStore = meshes;
+        geometryState.meshStore = meshes;
     }
     static void TearDownTestSuite() {
-        meshStore = savedStore;
+        geometryState.meshStore = savedStore;
         headlessCloseGl();
     }
     void SetUp() override {

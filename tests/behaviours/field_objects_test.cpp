@@ -69,12 +69,12 @@ protected:
 TEST_F(FieldObjectOnContent, Row3AtTimeZeroPolygonizesTheStillEggBoxMirrored) {
     SceneObject object = objectOnMesh36();
     updateFieldObject(&object, 3, 0);
-    EXPECT_FLOAT_EQ(fieldP[0], 0.0f);
-    EXPECT_FLOAT_EQ(fieldP[1], 0.0f);
-    EXPECT_FLOAT_EQ(fieldP[2], 0.0f);
-    EXPECT_FLOAT_EQ(fieldScale, -32.0f);
-    const Mesh& mesh = meshStore[36];
-    EXPECT_EQ(mesh.material, &textureTable[11]);
+    EXPECT_FLOAT_EQ(geometryState.fieldP[0], 0.0f);
+    EXPECT_FLOAT_EQ(geometryState.fieldP[1], 0.0f);
+    EXPECT_FLOAT_EQ(geometryState.fieldP[2], 0.0f);
+    EXPECT_FLOAT_EQ(geometryState.fieldScale, -32.0f);
+    const Mesh& mesh = geometryState.meshStore[36];
+    EXPECT_EQ(mesh.material, &textureState.textureTable[11]);
     ASSERT_GT(mesh.indexCount, 0);
     EXPECT_EQ(mesh.indexCount % 3, 0);
     for (int k = 0; k < mesh.indexCount; k++) {
@@ -100,9 +100,9 @@ TEST_F(FieldObjectOnContent, ParametersMoveWithTime) {
     for (const Case& c : cases) {
         SceneObject object = objectOnMesh36();
         updateFieldObject(&object, c.row, c.t);
-        for (int k = 0; k < 3; k++) EXPECT_NEAR(fieldP[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
-        EXPECT_FLOAT_EQ(fieldScale, c.scale) << "row " << c.row;
-        EXPECT_EQ(meshStore[36].material, &textureTable[c.slot]) << "row " << c.row;
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(geometryState.fieldP[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
+        EXPECT_FLOAT_EQ(geometryState.fieldScale, c.scale) << "row " << c.row;
+        EXPECT_EQ(geometryState.meshStore[36].material, &textureState.textureTable[c.slot]) << "row " << c.row;
     }
 }
 
@@ -113,15 +113,15 @@ TEST_F(FieldObjectOnContent, RepaintsEverySlotGreyWithTheRowsAlpha) {
         int alpha;
     };
     const Case cases[] = {{3, 0, 0}, {3, 800, 52}, {3, 2000, 255}, {4, 800, 255}};
-    const Mesh& mesh = meshStore[36];
+    const Mesh& mesh = geometryState.meshStore[36];
     for (const Case& c : cases) {
         // Paint the slots first, so that unused ones show whether they were repainted.
-        for (int k = 0; k < mesh.vertexCount; k++) std::memset(vertexBuffer[mesh.firstVertex + k].colour, 7, 4);
+        for (int k = 0; k < mesh.vertexCount; k++) std::memset(geometryState.vertexBuffer[mesh.firstVertex + k].colour, 7, 4);
         SceneObject object = objectOnMesh36();
         AnimatedIsosurface(&object, c.row, c.t);
         int lowest = 255, highest = 0;
         for (int k = 0; k < mesh.vertexCount; k++) {
-            const uint8_t* colour = vertexBuffer[mesh.firstVertex + k].colour;
+            const uint8_t* colour = geometryState.vertexBuffer[mesh.firstVertex + k].colour;
             ASSERT_EQ(colour[3], c.alpha) << "row " << c.row << " t=" << c.t << " slot " << k;
             ASSERT_TRUE(colour[0] == colour[1] && colour[1] == colour[2]) << "slot " << k;
             lowest = std::min<int>(lowest, colour[0]);
@@ -136,12 +136,12 @@ TEST_F(FieldObjectOnContent, RepaintsEverySlotGreyWithTheRowsAlpha) {
 TEST_F(FieldObjectOnContent, OutgoingSceneChangesNothing) {
     SceneObject object = objectOnMesh36();
     AnimatedIsosurface(&object, 3, 1000);
-    meshStore[36].material = &textureTable[5];
-    const RebuildState before = RebuildState::of(36, *fieldGrids[4]);
+    geometryState.meshStore[36].material = &textureState.textureTable[5];
+    const RebuildState before = RebuildState::of(36, *geometryState.fieldGrids[4]);
     timelineState.drawingOutgoingScene = true;
     AnimatedIsosurface(&object, 3, 1500);
     updateFieldObject(&object, 0, 1500);
-    EXPECT_TRUE(RebuildState::of(36, *fieldGrids[4]) == before);
+    EXPECT_TRUE(RebuildState::of(36, *geometryState.fieldGrids[4]) == before);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 class IsoTrailOnContent : public StartedContent {
 protected:
-    static FieldGrid& grid() { return *fieldGrids[isoTrailGrid]; }
+    static FieldGrid& grid() { return *geometryState.fieldGrids[isoTrailGrid]; }
     static int sampled() { return (grid().nx + 1) * (grid().ny + 1) * (grid().nz + 1); }
     static SceneObject trailObject() { return freshObjectOfMesh(36); }
 };
@@ -45,8 +45,8 @@ TEST_F(IsoTrailOnContent, TwinBlobsSetBothCentres) {
     for (const Case& c : cases) {
         TwinBlobMotion(*scratch, c.t);
         for (int k = 0; k < 3; k++) {
-            EXPECT_NEAR(fieldP[k], c.p[k], 1e-6f) << "t=" << c.t << " p" << k + 1;
-            EXPECT_NEAR(fieldQ[k], c.q[k], 1e-6f) << "t=" << c.t << " q" << k + 1;
+            EXPECT_NEAR(geometryState.fieldP[k], c.p[k], 1e-6f) << "t=" << c.t << " p" << k + 1;
+            EXPECT_NEAR(geometryState.fieldQ[k], c.q[k], 1e-6f) << "t=" << c.t << " q" << k + 1;
         }
     }
 }
@@ -54,14 +54,14 @@ TEST_F(IsoTrailOnContent, TwinBlobsSetBothCentres) {
 // At t = 100: q = (sin 1.1, cos 1.1), p = (sin 1.5, cos 1.5, 0.25 sin 6.2); q3 stays.
 TEST_F(IsoTrailOnContent, SpinningRingTurnsAndLeavesQ3) {
     FieldGrid* scratch = createFieldGrid(2, 2, 2);
-    fieldQ[2] = 0.625f;
+    geometryState.fieldQ[2] = 0.625f;
     SpinningRingMotion(*scratch, 100);
-    EXPECT_NEAR(fieldQ[0], 0.89120737f, 1e-6f);
-    EXPECT_NEAR(fieldQ[1], 0.45359610f, 1e-6f);
-    EXPECT_FLOAT_EQ(fieldQ[2], 0.625f);
-    EXPECT_NEAR(fieldP[0], 0.99749499f, 1e-6f);
-    EXPECT_NEAR(fieldP[1], 0.07073720f, 1e-6f);
-    EXPECT_NEAR(fieldP[2], -0.02077240f, 1e-6f);
+    EXPECT_NEAR(geometryState.fieldQ[0], 0.89120737f, 1e-6f);
+    EXPECT_NEAR(geometryState.fieldQ[1], 0.45359610f, 1e-6f);
+    EXPECT_FLOAT_EQ(geometryState.fieldQ[2], 0.625f);
+    EXPECT_NEAR(geometryState.fieldP[0], 0.99749499f, 1e-6f);
+    EXPECT_NEAR(geometryState.fieldP[1], 0.07073720f, 1e-6f);
+    EXPECT_NEAR(geometryState.fieldP[2], -0.02077240f, 1e-6f);
 }
 
 // With time held still every draw computes v := factor v + f, whose fixed point is
@@ -89,21 +89,21 @@ TEST_F(IsoTrailOnContent, ConvergesToTheFieldOverOneMinusTheFading) {
             checked += f > 0.01f;
         }
         EXPECT_GT(checked, 0) << "row " << c.row << ": the samples checked must include the shape";
-        EXPECT_GT(meshStore[36].indexCount, 0) << "row " << c.row;
+        EXPECT_GT(geometryState.meshStore[36].indexCount, 0) << "row " << c.row;
     }
 }
 
 TEST_F(IsoTrailOnContent, SetsSlot18AsTheMeshMaterial) {
-    meshStore[36].material = &textureTable[3];
+    geometryState.meshStore[36].material = &textureState.textureTable[3];
     SceneObject object = trailObject();
     IsoTrail(&object, 1, 0);
-    EXPECT_EQ(meshStore[36].material, &textureTable[18]);
+    EXPECT_EQ(geometryState.meshStore[36].material, &textureState.textureTable[18]);
 }
 
 TEST_F(IsoTrailOnContent, OutgoingSceneLeavesMeshAndGridUntouched) {
     SceneObject object = trailObject();
     IsoTrail(&object, 0, 40);  // a surface to keep
-    meshStore[36].material = &textureTable[3];
+    geometryState.meshStore[36].material = &textureState.textureTable[3];
     const RebuildState before = RebuildState::of(36, grid());
     timelineState.drawingOutgoingScene = true;
     IsoTrail(&object, 0, 90);

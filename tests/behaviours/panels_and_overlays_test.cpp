@@ -222,9 +222,9 @@ TEST_F(AnchoredPanels, ScrollingPanelLeavesTheIdentityTextureMatrix) {
 
 TEST_F(AnchoredPanels, AlphaWaveRewritesOnlyItsMeshsAlphas) {
     setCamera(1.0f, 0);
-    const Mesh& mesh = meshStore[31];
+    const Mesh& mesh = geometryState.meshStore[31];
     ASSERT_GT(mesh.vertexCount, 0);
-    Vertex* first = vertexBuffer + mesh.firstVertex;
+    Vertex* first = geometryState.vertexBuffer + mesh.firstVertex;
     Vertex* after = first + mesh.vertexCount;  // the next mesh's first slot
     const std::vector<Vertex> before(first, after + 1);
     SceneObject object = freshObjectOfMesh(31);

@@ -42,9 +42,9 @@ struct RebuildState {
     std::vector<GridSample> samples;
 
     static RebuildState of(int meshNumber, const FieldGrid& grid) {
-        const Mesh& m = meshStore[meshNumber];
+        const Mesh& m = geometryState.meshStore[meshNumber];
         return RebuildState{m, {m.indices, m.indices + m.indexCapacity},
-                            {vertexBuffer + m.firstVertex, vertexBuffer + m.firstVertex + m.vertexCount},
+                            {geometryState.vertexBuffer + m.firstVertex, geometryState.vertexBuffer + m.firstVertex + m.vertexCount},
                             {grid.samples, grid.samples + (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2)}};
     }
     bool operator==(const RebuildState& other) const {

@@ -14,7 +14,7 @@ namespace {
 using Triangle = std::array<int, 3>;
 
 std::vector<Triangle> trianglesOf(int configuration) {
-    const uint8_t* row = cubeCaseBytes[configuration];
+    const uint8_t* row = geometryState.cubeCaseBytes[configuration];
     std::vector<Triangle> triangles;
     for (int t = 0; t < row[0]; t++) triangles.push_back({row[1 + 3 * t], row[2 + 3 * t], row[3 + 3 * t]});
     return triangles;
@@ -44,8 +44,8 @@ TEST_F(CubeCases, ExamplesComeOutInTheDerivedOrder) {
 TEST_F(CubeCases, TriangleCountsHaveTheirDistribution) {
     int histogram[6] = {};
     for (int c = 0; c < 256; c++) {
-        ASSERT_LE(cubeCaseBytes[c][0], 5) << c;
-        histogram[cubeCaseBytes[c][0]]++;
+        ASSERT_LE(geometryState.cubeCaseBytes[c][0], 5) << c;
+        histogram[geometryState.cubeCaseBytes[c][0]]++;
     }
     const int expected[6] = {2, 16, 50, 80, 76, 32};
     for (int n = 0; n < 6; n++) EXPECT_EQ(histogram[n], expected[n]) << n << " triangles";

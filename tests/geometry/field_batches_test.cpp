@@ -21,9 +21,9 @@ TEST(FieldBatches, SlabsMatchThePointFunctionsBitForBit) {
         const FieldSlabFunction slab = fieldSlabFunction(f);
         ASSERT_NE(slab, nullptr) << number;
         for (int round = 0; round < 20; round++) {
-            fieldP[0] = any(random);
-            fieldP[1] = any(random);
-            fieldP[2] = any(random);
+            geometryState.fieldP[0] = any(random);
+            geometryState.fieldP[1] = any(random);
+            geometryState.fieldP[2] = any(random);
             const int columns = 3 + round, rows = 2 + round / 2;
             std::vector<float> xs(columns), ys(rows), out(columns * rows);
             for (float& x : xs) x = any(random);
@@ -55,8 +55,8 @@ TEST(FieldBatches, ProbesMatchThePointFunctionsBitForBit) {
         const FieldProbeFunction probe = fieldProbeFunction(f);
         ASSERT_NE(probe, nullptr) << number;
         for (int round = 0; round < 200; round++) {
-            fieldP[0] = any(random);
-            fieldP[1] = any(random);
+            geometryState.fieldP[0] = any(random);
+            geometryState.fieldP[1] = any(random);
             // Grid-like points too, where coordinates coincide and -0 meets +0.
             const float x = round % 3 == 0 ? 0.0f : any(random);
             const float y = round % 5 == 0 ? -0.0f : any(random);

@@ -14,14 +14,14 @@ class FieldFunctions : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { buildLookupTables(); }
     void setP(float p1, float p2, float p3) {
-        fieldP[0] = p1;
-        fieldP[1] = p2;
-        fieldP[2] = p3;
+        geometryState.fieldP[0] = p1;
+        geometryState.fieldP[1] = p2;
+        geometryState.fieldP[2] = p3;
     }
     void setQ(float q1, float q2, float q3) {
-        fieldQ[0] = q1;
-        fieldQ[1] = q2;
-        fieldQ[2] = q3;
+        geometryState.fieldQ[0] = q1;
+        geometryState.fieldQ[1] = q2;
+        geometryState.fieldQ[2] = q3;
     }
 };
 

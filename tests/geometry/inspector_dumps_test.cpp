@@ -31,8 +31,8 @@ TEST_F(GeometryDumps, CasesListEveryConfigurationInDerivedOrder) {
     std::string line;
     int c = 0;
     for (; std::getline(lines, line); c++) {
-        std::string expected = std::to_string(c) + ": " + std::to_string(cubeCaseBytes[c][0]);
-        for (int k = 0; k < 3 * cubeCaseBytes[c][0]; k++) expected += " " + std::to_string(cubeCaseBytes[c][1 + k]);
+        std::string expected = std::to_string(c) + ": " + std::to_string(geometryState.cubeCaseBytes[c][0]);
+        for (int k = 0; k < 3 * geometryState.cubeCaseBytes[c][0]; k++) expected += " " + std::to_string(geometryState.cubeCaseBytes[c][1 + k]);
         ASSERT_EQ(line, expected);
     }
     EXPECT_EQ(c, 256);

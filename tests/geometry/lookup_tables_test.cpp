@@ -16,18 +16,18 @@ protected:
 TEST_F(LookupTables, SineTableRunsOnARoundedSinglePrecisionAngle) {
     float angle = 0.0f;
     for (int i = 0; i < 8192; i++) {
-        ASSERT_EQ(fieldSineTable[i], static_cast<float>(std::sin(static_cast<double>(angle)))) << i;
+        ASSERT_EQ(geometryState.fieldSineTable[i], static_cast<float>(std::sin(static_cast<double>(angle)))) << i;
         angle += 0.0015339808f;
     }
-    EXPECT_EQ(fieldSineTable[0], 0.0f);
-    EXPECT_NEAR(fieldSineTable[1024], 1.0f, 1e-6);  // a quarter period later: the cosine view starts at 1
+    EXPECT_EQ(geometryState.fieldSineTable[0], 0.0f);
+    EXPECT_NEAR(geometryState.fieldSineTable[1024], 1.0f, 1e-6);  // a quarter period later: the cosine view starts at 1
 }
 
 TEST_F(LookupTables, FalloffTableIsSquaredSteps) {
-    EXPECT_EQ(falloffTable[0], 1.0f);
-    EXPECT_EQ(falloffTable[1], 1.0f);
-    EXPECT_EQ(falloffTable[2], (511.0f / 512) * (511.0f / 512));
-    EXPECT_EQ(falloffTable[511], (2.0f / 512) * (2.0f / 512));
+    EXPECT_EQ(geometryState.falloffTable[0], 1.0f);
+    EXPECT_EQ(geometryState.falloffTable[1], 1.0f);
+    EXPECT_EQ(geometryState.falloffTable[2], (511.0f / 512) * (511.0f / 512));
+    EXPECT_EQ(geometryState.falloffTable[511], (2.0f / 512) * (2.0f / 512));
 }
 
 TEST_F(LookupTables, TableCosineFollowsTheCosine) {

@@ -28,8 +28,8 @@ protected:
         setUpVertexArrays(4);
         const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         for (int k = 0; k < 4; k++) {
-            vertexBuffer[k].position[0] = corners[k][0];
-            vertexBuffer[k].position[1] = corners[k][1];
+            geometryState.vertexBuffer[k].position[0] = corners[k][0];
+            geometryState.vertexBuffer[k].position[1] = corners[k][1];
         }
         static Mesh store[1];
         static uint32_t indices[6] = {2, 0, 3, 3, 0, 1};
@@ -38,9 +38,9 @@ protected:
         store[0].indexCount = 6;
         store[0].indexCapacity = 6;
         store[0].vertexCount = 4;
-        meshStore = store;
-        meshStoreCount = 1;
-        for (Material& m : textureTable) {
+        geometryState.meshStore = store;
+        geometryState.meshStoreCount = 1;
+        for (Material& m : textureState.textureTable) {
             glGenTextures(1, &m.texture);
             m.flags = 0;
         }
@@ -98,20 +98,20 @@ TEST_F(MaterialChain, ChainsFollowNextPassAndRgbRedirects) {
         {"the last slot cannot chain past the table", {{41, MAT_NEXT_PASS}}, 41, 1, 41},
     };
     for (const Case& c : cases) {
-        for (Material& m : textureTable) m.flags = 0;
-        for (const auto& [slot, flags] : c.flags) textureTable[slot].flags = flags;
-        meshStore[0].material = &textureTable[c.first];
+        for (Material& m : textureState.textureTable) m.flags = 0;
+        for (const auto& [slot, flags] : c.flags) textureState.textureTable[slot].flags = flags;
+        geometryState.meshStore[0].material = &textureState.textureTable[c.first];
         EXPECT_EQ(drawnSamples(), c.passes * pass) << c.what;
-        EXPECT_EQ(boundTexture(), static_cast<GLint>(textureTable[c.lastSlot].texture)) << c.what;
+        EXPECT_EQ(boundTexture(), static_cast<GLint>(textureState.textureTable[c.lastSlot].texture)) << c.what;
     }
 }
 
 TEST_F(MaterialChain, EmptyMeshAppliesItsMaterialButDrawsNothing) {
-    textureTable[5].flags = MAT_NEXT_PASS;
-    meshStore[0].material = &textureTable[5];
-    meshStore[0].indexCount = 0;
+    textureState.textureTable[5].flags = MAT_NEXT_PASS;
+    geometryState.meshStore[0].material = &textureState.textureTable[5];
+    geometryState.meshStore[0].indexCount = 0;
     EXPECT_EQ(drawnSamples(), 0u);
-    EXPECT_EQ(boundTexture(), static_cast<GLint>(textureTable[6].texture));
+    EXPECT_EQ(boundTexture(), static_cast<GLint>(textureState.textureTable[6].texture));
 }
 
 // The whole start-up build with its display lists, on GL, with a stand-in font.
@@ -120,7 +120,7 @@ protected:
     static void SetUpTestSuite() {
         headlessReset();
         ASSERT_TRUE(headlessOpenGl(64, 64));
-        for (Material& m : textureTable) m = Material{};
+        for (Material& m : textureState.textureTable) m = Material{};
         static std::vector<uint8_t> font;
         for (int g = 0; g < glyphCount; g++) {
             const int8_t glyph[] = {4, 2, 0, 0, 0, 40, 40, 40, 40, 0, 0, 1, 2, 0, 2, 3};
@@ -158,40 +158,40 @@ protected:
 const std::array<int, 3> green = {0, 255, 0}, white = {255, 255, 255}, blue = {0, 0, 255};
 
 TEST_F(MeshLists, EveryMeshHasItsOwnList) {
-    EXPECT_EQ(meshStoreCount, 132);
-    for (int n = 0; n < meshStoreCount; n++) {
-        EXPECT_TRUE(glIsList(meshStore[n].displayList)) << n;
+    EXPECT_EQ(geometryState.meshStoreCount, 132);
+    for (int n = 0; n < geometryState.meshStoreCount; n++) {
+        EXPECT_TRUE(glIsList(geometryState.meshStore[n].displayList)) << n;
         if (n > 0) {
-            EXPECT_NE(meshStore[n].displayList, meshStore[n - 1].displayList);
+            EXPECT_NE(geometryState.meshStore[n].displayList, geometryState.meshStore[n - 1].displayList);
         }
     }
     // The colour array is left on after the last mesh without colours.
     EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY));
     GLvoid* pointer = nullptr;
     glGetPointerv(GL_VERTEX_ARRAY_POINTER, &pointer);
-    EXPECT_EQ(pointer, vertexBuffer[0].position);
+    EXPECT_EQ(pointer, geometryState.vertexBuffer[0].position);
     glGetPointerv(GL_COLOR_ARRAY_POINTER, &pointer);
-    EXPECT_EQ(pointer, vertexBuffer[0].colour);
+    EXPECT_EQ(pointer, geometryState.vertexBuffer[0].colour);
     EXPECT_TRUE(glIsEnabled(GL_NORMAL_ARRAY) && glIsEnabled(GL_VERTEX_ARRAY) && glIsEnabled(GL_TEXTURE_COORD_ARRAY));
 }
 
 TEST_F(MeshLists, ListsCarryVertexColoursOnlyWhenCompiledWithThem) {
     // 0: flags 0 but compiled before any mesh without colours, while the array was
     // still off; 16: ListWithoutColours; 2: flags 0, compiled with the array on.
-    EXPECT_EQ(centreAfter([] { glCallList(meshStore[0].displayList); }), green);
-    EXPECT_EQ(centreAfter([] { glCallList(meshStore[16].displayList); }), green);
-    EXPECT_EQ(centreAfter([] { glCallList(meshStore[2].displayList); }), white);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[0].displayList); }), green);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[16].displayList); }), green);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[2].displayList); }), white);
 }
 
 TEST_F(MeshLists, LaterVertexChangesShowInDrawMeshNotInTheList) {
-    const Mesh& mesh = meshStore[2];
+    const Mesh& mesh = geometryState.meshStore[2];
     for (int k = 0; k < mesh.vertexCount; k++) {
-        uint8_t* colour = vertexBuffer[mesh.firstVertex + k].colour;
+        uint8_t* colour = geometryState.vertexBuffer[mesh.firstVertex + k].colour;
         colour[0] = 0, colour[1] = 0, colour[2] = 255;
     }
     glEnableClientState(GL_COLOR_ARRAY);
     EXPECT_EQ(centreAfter([] { drawMesh(2); }), blue);
-    EXPECT_EQ(centreAfter([] { glCallList(meshStore[2].displayList); }), white);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[2].displayList); }), white);
 }
 
 }  // namespace

@@ -73,15 +73,15 @@ float constantLow(float, float, float) { return -2.0f; }
 TEST_F(Polygonizer, UniformFieldsMakeNothing) {
     for (FieldFunction f : {constantHigh, constantLow}) {
         Mesh mesh = makeMesh(100, 50, 300);
-        vertexBuffer[100].position[0] = 7.0f;
-        polygonizeField(*fieldGrids[0], mesh, f, 0.5f, 0, 0, 0, 1.0f);
+        geometryState.vertexBuffer[100].position[0] = 7.0f;
+        polygonizeField(*geometryState.fieldGrids[0], mesh, f, 0.5f, 0, 0, 0, 1.0f);
         EXPECT_EQ(mesh.indexCount, 0);
-        EXPECT_EQ(vertexBuffer[100].position[0], 7.0f);  // no vertex written
+        EXPECT_EQ(geometryState.vertexBuffer[100].position[0], 7.0f);  // no vertex written
     }
 }
 
 TEST_F(Polygonizer, OneInsideSampleGivesEightTrianglesOnSixVertices) {
-    FieldGrid& grid = *fieldGrids[0];
+    FieldGrid& grid = *geometryState.fieldGrids[0];
     setSamples(grid, {{2, 2, 2}});
     Mesh mesh = makeMesh(1000, 50, 300);
     polygonizeGrid(grid, mesh, 0.5f, 1.0f);
@@ -91,13 +91,13 @@ TEST_F(Polygonizer, OneInsideSampleGivesEightTrianglesOnSixVertices) {
     expectClosedAndConsistent(mesh);
     // The six vertices sit halfway along the six edges around the point (0, 0, 0).
     for (uint32_t v : used) {
-        const float* p = vertexBuffer[v].position;
+        const float* p = geometryState.vertexBuffer[v].position;
         EXPECT_FLOAT_EQ(std::fabs(p[0]) + std::fabs(p[1]) + std::fabs(p[2]), 0.25f);
     }
 }
 
 TEST_F(Polygonizer, SlotAndIndexLimitsRefuseTheLastOne) {
-    FieldGrid& grid = *fieldGrids[0];
+    FieldGrid& grid = *geometryState.fieldGrids[0];
     setSamples(grid, {{2, 2, 2}});  // needs 6 vertices and 24 indices
     struct Case {
         int slots, capacity, expected;
@@ -109,11 +109,11 @@ TEST_F(Polygonizer, SlotAndIndexLimitsRefuseTheLastOne) {
     }
     // A failed polygonization keeps the vertices it wrote and the numbers it parked.
     Mesh mesh = makeMesh(3000, 6, 300);
-    vertexBuffer[3005].position[0] = 9.0f;
+    geometryState.vertexBuffer[3005].position[0] = 9.0f;
     polygonizeGrid(grid, mesh, 0.5f, 1.0f);
     EXPECT_EQ(mesh.indexCount, 0);
-    EXPECT_NE(vertexBuffer[3004].normal[0] + vertexBuffer[3004].normal[1] + vertexBuffer[3004].normal[2], 0.0f);
-    EXPECT_EQ(vertexBuffer[3005].position[0], 9.0f);
+    EXPECT_NE(geometryState.vertexBuffer[3004].normal[0] + geometryState.vertexBuffer[3004].normal[1] + geometryState.vertexBuffer[3004].normal[2], 0.0f);
+    EXPECT_EQ(geometryState.vertexBuffer[3005].position[0], 9.0f);
 }
 
 TEST_F(Polygonizer, RandomFieldsGiveClosedConsistentSurfaces) {
@@ -121,7 +121,7 @@ TEST_F(Polygonizer, RandomFieldsGiveClosedConsistentSurfaces) {
     // outside border; shared faces must be cut the same way from both cells.
     std::mt19937 random(5);
     for (int grid : {0, 1, 2}) {
-        FieldGrid& g = *fieldGrids[grid];
+        FieldGrid& g = *geometryState.fieldGrids[grid];
         for (int round = 0; round < 4; round++) {
             const int count = (g.nx + 1) * (g.ny + 1) * (g.nz + 1);
             for (int n = 0; n < count; n++) {
@@ -140,7 +140,7 @@ TEST_F(Polygonizer, RandomFieldsGiveClosedConsistentSurfaces) {
 TEST_F(Polygonizer, AmbiguousFacesJoinTheInsideCornersInBothCells) {
     // A checkerboard of inside samples: every face between two cells has two diagonal
     // inside corners (face codes 6 and 9).
-    FieldGrid& grid = *fieldGrids[0];
+    FieldGrid& grid = *geometryState.fieldGrids[0];
     std::vector<std::array<int, 3>> inside;
     for (int i = 1; i < 4; i++)
         for (int j = 1; j < 4; j++)
@@ -165,7 +165,7 @@ TEST_F(Polygonizer, SixteenCellStepsAddExactly) {
         return 2.0f;
     };
     Mesh mesh = makeMesh(0, 10, 30);
-    polygonizeField(*fieldGrids[2], mesh, record, 0.5f, 0, 0, 0, 1.0f);
+    polygonizeField(*geometryState.fieldGrids[2], mesh, record, 0.5f, 0, 0, 0, 1.0f);
     ASSERT_EQ(xs.size(), 17u * 17 * 17);
     for (size_t n = 0; n < xs.size(); n++) {
         ASSERT_EQ(xs[n], -1.0f + 0.125f * (n % 17));
@@ -176,23 +176,23 @@ TEST_F(Polygonizer, SixteenCellStepsAddExactly) {
 
 TEST_F(Polygonizer, BallOfFieldTwoAtLevelOne) {
     Mesh mesh = makeMesh(0, 4096, 3 * 4096);
-    polygonizeField(*fieldGrids[2], mesh, fieldFunctions[2], 1.0f, 0, 0, 0, 1.0f);
+    polygonizeField(*geometryState.fieldGrids[2], mesh, fieldFunctions[2], 1.0f, 0, 0, 0, 1.0f);
     ASSERT_GT(mesh.indexCount, 0);
     expectClosedAndConsistent(mesh);
     std::set<uint32_t> used(mesh.indices, mesh.indices + mesh.indexCount);
     for (uint32_t v : used) {
-        const float* p = vertexBuffer[v].position;
+        const float* p = geometryState.vertexBuffer[v].position;
         // Linear interpolation of the steep 1 - r^12 makes a lumpy ball.
         EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 0.38, 0.05);
-        EXPECT_EQ(vertexBuffer[v].texCoord[0], p[0]);
-        EXPECT_EQ(vertexBuffer[v].texCoord[1], p[1]);
+        EXPECT_EQ(geometryState.vertexBuffer[v].texCoord[0], p[0]);
+        EXPECT_EQ(geometryState.vertexBuffer[v].texCoord[1], p[1]);
     }
     // Triangles face the inside region (outside the ball, where the field is below
     // the level), as do the normals: half a unit toward falling field values.
     for (int i = 0; i < mesh.indexCount; i += 3) {
-        const Vertex& a = vertexBuffer[mesh.indices[i]];
-        const Vertex& b = vertexBuffer[mesh.indices[i + 1]];
-        const Vertex& c = vertexBuffer[mesh.indices[i + 2]];
+        const Vertex& a = geometryState.vertexBuffer[mesh.indices[i]];
+        const Vertex& b = geometryState.vertexBuffer[mesh.indices[i + 1]];
+        const Vertex& c = geometryState.vertexBuffer[mesh.indices[i + 2]];
         float u[3], w[3];
         for (int d = 0; d < 3; d++) {
             u[d] = b.position[d] - a.position[d];
@@ -208,20 +208,20 @@ TEST_F(Polygonizer, BallOfFieldTwoAtLevelOne) {
 
 TEST_F(Polygonizer, NegativeScaleMirrorsPositionsOnly) {
     Mesh mesh = makeMesh(0, 4096, 3 * 4096);
-    polygonizeField(*fieldGrids[1], mesh, fieldFunctions[2], 0.9f, 0.1f, 0, 0, 1.0f);
+    polygonizeField(*geometryState.fieldGrids[1], mesh, fieldFunctions[2], 0.9f, 0.1f, 0, 0, 1.0f);
     const int count = mesh.indexCount;
-    std::vector<Vertex> straight(vertexBuffer, vertexBuffer + 4096);
-    polygonizeField(*fieldGrids[1], mesh, fieldFunctions[2], 0.9f, 0.1f, 0, 0, -14.0f);
+    std::vector<Vertex> straight(geometryState.vertexBuffer, geometryState.vertexBuffer + 4096);
+    polygonizeField(*geometryState.fieldGrids[1], mesh, fieldFunctions[2], 0.9f, 0.1f, 0, 0, -14.0f);
     ASSERT_EQ(mesh.indexCount, count);
     for (int v = 0; v < 50; v++) {
-        EXPECT_EQ(vertexBuffer[v].position[1], -14.0f * straight[v].texCoord[1]);
-        EXPECT_EQ(vertexBuffer[v].normal[0], straight[v].normal[0]);
+        EXPECT_EQ(geometryState.vertexBuffer[v].position[1], -14.0f * straight[v].texCoord[1]);
+        EXPECT_EQ(geometryState.vertexBuffer[v].normal[0], straight[v].normal[0]);
     }
 }
 
 TEST_F(Polygonizer, NonCubicGridSamplesEachAxisByItsOwnStep) {
     // 64 x 64 x 28 cells: z steps are 2/28, x and y steps 2/64. A ball must come out round.
-    FieldGrid& grid = *fieldGrids[5];
+    FieldGrid& grid = *geometryState.fieldGrids[5];
     const float level = 1.0f - std::pow(0.6f, 12.0f);  // radius 0.6 for 1 - r^12
     Mesh mesh = makeMesh(0, 1 << 15, 3 << 15);
     polygonizeField(grid, mesh, fieldFunctions[2], level, 0, 0, 0, 1.0f);
@@ -230,7 +230,7 @@ TEST_F(Polygonizer, NonCubicGridSamplesEachAxisByItsOwnStep) {
     float lowZ = 1, highZ = -1;
     std::set<uint32_t> used(mesh.indices, mesh.indices + mesh.indexCount);
     for (uint32_t v : used) {
-        const float* p = vertexBuffer[v].position;
+        const float* p = geometryState.vertexBuffer[v].position;
         EXPECT_NEAR(std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]), 0.6, 0.02);
         lowZ = std::fmin(lowZ, p[2]);
         highZ = std::fmax(highZ, p[2]);
@@ -242,7 +242,7 @@ TEST_F(Polygonizer, NonCubicGridSamplesEachAxisByItsOwnStep) {
 }
 
 TEST_F(Polygonizer, GridVertexTakesDifferencesAtTheLowerSample) {
-    FieldGrid& grid = *fieldGrids[0];
+    FieldGrid& grid = *geometryState.fieldGrids[0];
     setSamples(grid, {{2, 2, 2}});
     grid.samples[sampleOffset(grid, 2, 2, 2)].value = 0.25f;
     grid.samples[sampleOffset(grid, 3, 2, 2)].value = 0.75f;
@@ -250,7 +250,7 @@ TEST_F(Polygonizer, GridVertexTakesDifferencesAtTheLowerSample) {
     polygonizeGrid(grid, mesh, 0.5f, 2.0f);
     // The vertex on the +x edge of (2, 2, 2): differences there are
     // (0.25 - 0.75, 0.25 - 1, 0.25 - 1), made half a unit long.
-    const Vertex& v = vertexBuffer[grid.samples[sampleOffset(grid, 2, 2, 2)].edgeX];
+    const Vertex& v = geometryState.vertexBuffer[grid.samples[sampleOffset(grid, 2, 2, 2)].edgeX];
     const double k = 0.5 / std::sqrt(0.25 + 0.5625 + 0.5625);
     EXPECT_FLOAT_EQ(v.normal[0], static_cast<float>(k * -0.5));
     EXPECT_FLOAT_EQ(v.normal[1], static_cast<float>(k * -0.75));
@@ -259,12 +259,12 @@ TEST_F(Polygonizer, GridVertexTakesDifferencesAtTheLowerSample) {
 }
 
 TEST_F(Polygonizer, ScaleAndAddTouchOnlySampledPoints) {
-    FieldGrid& grid = *fieldGrids[0];
+    FieldGrid& grid = *geometryState.fieldGrids[0];
     const int sampled = 5 * 5 * 5;
     for (int n = 0; n < sampled; n++) grid.samples[n].value = 2.0f;
     scaleGrid(grid, 0.5f);
     addFieldToGrid(grid, [](float x, float, float) { return x; }, 0.1f, 0.2f, 0.3f);
-    EXPECT_EQ(fieldP[1], 0.2f);
+    EXPECT_EQ(geometryState.fieldP[1], 0.2f);
     EXPECT_EQ(grid.samples[0].value, 0.0f);                           // 1 + (-1)
     EXPECT_EQ(grid.samples[sampleOffset(grid, 4, 3, 4)].value, 2.0f);  // 1 + 1
     for (int n = sampled; n < sampled + 25; n++) EXPECT_EQ(grid.samples[n].value, 0.0f);  // spare slab
@@ -276,9 +276,9 @@ namespace {
 
 TEST(FieldVertex, FlatFieldGivesAZeroNormalNotNaN) {
     allocateVertexBuffer(4);
-    fieldScale = 3.0f;
+    geometryState.fieldScale = 3.0f;
     fieldVertex(2, [](float, float, float) { return 0.25f; }, 0.5f, -0.25f, 0.125f);
-    const Vertex& v = vertexBuffer[2];
+    const Vertex& v = geometryState.vertexBuffer[2];
     EXPECT_EQ(v.normal[0], 0.0f);
     EXPECT_EQ(v.normal[1], 0.0f);
     EXPECT_EQ(v.normal[2], 0.0f);

@@ -18,17 +18,17 @@ TEST(StartUpMeshes, StartUpBuildsEveryMeshAndItsList) {
     shellState = ShellState{};
     ASSERT_TRUE(createWindow(windowTitle, 640, 480, 32, false));
     startUp();
-    EXPECT_EQ(meshStoreCount, 132);
-    EXPECT_EQ(vertexBufferCount, 179244);
-    EXPECT_EQ(nextMesh, 132);
-    for (int n = 0; n < meshStoreCount; n++) {
-        EXPECT_TRUE(glIsList(meshStore[n].displayList)) << n;
-        EXPECT_GT(meshStore[n].indexCount, 0) << n;
+    EXPECT_EQ(geometryState.meshStoreCount, 132);
+    EXPECT_EQ(geometryState.vertexBufferCount, 179244);
+    EXPECT_EQ(geometryState.nextMesh, 132);
+    for (int n = 0; n < geometryState.meshStoreCount; n++) {
+        EXPECT_TRUE(glIsList(geometryState.meshStore[n].displayList)) << n;
+        EXPECT_GT(geometryState.meshStore[n].indexCount, 0) << n;
     }
     GLvoid* pointer = nullptr;
     glGetPointerv(GL_NORMAL_ARRAY_POINTER, &pointer);
-    EXPECT_EQ(pointer, vertexBuffer[0].normal);
-    for (int g = 0; g < glyphCount; g++) EXPECT_LT(glyphBoxes[g][0], glyphBoxes[g][2]) << glyphString[g];
+    EXPECT_EQ(pointer, geometryState.vertexBuffer[0].normal);
+    for (int g = 0; g < glyphCount; g++) EXPECT_LT(geometryState.glyphBoxes[g][0], geometryState.glyphBoxes[g][2]) << glyphString[g];
     destroyWindow();
 }
 

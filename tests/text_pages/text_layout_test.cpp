@@ -23,7 +23,7 @@ class TextLayout : public testing::Test {
             box[2] = 0.477f;
             box[3] = 0.5f;
         }
-        glyphBoxes = boxes;
+        geometryState.glyphBoxes = boxes;
     }
     float boxes[glyphCount][4];
 };

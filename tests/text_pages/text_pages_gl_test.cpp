@@ -42,19 +42,19 @@ class TextPagesGl : public testing::Test {
 }  // namespace
 
 TEST_F(TextPagesGl, GlowDrawsAdditivelyAndRestoresTheAtlasFlags) {
-    ASSERT_EQ(meshStore[firstGlyphQuadMesh].material, &textureTable[29]);
-    ASSERT_EQ(textureTable[29].flags, 0x0150u);
+    ASSERT_EQ(geometryState.meshStore[firstGlyphQuadMesh].material, &textureState.textureTable[29]);
+    ASSERT_EQ(textureState.textureTable[29].flags, 0x0150u);
     // "ab" 16 hundredths into the sweep: both glyphs glow, b last, so the last draw
     // of the page is b's glow copy.
     renderTextPage("ab", 10, 416, 400, 200, 1200, 0, 0, -2, 0x80);
     EXPECT_EQ(blendDestination(), GL_ONE);
-    EXPECT_EQ(textureTable[29].flags, 0x0150u);
+    EXPECT_EQ(textureState.textureTable[29].flags, 0x0150u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     // Without the sweep the last draw is b's own list, blended normally.
     renderTextPage("ab", 10, 416, 400, 200, 1200, 0, 0, -2, 0x00);
     EXPECT_EQ(blendDestination(), GL_ONE_MINUS_SRC_ALPHA);
-    EXPECT_EQ(textureTable[29].flags, 0x0150u);
+    EXPECT_EQ(textureState.textureTable[29].flags, 0x0150u);
 }
 
 TEST_F(TextPagesGl, BehaviourLeavesTheStackAndTheAtlasAsItFoundThem) {
@@ -63,7 +63,7 @@ TEST_F(TextPagesGl, BehaviourLeavesTheStackAndTheAtlasAsItFoundThem) {
     for (float t : {4760.0f, 15220.0f}) {
         TextPages(nullptr, 0, t);
         EXPECT_EQ(stackDepth(), depth) << "t " << t;
-        EXPECT_EQ(textureTable[29].flags, 0x0150u) << "t " << t;
+        EXPECT_EQ(textureState.textureTable[29].flags, 0x0150u) << "t " << t;
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "t " << t;
     }
 }

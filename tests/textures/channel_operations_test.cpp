@@ -20,9 +20,9 @@ std::vector<uint8_t> run(ChannelOperation operation, int edge, int p1, int p2, C
 
 // The generator state after n steps from a seed.
 uint32_t stateAfter(uint32_t seed, int n) {
-    randomState = seed;
+    textureState.randomState = seed;
     for (int i = 0; i < n; i++) nextRandom();
-    return randomState;
+    return textureState.randomState;
 }
 
 // Two small source channels for the combining operations.
@@ -33,20 +33,20 @@ const uint8_t* smallSource(int channel) { return channel == 0 ? sourceA.data() :
 }  // namespace
 
 TEST(NoiseBlend, WeightsNoiseAgainstTheAverage) {
-    randomState = 0;  // first draw: 6641 = 0x19F1, low byte 0xF1 = 241
+    textureState.randomState = 0;  // first draw: 6641 = 0x19F1, low byte 0xF1 = 241
     EXPECT_EQ(noiseBlend(400, 0), 241);
-    randomState = 0;
+    textureState.randomState = 0;
     EXPECT_EQ(noiseBlend(400, 3), (241 * 5 + 100 * 3) >> 3);
-    randomState = 0;
+    textureState.randomState = 0;
     EXPECT_EQ(noiseBlend(403, 8), 100);  // c >= 8: the plain average, no draw
-    EXPECT_EQ(randomState, 0u);
+    EXPECT_EQ(textureState.randomState, 0u);
 }
 
 TEST(Plasma, GeneratorOrderOnA4Grid) {
     // With c = 0 the coarsest level's texels are the draws' low bytes themselves,
     // so their positions show the visiting order: square centre, then top, then left.
     const std::vector<uint8_t> grid = run(plasmaOperation, 4, 77, 0);
-    randomState = 77;
+    textureState.randomState = 77;
     std::vector<int> draws;
     for (int i = 0; i < 15; i++) draws.push_back(nextRandom() & 255);
     EXPECT_EQ(grid[0 * 4 + 0], 128);
@@ -71,15 +71,15 @@ TEST(Plasma, GeneratorOrderOnA4Grid) {
         EXPECT_EQ(at(y + 1, x), blend(draws[8 + 2 * i], at(y + 1, x - 1) + at(y + 2, x) + at(y + 1, x + 1) + at(y, x)))
             << "left " << i;
     }
-    EXPECT_EQ(randomState, stateAfter(77, 15));
+    EXPECT_EQ(textureState.randomState, stateAfter(77, 15));
 }
 
 TEST(Plasma, FirstWeightFourDrawsOnlyOnTheFourCoarsestLevels) {
     run(plasmaOperation, 128, 16, 4);
     // Level L has 4^L squares and three draws per square: 3 + 12 + 48 + 192.
-    EXPECT_EQ(randomState, stateAfter(16, 255));
+    EXPECT_EQ(textureState.randomState, stateAfter(16, 255));
     run(plasmaOperation, 128, 16, 8);  // no level draws at all
-    EXPECT_EQ(randomState, 16u);
+    EXPECT_EQ(textureState.randomState, 16u);
 }
 
 TEST(SineBump, OneHumpPeakingMidChannel) {
@@ -92,7 +92,7 @@ TEST(SineBump, OneHumpPeakingMidChannel) {
         EXPECT_LE(bump[i * 128 + 127], 6);
     }
     EXPECT_EQ(bump[64 * 128 + 64], 255);
-    EXPECT_EQ(bump[32 * 128 + 64], static_cast<int>(255.0 * channelSineTable[512] * channelSineTable[256]));
+    EXPECT_EQ(bump[32 * 128 + 64], static_cast<int>(255.0 * textureState.channelSineTable[512] * textureState.channelSineTable[256]));
     EXPECT_EQ(bump[32 * 128 + 64], bump[64 * 128 + 32]);
 }
 
@@ -126,7 +126,7 @@ TEST(Cells, DistanceModeHasOneFeaturePointPerCell) {
                 for (int x = 0; x < 16; x++) inCell += cells[(cy * 16 + y) * 128 + cx * 16 + x] == 0;
             EXPECT_EQ(inCell, 1) << cy << "," << cx;
         }
-    EXPECT_EQ(randomState, stateAfter(17, 1));
+    EXPECT_EQ(textureState.randomState, stateAfter(17, 1));
 }
 
 TEST(Cells, KnownFeaturePointsOnA4Grid) {

@@ -45,11 +45,11 @@ TEST(ChannelProgram, ProceduralSlotsReadChannelsAtLeastTheirSizeAndValidMaps) {
 TEST(ChannelProgram, BuildIsRepeatableAndLeavesTheGeneratorAfterChannel28) {
     buildChannels();
     // Channel 28's cells seed with 167 AND 127 = 39 and draw once; nothing draws after it.
-    randomState = 39;
+    textureState.randomState = 39;
     nextRandom();
-    const uint32_t expected = randomState;
+    const uint32_t expected = textureState.randomState;
     buildChannels();
-    EXPECT_EQ(randomState, expected);
+    EXPECT_EQ(textureState.randomState, expected);
     // Channels 1 and 4 have the same parameters.
     EXPECT_EQ(std::memcmp(channelTexels(1), channelTexels(4), 128 * 128), 0);
     EXPECT_NE(std::memcmp(channelTexels(1), channelTexels(5), 128 * 128), 0);
@@ -81,5 +81,5 @@ TEST(ChannelProgram, EveryChannelMatchesItsKnownBytes) {
     buildChannels();
     for (int n = 0; n < channelCount; n++)
         EXPECT_EQ(fnv1a(channelTexels(n), channelEdge(n) * channelEdge(n)), known[n]) << "channel " << n;
-    EXPECT_EQ(randomState, 0x7AD6A724u);
+    EXPECT_EQ(textureState.randomState, 0x7AD6A724u);
 }

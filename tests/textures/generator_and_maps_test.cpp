@@ -11,16 +11,16 @@
 #include <cmath>
 
 TEST(Random, SequenceFromZero) {
-    randomState = 0;
+    textureState.randomState = 0;
     EXPECT_EQ(nextRandom(), 6641);
     EXPECT_EQ(nextRandom(), 20785);
     EXPECT_EQ(nextRandom(), 6929);
 }
 
 TEST(Random, ResultIsTheSignedTopHalfOfTheState) {
-    randomState = 1;  // 0x19F12345 - 0x668A8677 wraps to 0xB3669CCE: negative
+    textureState.randomState = 1;  // 0x19F12345 - 0x668A8677 wraps to 0xB3669CCE: negative
     EXPECT_EQ(nextRandom(), static_cast<int32_t>(0xB3669CCEu) >> 16);
-    EXPECT_EQ(randomState, 0xB3669CCEu);
+    EXPECT_EQ(textureState.randomState, 0xB3669CCEu);
     EXPECT_LT(static_cast<int32_t>(0xB3669CCEu) >> 16, 0);
 }
 
@@ -78,12 +78,12 @@ TEST(ToneMaps, SineMapOscillatesSixteenTimesAroundTheCentre) {
 
 TEST(SineTable, OneTurnInFloatSteps) {
     buildSineTable();
-    EXPECT_EQ(channelSineTable[0], 0.0f);
-    EXPECT_NEAR(channelSineTable[512], 1.0f, 1e-6f);
-    EXPECT_NEAR(channelSineTable[1024], 0.0f, 1e-5f);
-    EXPECT_NEAR(channelSineTable[1536], -1.0f, 1e-6f);
+    EXPECT_EQ(textureState.channelSineTable[0], 0.0f);
+    EXPECT_NEAR(textureState.channelSineTable[512], 1.0f, 1e-6f);
+    EXPECT_NEAR(textureState.channelSineTable[1024], 0.0f, 1e-5f);
+    EXPECT_NEAR(textureState.channelSineTable[1536], -1.0f, 1e-6f);
     // The angle accumulates in float: entry 1 is exactly sin of the float step.
-    EXPECT_EQ(channelSineTable[1], static_cast<float>(std::sin(static_cast<double>(0.0030679617f))));
+    EXPECT_EQ(textureState.channelSineTable[1], static_cast<float>(std::sin(static_cast<double>(0.0030679617f))));
 }
 
 TEST(Hsv, Sectors) {

@@ -137,7 +137,7 @@ TEST_F(MaterialGl, BuildCreatesAndUploadsAll42Slots) {
     for (int slot = 0; slot < textureSlotCount; slot++) {
         SCOPED_TRACE(slot);
         const TextureDescriptor& d = textureDescriptors[slot];
-        const Material& m = textureTable[slot];
+        const Material& m = textureState.textureTable[slot];
         EXPECT_NE(m.texture, 0u);
         EXPECT_TRUE(glIsTexture(m.texture));
         names.insert(m.texture);
@@ -196,7 +196,7 @@ TEST_F(MaterialGl, ProductionBuildUploadsEverySlotFromTheEmbeddedPictures) {
     for (int slot : {0, 29, 30, 33, 36, 37, 38, 41}) {
         SCOPED_TRACE(slot);
         const TextureDescriptor& d = textureDescriptors[slot];
-        glBindTexture(GL_TEXTURE_2D, textureTable[slot].texture);
+        glBindTexture(GL_TEXTURE_2D, textureState.textureTable[slot].texture);
         assembleTexels(d, productionTexelSources(), expected.data());
         glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
         const long size = slotEdge(d) * slotEdge(d) * 4;

@@ -56,7 +56,7 @@ protected:
     }
     static int textureWidth(int slot) {
         GLint width = 0;
-        glBindTexture(GL_TEXTURE_2D, textureTable[slot].texture);
+        glBindTexture(GL_TEXTURE_2D, textureState.textureTable[slot].texture);
         glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
         return width;
     }
@@ -186,7 +186,7 @@ TEST_F(SceneDraw, AtlasWaitsForAWindowItFitsThenBakesOnce) {
     drawTracks(productionScript, 0.0f);
     EXPECT_TRUE(timelineState.glyphAtlasBaked);
     std::vector<uint8_t> atlas(256 * 256 * 4);
-    glBindTexture(GL_TEXTURE_2D, textureTable[29].texture);
+    glBindTexture(GL_TEXTURE_2D, textureState.textureTable[29].texture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
     // Glyph 1 ('a') lies in the cell at texel (32, 0): some covered, some clear.
     int covered = 0, clear = 0;

@@ -6,10 +6,8 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
-#include "geometry/state.h"
-#include "shell/production.h"
 #include "script/startup_table.h"
-#include "textures/state.h"
+#include "textures/material.h"
 
 #include <cstdio>
 #include <cstring>
@@ -41,7 +39,7 @@ int inspectCases(int argc, char** argv) {
     deriveCubeCases();
     std::string text;
     for (int c = 0; c < 256; c++) {
-        const uint8_t* row = cubeCaseBytes[c];
+        const uint8_t* row = cubeCase(c);
         text += std::to_string(c) + ": " + std::to_string(row[0]);
         for (int k = 0; k < 3 * row[0]; k++) text += " " + std::to_string(row[1 + k]);
         text += "\n";
@@ -72,15 +70,15 @@ int inspectMeshes(int argc, char** argv) {
 
     std::string summary;
     char name[32];
-    for (int n = 0; n < meshStoreCount; n++) {
-        const Mesh& mesh = meshStore[n];
-        const int material = mesh.material ? static_cast<int>(mesh.material - textureTable) : -1;
+    for (int n = 0; n < storeMeshCount(); n++) {
+        const Mesh& mesh = storeMesh(n);
+        const int material = mesh.material ? static_cast<int>(mesh.material - &textureSlot(0)) : -1;
         char line[128];
         std::snprintf(line, sizeof line, "%d first=%d slots=%d indices=%d capacity=%d material=%d\n", n,
                       mesh.firstVertex, mesh.vertexCount, mesh.indexCount, mesh.indexCapacity, material);
         summary += line;
         std::snprintf(name, sizeof name, "mesh-%03d.vtx", n);
-        if (!inspectWriteFile(folder, name, vertexBuffer + mesh.firstVertex,
+        if (!inspectWriteFile(folder, name, meshVertices(n),
                               static_cast<unsigned long>(mesh.vertexCount) * sizeof(Vertex)))
             return 1;
         std::snprintf(name, sizeof name, "mesh-%03d.idx", n);

@@ -2,7 +2,6 @@
 // text scene lays them out.
 #include "tools/inspect/inspect_commands.h"
 
-#include "shell/production.h"
 #include "script/startup_table.h"
 #include "text/text_pages.h"
 
