@@ -1,6 +1,7 @@
 // The module player's records: one loaded module (Song) with its patterns,
 // instruments and samples, and the replay state of its channels. Plain records;
-// the loader fills them, the replay and the mixer read and update them.
+// the loader fills them, the replay and the mixer read and update them. The
+// bounded pattern lookups at the end (song.cpp) are the only code here.
 #pragma once
 
 #include <cstdint>
