@@ -5,6 +5,15 @@ BUILD ?= build
 WERROR ?=
 werror = $(if $(WERROR),-DISOLINE_WERROR=$(WERROR))
 JOBS ?= $(shell nproc)
+# Every build folder is configured from a preset of CMakePresets.json, whose folders
+# are build for the preset default and build-NAME for the others:
+# $(call configure_preset,NAME,FOLDER[,OPTIONS]). A folder other than the preset's
+# own (BUILD=..., WINDOWS_BUILD=...) is named with -B, which overrides the preset's
+# binaryDir, and OPTIONS then replace what the preset ties to its own folder.
+preset_folder = $(if $(filter default,$(1)),build,build-$(1))
+configure_preset = cmake --preset $(1) $(if $(filter-out $(call preset_folder,$(1)),$(2)),-B $(2) $(3)) $(werror) >/dev/null
+# libjpeg for the Windows programs, built into FOLDER/jpeg: $(call windows_jpeg,FOLDER).
+windows_jpeg = -DJPEG_INCLUDE_DIR=$(CURDIR)/$(1)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(1)/jpeg/lib/libjpeg.a
 
 .PHONY: deps configure build display run video test test-asan test-tsan test-windows wine-test windows windows64 bench assets clean
 
@@ -12,7 +21,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(werror) >/dev/null
+	@$(call configure_preset,default,$(BUILD))
 
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
@@ -43,13 +52,13 @@ test: build
 
 # Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
-	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=address $(werror) >/dev/null
+	@$(call configure_preset,asan,$(BUILD)-asan)
 	@cmake --build $(BUILD)-asan -j$(JOBS) -- --no-print-directory
 	@cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE e2e
 
 # The audio thread and the player's tests under ThreadSanitizer.
 test-tsan: deps
-	@cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DISOLINE_SANITIZE=thread $(werror) >/dev/null
+	@$(call configure_preset,tsan,$(BUILD)-tsan)
 	@cmake --build $(BUILD)-tsan -j$(JOBS) --target test_music -- --no-print-directory
 	@cd $(BUILD)-tsan && ctest --output-on-failure -j$(JOBS) -L '^music$$' -R '^(Output|BlockFiller|AudioThread|Music)\.'
 
@@ -60,9 +69,7 @@ WINDOWS_BUILD ?= build-windows
 windows_programs = shell/isoline tools/xm2wav/xm2wav tools/inspect/isoline-inspect
 windows: deps
 	@scripts/build-windows-jpeg i686 $(CURDIR)/$(WINDOWS_BUILD)/jpeg
-	@cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DISOLINE_WINDOWS_ARCH=i686 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DJPEG_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_BUILD)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(WINDOWS_BUILD)/jpeg/lib/libjpeg.a \
-	  $(werror) >/dev/null
+	@$(call configure_preset,windows,$(WINDOWS_BUILD),$(call windows_jpeg,$(WINDOWS_BUILD)))
 	@cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
 	@mkdir -p out/windows
 	@for p in $(windows_programs); do \
@@ -76,9 +83,7 @@ windows: deps
 # (test-windows picks the build it can run).
 windows64: deps
 	@scripts/build-windows-jpeg x86_64 $(CURDIR)/$(WINDOWS_BUILD)64/jpeg
-	@cmake -S . -B $(WINDOWS_BUILD)64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.cmake -DISOLINE_WINDOWS_ARCH=x86_64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DJPEG_INCLUDE_DIR=$(CURDIR)/$(WINDOWS_BUILD)64/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(WINDOWS_BUILD)64/jpeg/lib/libjpeg.a \
-	  $(werror) >/dev/null
+	@$(call configure_preset,windows64,$(WINDOWS_BUILD)64,$(call windows_jpeg,$(WINDOWS_BUILD)64))
 	@cmake --build $(WINDOWS_BUILD)64 -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
 
 # The Windows programs under Wine, against the Linux build. 32-bit Wine needs a

@@ -1,7 +1,6 @@
 // The effect table: each effect's row-tick action and its action on the other ticks.
 #include "music/effects.h"
 
-#include "music/loader.h"
 #include "music/mixer.h"
 #include "music/rows.h"
 #include "music/state.h"

@@ -2,7 +2,6 @@
 #include "music/loader.h"
 
 #include "music/module_reader.h"
-#include "music/player.h"
 #include "music/rows.h"
 #include "music/state.h"
 
@@ -290,8 +289,6 @@ Song* loadSong(const char* name) {
 
 bool freeSong(Song* song) {
     if (!song) return false;
-    waitWhileFilling();
-    stopSong(song);
     for (int i = 0; i < song->instrumentCount; ++i) {
         Instrument& instrument = song->instruments[i];
         for (int s = 0; s < instrument.sampleCount; ++s) {
@@ -304,27 +301,4 @@ bool freeSong(Song* song) {
     std::free(song->patterns);
     std::free(song);
     return true;
-}
-
-namespace {
-const PatternCell noCell = {};
-const Pattern* patternAt(const Song* song, int32_t orderPosition) {
-    if (orderPosition < 0 || orderPosition > 255) return nullptr;
-    int32_t number = song->orderTable[orderPosition];
-    if (number >= song->allocatedPatterns || !song->patterns) return nullptr;
-    return &song->patterns[number];
-}
-}  // namespace
-
-const PatternCell& cellAt(const Song* song, int32_t orderPosition, int32_t row, int32_t channel) {
-    const Pattern* pattern = patternAt(song, orderPosition);
-    if (!pattern || row < 0 || row >= pattern->rowCount || channel < 0 || channel >= song->channelCount)
-        return noCell;
-    int64_t index = static_cast<int64_t>(row) * song->channelCount + channel;
-    return index < pattern->storedCells ? pattern->cells[index] : noCell;
-}
-
-int32_t rowCountAt(const Song* song, int32_t orderPosition) {
-    const Pattern* pattern = patternAt(song, orderPosition);
-    return pattern ? pattern->rowCount : 64;
 }

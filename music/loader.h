@@ -17,15 +17,9 @@ Song* loadSong(const char* name);
 // instrument, or exhausted memory; what was built is left for freeSong.
 bool parseModule(Song* song, FileHandle* file);
 // Why the last loadSong or parseModule failed: songLoadError (music/state.h).
-// Stops whatever song is playing, this one or another (waiting for a block fill in
-// progress and for the audio thread), then releases this song's samples,
-// instruments, patterns and the song itself.
-// False when given no song.
-bool freeSong(Song* song);
 
-// The cells of one row tick: the cell of `channel` at `row` in the pattern that
-// order position `orderPosition` names. Cells outside the pattern, of a pattern
-// never allocated, or past a cut-short pattern read as empty.
-const PatternCell& cellAt(const Song* song, int32_t orderPosition, int32_t row, int32_t channel);
-// Rows of the pattern at an order position; 64 for a pattern never allocated.
-int32_t rowCountAt(const Song* song, int32_t orderPosition);
+// Releases the song's samples, instruments, patterns and the song itself, and
+// nothing else: it stops no playback and frees no buffer. A song handed to
+// playSong or startSongState stays the block filler's currentSong until stopSong,
+// so the caller stops first. False when given no song.
+bool freeSong(Song* song);

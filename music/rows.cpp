@@ -2,7 +2,6 @@
 #include "music/rows.h"
 
 #include "music/effects.h"
-#include "music/loader.h"
 #include "music/mixer.h"
 #include "music/state.h"
 

@@ -1,6 +1,7 @@
 // The module player's records: one loaded module (Song) with its patterns,
 // instruments and samples, and the replay state of its channels. Plain records;
-// the loader fills them, the replay and the mixer read and update them.
+// the loader fills them, the replay and the mixer read and update them. The
+// bounded pattern lookups at the end (song.cpp) are the only code here.
 #pragma once
 
 #include <cstdint>
@@ -157,3 +158,16 @@ struct Channel {
 
 constexpr int maxChannels = 32;
 // The channel table, emptySample and emptyInstrument are in music/state.h.
+
+// Reading a song's patterns by order position. Every lookup is bounded: positions
+// outside the order table, patterns never allocated and cells past a cut-short
+// pattern all read as empty, so the replay never checks a count itself.
+
+// The pattern order position `orderPosition` names; none outside 0..255 or for a
+// pattern never allocated.
+const Pattern* patternAt(const Song* song, int32_t orderPosition);
+// The cell of `channel` at `row` in the pattern at `orderPosition`. Cells outside
+// the pattern, of a pattern never allocated, or past a cut-short pattern read as empty.
+const PatternCell& cellAt(const Song* song, int32_t orderPosition, int32_t row, int32_t channel);
+// Rows of the pattern at an order position; 64 for a pattern never allocated.
+int32_t rowCountAt(const Song* song, int32_t orderPosition);

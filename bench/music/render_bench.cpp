@@ -38,6 +38,7 @@ void render(benchmark::State& state, std::vector<uint8_t> bytes) {
     }
     state.counters["x_real_time"] =
         benchmark::Counter(secondsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    stopSong(song);
     freeSong(song);
 }
 

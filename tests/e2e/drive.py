@@ -6,12 +6,10 @@ answers the full-screen question, looks at the window, sends input and checks
 the exit status. Sound goes to SDL's disk driver, a file in a scratch folder.
 Exits 0 when the case passes, 1 with a reason when it fails.
 
-Pictures are judged by properties, never by exact pixels: a frame "shows a
-picture" when at least 1 % of its pixels differ from its most common colour,
-and two frames "differ" when at least 1 % of their pixels differ.
+The window helpers (finding windows, keys, clicks, screenshots and how
+pictures are judged) are shared with the Windows test: tests/support/xwindows.py.
 """
 import argparse
-import array
 import os
 import random
 import re
@@ -21,47 +19,21 @@ import sys
 import tempfile
 import time
 
-WINDOW_LINE = re.compile(r'^\s+(0x[0-9a-f]+) "isoline": (\(.*?\))\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)')
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xwindows  # noqa: E402
+from xwindows import (Failure, click, close_as_user, differ, focus, minimise, restore, run_tool,  # noqa: E402
+                      screenshot, send_key, shows_picture, viewable, wait_for)
+
 PRODUCTION_END = 173.76   # seconds from the clock start to the end of the script
 BYTES_PER_SECOND = 44100 * 4  # 16-bit stereo at 44,100 Hz
 DEVICE_BUFFER = 1024 * 4  # bytes per callback of the SDL device (1024 frames)
-SHARE = 0.01              # 1 % of the pixels: the threshold of "shows a picture" and "differ"
 ESCAPE_LIMIT = 0.2        # seconds for the teardown after the frames that see Escape
-TOOL_TIMEOUT = 30         # seconds any X tool may take on a busy machine
-
-
-class Failure(Exception):
-    pass
-
-
-def run_tool(arguments, check=True, what=None):
-    """Runs an X tool; a hang or (with check) a failure is a Failure naming it."""
-    try:
-        result = subprocess.run(arguments, capture_output=True, timeout=TOOL_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"{what or arguments[0]} did not return within {TOOL_TIMEOUT} s: {arguments}")
-    if check and result.returncode != 0:
-        raise Failure(f"{what or arguments[0]} failed ({result.returncode}): "
-                      f"{result.stderr.decode(errors='replace').strip()}")
-    return result
 
 
 def windows():
     """Top-level windows named isoline: (id, is_box, width, height, x, y)."""
-    tree = run_tool(["xwininfo", "-root", "-tree"], check=False).stdout.decode(errors="replace")
-    found = []
-    for line in tree.splitlines():
-        m = WINDOW_LINE.match(line)
-        if m:
-            # SDL's message box has no class; the production's window has ("isoline" "isoline").
-            found.append((m.group(1), m.group(2) == "()", int(m.group(3)), int(m.group(4)),
-                          int(m.group(5)), int(m.group(6))))
-    return found
-
-
-def viewable(window_id):
-    info = run_tool(["xwininfo", "-id", window_id], check=False)
-    return b"IsViewable" in info.stdout
+    # SDL's message box has no class; the production's window has ("isoline" "isoline").
+    return [(w.id, w.klass == "()", w.width, w.height, w.x, w.y) for w in xwindows.windows_named("isoline")]
 
 
 def foreground():
@@ -144,20 +116,6 @@ class Run:
             return output.read().decode(errors="replace")
 
 
-def wait_for(what, predicate, run, timeout):
-    """predicate's first true result, polled until timeout seconds; fails if isoline ends first."""
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if run.poll() is not None:
-            raise Failure(f"isoline exited with {run.poll()} while waiting for {what}")
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout} s waiting for {what}; windows named isoline: {windows()}")
-        time.sleep(0.05)
-
-
 def question_box(run):
     return wait_for("the full-screen question", lambda: next((w for w in windows() if w[1]), None), run, 60)
 
@@ -176,8 +134,8 @@ def answer(run, key):
     while any(w[1] for w in windows()):
         if time.monotonic() > deadline:
             raise Failure(f"the question did not close within 60 s of answering it with {key}")
-        run_tool(["xdotool", "windowfocus", "--sync", box[0]], check=False)
-        run_tool(["xdotool", "key", key])
+        focus(box[0])
+        send_key("key", key)
         try:
             wait_for("the question to close", lambda: not any(w[1] for w in windows()), run, 5)
         except Failure:
@@ -185,79 +143,9 @@ def answer(run, key):
                 raise
 
 
-def screenshot(window_id):
-    """The window's pixels as (width, height, list of 0xRRGGBB), or None while it cannot be read.
-
-    A window can be in the window tree before it can be read; callers wait, never fail, on None.
-    """
-    result = subprocess.run(["xwd", "-silent", "-id", window_id], capture_output=True, timeout=TOOL_TIMEOUT)
-    if result.returncode != 0:
-        return None
-    return decode_xwd(result.stdout)
-
-
-def decode_xwd(data):
-    """Reads an X window dump of a true-colour Z pixmap (32 bits per pixel)."""
-    if len(data) < 100:
-        return None
-    header = array.array("I", data[:100])
-    if sys.byteorder == "little":
-        header.byteswap()  # the header is big-endian
-    header_size, _, pixmap_format, _, width, height = header[:6]
-    byte_order, bits_per_pixel, bytes_per_line = header[7], header[11], header[12]
-    masks, colours = tuple(header[14:17]), header[19]
-    if pixmap_format != 2 or bits_per_pixel != 32:
-        raise Failure(f"unexpected window dump: format {pixmap_format}, {bits_per_pixel} bits per pixel")
-    start = header_size + colours * 12
-    if len(data) < start + bytes_per_line * height:
-        return None
-    rows = array.array("I")
-    for y in range(height):
-        rows.frombytes(data[start + y * bytes_per_line:start + y * bytes_per_line + width * 4])
-    if (byte_order == 1) != (sys.byteorder == "big"):
-        rows.byteswap()
-    if masks != (0xFF0000, 0xFF00, 0xFF):
-        raise Failure(f"unexpected colour masks {[hex(m) for m in masks]}")
-    return width, height, [value & 0xFFFFFF for value in rows]
-
-
-def shows_picture(image):
-    """At least SHARE of the pixels differ from the most common colour."""
-    pixels = image[2]
-    counts = {}
-    for value in pixels[::7]:  # a sample is enough to find the dominant colour
-        counts[value] = counts.get(value, 0) + 1
-    dominant = max(counts, key=counts.get)
-    return len(pixels) - pixels.count(dominant) >= SHARE * len(pixels)
-
-
-def differ(a, b):
-    different = sum(1 for x, y in zip(a[2], b[2]) if x != y)
-    return different >= SHARE * len(a[2])
-
-
-def picture(window_id, run, what, timeout=60):
-    """The next frame of the window that shows a picture; checks the client size."""
-    def readable_picture():
-        image = screenshot(window_id)
-        if image is None:
-            return None
-        if image[:2] != (640, 480):
-            raise Failure(f"client area is {image[0]}x{image[1]}, not 640x480")
-        return image if shows_picture(image) else None
-    return wait_for(what, readable_picture, run, timeout)
-
-
 def expect_moving_picture(window_id, run):
-    """The window shows frames that are not uniform and that change over time."""
-    first = picture(window_id, run, "a frame that is not uniform")
-    wait_for("a later frame that differs from the first",
-             lambda: (lambda later: later is not None and differ(first, later))(screenshot(window_id)),
-             run, 30)
-
-
-def click(window_id, x=320, y=240):
-    run_tool(["xdotool", "mousemove", "--window", window_id, str(x), str(y), "click", "1"])
+    """The window shows 640x480 frames that are not uniform and that change over time."""
+    xwindows.expect_moving_picture(window_id, run, 60, 30, size=(640, 480))
 
 
 def expect_exit(run, status, timeout=20):
@@ -307,11 +195,11 @@ def escape(window_id, run):
     The key is held, not tapped: the loop tests the key state once per frame, so a
     press and release that both arrive within one frame would never be seen.
     """
-    run_tool(["xdotool", "windowfocus", "--sync", window_id], check=False)
-    run_tool(["xdotool", "keydown", "--delay", "0", "Escape"])
+    focus(window_id)
+    send_key("keydown", "Escape", delay=0)
     pressed = time.time()  # the key-down is on its way to the server once xdotool returns
     status = run.wait(20)
-    run_tool(["xdotool", "keyup", "--delay", "0", "Escape"], check=False)
+    send_key("keyup", "Escape", delay=0, check=False)
     if status is None:
         raise Failure("isoline still runs 20 s after Escape was pressed")
     return status, pressed
@@ -427,7 +315,7 @@ def case_window_click_close(run, tools, scratch):
     expect_moving_picture(window[0], run)
     click(window[0])
     expect_running(run, 1.5)  # a click in a window is swallowed
-    run_tool([tools.close, window[0]], what="the close helper")
+    close_as_user(tools.close, window[0])
     expect_exit(run, 0)
     expect_nothing_left(run)
 
@@ -457,11 +345,11 @@ def case_minimise_restore(run, tools, scratch):
     answer(run, "Escape")
     window = production_window(run)
     expect_moving_picture(window[0], run)
-    run_tool(["xdotool", "windowunmap", "--sync", window[0]])
+    minimise(window[0])
     expect_running(run, 2.0)  # minimised: no frames, the process and clock go on
-    run_tool(["xdotool", "windowmap", "--sync", window[0]])
+    restore(window[0])
     expect_moving_picture(window[0], run)
-    run_tool([tools.close, window[0]], what="the close helper")
+    close_as_user(tools.close, window[0])
     expect_exit(run, 0)
     expect_nothing_left(run)
 

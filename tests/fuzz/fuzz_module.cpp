@@ -37,6 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             frames += blockFrames;
         }
     }
+    stopSong(song);
     freeSong(song);
     return 0;
 }

@@ -11,8 +11,13 @@
 #include <memory>
 #include <vector>
 
+// Stops before freeing, as every owner of a song must: a test may have played the
+// song or left it the block filler's current one.
 struct SongDeleter {
-    void operator()(Song* song) const { freeSong(song); }
+    void operator()(Song* song) const {
+        stopSong(song);
+        freeSong(song);
+    }
 };
 using SongPtr = std::unique_ptr<Song, SongDeleter>;
 

@@ -147,23 +147,26 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     EXPECT_FALSE(headlessAudio.open);
 }
 
-// freeSong stops whatever plays, not only its own song: freeing a song that is
-// not playing still ends the audio thread and takes the ring off the device, so
-// that no thread is left mixing while songs are released.
-TEST(AudioThread, FreeingAnotherSongStopsThePlayingOne) {
+// freeSong releases memory and nothing else: freeing a song that is not playing
+// leaves the playing one alone, its audio thread running and its ring on the
+// device. (It once stopped whatever played, which tied the loader to the player.)
+TEST(AudioThread, FreeingAnotherSongLeavesThePlayingOneAlone) {
     headlessAudioReset();
     SongPtr playing = startSong(tone());
     setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
     ASSERT_TRUE(openOutput(44100));
     ASSERT_TRUE(playSong(playing.get()));
-    EXPECT_FALSE(audioThreadDone.load());
     Song* other = loadBytes(tone(140).build()).release();
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(freeSong(other));
+    EXPECT_FALSE(audioThreadDone.load());
+    EXPECT_EQ(currentSong, playing.get());
+    EXPECT_NE(outputRing, nullptr);
+    EXPECT_EQ(headlessAudio.buffer, outputRing);
+    headlessAudioAdvance(884 * 4 * 3 + 100);
+    EXPECT_TRUE(waitForBlock(3));  // still mixing
+    EXPECT_TRUE(stopSong(playing.get()));
     EXPECT_TRUE(audioThreadDone.load());
-    EXPECT_EQ(currentSong, nullptr);
-    EXPECT_EQ(outputRing, nullptr);
-    EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
     closeOutput();
 }
 

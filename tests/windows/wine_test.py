@@ -18,17 +18,16 @@ Exits 0 when every check passes, 1 otherwise.
 """
 import argparse
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from drive import Failure, differ, run_tool, screenshot, shows_picture  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import xwindows  # noqa: E402
+from xwindows import Failure, close_as_user, send_key, viewable, wait_for, windows_named  # noqa: E402
 
-WINDOW_LINE = re.compile(r'^\s+(0x[0-9a-f]+) "([^"]*)": \(.*?\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)')
 BOOT_TIMEOUT = 600     # wineboot on a fresh prefix, on a slow machine
 TOOL_TIMEOUT = 600     # one xm2wav or inspector run under Wine
 WAIT_TIMEOUT = 120     # a window or an exit of isoline.exe
@@ -162,30 +161,14 @@ def check_inspector(wine, linux, windows, scratch, report):
 
 def isoline_windows(title="isoline"):
     """Top-level windows with the title: (id, width, height)."""
-    tree = run_tool(["xwininfo", "-root", "-tree"], check=False).stdout.decode(errors="replace")
-    return [(m.group(1), int(m.group(3)), int(m.group(4)))
-            for m in map(WINDOW_LINE.match, tree.splitlines()) if m and m.group(2) == title]
+    return [(w.id, w.width, w.height) for w in windows_named(title)]
 
 
 def wait(what, predicate, process, timeout=WAIT_TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = predicate()
-        if result:
-            return result
-        if process.poll() is not None:
-            raise Failure(f"isoline.exe exited with {process.poll()} while waiting for {what}")
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out after {timeout} s waiting for {what}; windows: {isoline_windows()}")
-        time.sleep(0.1)
+    return wait_for(what, predicate, process, timeout, program="isoline.exe", interval=0.1)
 
 
-def viewable(window_id):
-    """Whether the window is mapped: Wine keeps a closed box's X window, unmapped."""
-    info = run_tool(["xwininfo", "-id", window_id], check=False).stdout.decode(errors="replace")
-    return "IsViewable" in info
-
-
+# Wine keeps a closed box's X window, unmapped: a box is open while it is viewable.
 def answer(process, key, title="isoline"):
     """Presses key in the next message box with the title (a window smaller than the
     production's), again until the box has closed."""
@@ -200,7 +183,7 @@ def answer(process, key, title="isoline"):
             return
         if time.monotonic() > deadline:
             raise Failure(f"the message box {title} did not close after pressing {key}")
-        run_tool(["xdotool", "key", "--window", box[0], key], check=False)
+        send_key("key", key, window=box[0], check=False)
         grace = time.monotonic() + 10
         while time.monotonic() < grace and viewable(box[0]) and process.poll() is None:
             time.sleep(0.2)
@@ -212,12 +195,8 @@ def production_window(process):
 
 
 def moving_picture(window, process):
-    def frame():
-        image = screenshot(window[0])
-        return image if image is not None and shows_picture(image) else None
-    first = wait("a frame that is not uniform", frame, process)
-    wait("a later frame that differs from the first",
-         lambda: (lambda later: later is not None and differ(first, later))(screenshot(window[0])), process)
+    xwindows.expect_moving_picture(window[0], process, WAIT_TIMEOUT, WAIT_TIMEOUT,
+                                   program="isoline.exe", interval=0.1)
 
 
 def finished(process, timeout=WAIT_TIMEOUT):
@@ -258,16 +237,16 @@ def check_isoline(wine, exe, close_tool, scratch, report):
             raise Failure(f"{what} ended it with status {status}, expected {expected}")
 
     def close_window(process, window):
-        run_tool([close_tool, window[0]])
+        close_as_user(close_tool, window[0])
         expect_status(process, 0, "closing the window")
 
     def escape(process):
         window = drawing_window(process)
-        run_tool(["xdotool", "keydown", "--window", window[0], "Escape"])
+        send_key("keydown", "Escape", window=window[0])
         try:
             expect_status(process, 27, "Escape")
         finally:
-            run_tool(["xdotool", "keyup", "--window", window[0], "Escape"], check=False)
+            send_key("keyup", "Escape", window=window[0], check=False)
         return "question shown, No opens a 640x480 client area with moving pictures, Escape ends it with 27"
 
     def close(process):

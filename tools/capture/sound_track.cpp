@@ -21,12 +21,14 @@ bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFra
     }
     startSongState(song);
     if (!allocateBuffers()) {
+        stopSong(song);
         freeSong(song);
         *reason = "out of memory";
         return false;
     }
     WavFile wav;
     if (!wavOpen(&wav, path, 44100, reason)) {
+        stopSong(song);
         freeSong(song);
         return false;
     }
@@ -44,6 +46,7 @@ bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFra
                      static_cast<uint32_t>(end - begin));
         mixed += blockFrames;
     }
+    stopSong(song);
     freeSong(song);
     if (interrupted) {
         wavAbandon(&wav);

@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
         status = 3;
     }
+    stopSong(song);
     freeSong(song);
     return status;
 }

@@ -85,6 +85,7 @@ TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
     });
     EXPECT_LT(peak, 32767.0f * 0.94f) << "peak " << peak;  // at least half a decibel of headroom
     EXPECT_GT(peak, 32767.0f * 0.5f) << "peak " << peak;   // and not timid either
+    stopSong(song);  // mixFromStart made it the current song
     freeSong(song);
 }
 
@@ -109,5 +110,6 @@ TEST(MusicModuleInOurPlayer, TheFinalHitDiesAwayBeforeTheProductionEnds) {
     EXPECT_GT(hit, -16.0);
     EXPECT_LT(middle, hit - 15.0);
     EXPECT_LT(last, -60.0);
+    stopSong(song);  // mixFromStart made it the current song
     freeSong(song);
 }

@@ -18,12 +18,13 @@ numbers within the glyph. Same inputs, same bytes.
 import argparse
 import os
 import sys
-import tempfile
 
 from fontTools.ttLib import TTLibError
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # atomic_write
 
+from atomic_write import write_atomically  # noqa: E402
 from fit import fit  # noqa: E402
 from outline import FontOutlines  # noqa: E402
 from planar import cross, triangles_overlap  # noqa: E402
@@ -87,19 +88,6 @@ def encode(glyphs):
         for t in triangles:
             out += bytes(t)
     return bytes(out)
-
-
-def write_atomically(path, data):
-    directory = os.path.dirname(os.path.abspath(path))
-    fd, tmp = tempfile.mkstemp(prefix=".font-", dir=directory)
-    try:
-        with os.fdopen(fd, "wb") as f:
-            f.write(data)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, path)
-    except BaseException:
-        os.unlink(tmp)
-        raise
 
 
 def main():

@@ -8,9 +8,11 @@ its relief rim, then drawn as a quad of about 90 pixels per unit over a dark bac
 import argparse
 import os
 import sys
-import tempfile
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # atomic_write
+from atomic_write import atomic_output  # noqa: E402
 
 GLYPHS = "-abcdefghijklmnopqrstuvwxyz!/@:.0123456789"
 SAMPLE = ["isoline 2027", "a three-day gathering for real-time", "graphics and music: demos, intros",
@@ -126,16 +128,8 @@ def main():
         with open(args.font, "rb") as f:
             glyphs = read_stream(f.read())
         image = draw(glyphs)
-        fd, tmp = tempfile.mkstemp(prefix=".preview-", suffix=".png",
-                                   dir=os.path.dirname(os.path.abspath(args.output)))
-        try:
-            with os.fdopen(fd, "wb") as f:
-                image.save(f, "PNG")
-            os.chmod(tmp, 0o644)
-            os.replace(tmp, args.output)
-        except BaseException:
-            os.unlink(tmp)
-            raise
+        with atomic_output(args.output) as f:
+            image.save(f, "PNG")
     except (OSError, ValueError) as error:
         print("preview: %s" % error, file=sys.stderr)
         return 1

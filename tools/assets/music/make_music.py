@@ -8,11 +8,12 @@ written to a temporary name beside the output and renamed into place.
 import argparse
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, os.pardir))  # atomic_write
 
+from atomic_write import write_atomically  # noqa: E402
 import instruments  # noqa: E402
 import score  # noqa: E402
 import timing  # noqa: E402
@@ -55,11 +56,7 @@ def main():
     data = build()
     out = os.path.abspath(args.output)
     try:
-        fd, tmp = tempfile.mkstemp(prefix='.music-', dir=os.path.dirname(out))
-        with os.fdopen(fd, 'wb') as f:
-            f.write(data)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, out)
+        write_atomically(out, data)
     except OSError as err:
         print('make_music: cannot write %s: %s' % (out, err), file=sys.stderr)
         return 1

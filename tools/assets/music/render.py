@@ -16,11 +16,12 @@ import math
 import os
 import struct
 import sys
-import tempfile
 
 import numpy as np
 
-import timing
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # atomic_write
+import timing  # noqa: E402
+from atomic_write import atomic_output  # noqa: E402
 
 RATE = 44100
 RAMP = 128
@@ -471,13 +472,10 @@ def main():
     print('peak %.0f of 32768 (%.2f dBFS)' % (peak, 20 * math.log10(max(peak, 1.0) / 32768.0)))
     pcm = np.clip(np.round(np.stack([left, right], axis=1)), -32768, 32767).astype('<i2')
     out = os.path.abspath(sys.argv[2])
-    fd, tmp = tempfile.mkstemp(prefix='.render-', dir=os.path.dirname(out))
-    with os.fdopen(fd, 'wb') as f:
+    with atomic_output(out) as f:
         f.write(b'RIFF' + struct.pack('<I', 36 + pcm.nbytes) + b'WAVEfmt ')
         f.write(struct.pack('<IHHIIHH', 16, 1, 2, RATE, RATE * 4, 4, 16))
         f.write(b'data' + struct.pack('<I', pcm.nbytes) + pcm.tobytes())
-    os.chmod(tmp, 0o644)
-    os.replace(tmp, out)
     return 0
 
 

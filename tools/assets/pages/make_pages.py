@@ -10,9 +10,12 @@ written to a temporary name beside the output and renamed into place.
 import argparse
 import os
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, os.pardir))  # atomic_write
+
+from atomic_write import write_atomically  # noqa: E402
+
 DEFAULT_FOLDER = os.path.join(HERE, '..', '..', '..', 'assets')
 
 # The characters the font has; every other byte but space and newline is refused.
@@ -118,19 +121,6 @@ def check(number, text):
     return None
 
 
-def write(path, data):
-    fd, tmp = tempfile.mkstemp(prefix='.page-', dir=os.path.dirname(path))
-    try:
-        with os.fdopen(fd, 'wb') as f:
-            f.write(data)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, path)
-    except OSError:
-        if os.path.exists(tmp):
-            os.unlink(tmp)
-        raise
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--output-dir', default=DEFAULT_FOLDER, help='folder for page-0.txt ... page-5.txt')
@@ -145,7 +135,7 @@ def main():
     for number, text in enumerate(texts):
         path = os.path.join(folder, 'page-%d.txt' % number)
         try:
-            write(path, text)
+            write_atomically(path, text)
         except OSError as err:
             print('make_pages: cannot write %s: %s' % (path, err), file=sys.stderr)
             return 1

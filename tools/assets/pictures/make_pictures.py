@@ -25,6 +25,9 @@ import sys
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))  # atomic_write
+from atomic_write import atomic_output  # noqa: E402
+
 SS = 4  # supersampling factor
 # Double precision throughout: the last bits of vectorised maths may differ between processors, and
 # only far below the 1/255 steps of the output can such a difference never move a byte.
@@ -204,7 +207,8 @@ def finish_grey(mask):
 
 
 def save(img, path, quality):
-    img.save(path, "JPEG", quality=quality, subsampling=0, optimize=True, progressive=False)
+    with atomic_output(path) as f:  # never leave a half-written picture behind
+        img.save(f, "JPEG", quality=quality, subsampling=0, optimize=True, progressive=False)
 
 
 # ---------------------------------------------------------------------------------------------------
@@ -447,9 +451,7 @@ def main(argv):
     ]
     for i, (img, quality) in enumerate(pictures):
         path = os.path.join(out, "picture-%d.jpg" % i)
-        tmp = path + ".tmp"  # never leave a half-written picture behind
-        save(img, tmp, quality)
-        os.replace(tmp, path)
+        save(img, path, quality)
     return 0
 
 
