@@ -7,16 +7,13 @@
 #include <cstdlib>
 
 FieldGrid* createFieldGrid(int nx, int ny, int nz) {
-    FieldGrid* grid = static_cast<FieldGrid*>(std::calloc(1, sizeof(FieldGrid)));
-    if (!grid) platformExit(1);
+    FieldGrid* grid = static_cast<FieldGrid*>(platformAllocate(sizeof(FieldGrid)));
     grid->nx = nx;
     grid->ny = ny;
     grid->nz = nz;
     const size_t count = static_cast<size_t>(nx + 1) * (ny + 1) * (nz + 2);
-    grid->samples = static_cast<GridSample*>(std::calloc(count, sizeof(GridSample)));
-    if (!grid->samples) platformExit(1);
-    grid->insideFlags = static_cast<uint8_t*>(std::calloc(count + 16, 1));  // slack for word reads
-    if (!grid->insideFlags) platformExit(1);
+    grid->samples = static_cast<GridSample*>(platformAllocate(count * sizeof(GridSample)));
+    grid->insideFlags = static_cast<uint8_t*>(platformAllocate(count + 16));  // slack for word reads
 
     for (int c = 0; c < 256; c++) {
         const uint8_t* bytes = geometryState.cubeCaseBytes[c];

@@ -20,8 +20,7 @@ const float* glyphBox(int glyph) {
 }
 
 void allocateGlyphBoxes() {
-    geometryState.glyphBoxes = static_cast<float(*)[4]>(std::calloc(glyphCount, sizeof *geometryState.glyphBoxes));
-    if (!geometryState.glyphBoxes) platformExit(1);
+    geometryState.glyphBoxes = static_cast<float(*)[4]>(platformAllocate(glyphCount * sizeof *geometryState.glyphBoxes));
     geometryState.glyphBoxCursor = 0;
     geometryState.glyphQuadCounter = 0;
 }

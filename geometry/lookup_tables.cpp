@@ -14,9 +14,7 @@ constexpr int periodMask = 4095;   // one period is 4096 entries
 constexpr int quarterPeriod = 1024;
 
 float* allocateFloats(int count) {
-    float* table = static_cast<float*>(std::calloc(count, sizeof(float)));
-    if (!table) platformExit(1);
-    return table;
+    return static_cast<float*>(platformAllocate(count * sizeof(float)));
 }
 
 }  // namespace

@@ -21,8 +21,7 @@ Vertex* meshVertices(int n) {
 void createMeshStore() {
     geometryState.meshStoreCount = 0;
     for (int row = 0; row < meshGeneratorCount; row++) geometryState.meshStoreCount += meshGenerators[row].count;
-    geometryState.meshStore = static_cast<Mesh*>(std::calloc(geometryState.meshStoreCount, sizeof(Mesh)));
-    if (!geometryState.meshStore) platformExit(1);
+    geometryState.meshStore = static_cast<Mesh*>(platformAllocate(geometryState.meshStoreCount * sizeof(Mesh)));
     geometryState.nextMesh = 0;
 }
 
@@ -49,8 +48,7 @@ int buildMeshes(int pass) {
 }
 
 void allocateVertexBuffer(int total) {
-    geometryState.vertexBuffer = static_cast<Vertex*>(std::calloc(total > 0 ? total : 1, sizeof(Vertex)));
-    if (!geometryState.vertexBuffer) platformExit(1);
+    geometryState.vertexBuffer = static_cast<Vertex*>(platformAllocate((total > 0 ? total : 1) * sizeof(Vertex)));
     geometryState.vertexBufferCount = total;
     for (int v = 0; v < total; v++) {
         for (uint8_t& channel : geometryState.vertexBuffer[v].colour) channel = 255;
@@ -59,8 +57,7 @@ void allocateVertexBuffer(int total) {
 
 Mesh* allocateMeshIndices(int count) {
     Mesh* mesh = &geometryState.meshStore[geometryState.nextMesh];
-    mesh->indices = static_cast<uint32_t*>(std::calloc(count > 0 ? count : 1, sizeof(uint32_t)));
-    if (!mesh->indices) platformExit(1);
+    mesh->indices = static_cast<uint32_t*>(platformAllocate((count > 0 ? count : 1) * sizeof(uint32_t)));
     mesh->indexCount = count;
     mesh->indexCapacity = count;
     geometryState.nextMesh++;

@@ -9,7 +9,6 @@
 
 void buildGlyphMap() {
     uint32_t*& glyphIndex = textState.glyphIndex;
-    glyphIndex = static_cast<uint32_t*>(std::calloc(glyphIndexSize, sizeof *glyphIndex));
-    if (!glyphIndex) platformExit(1);
+    glyphIndex = static_cast<uint32_t*>(platformAllocate(glyphIndexSize * sizeof *glyphIndex));
     for (int g = 0; g < glyphCount; g++) glyphIndex[static_cast<unsigned char>(glyphString[g])] = g + 1;
 }

@@ -25,7 +25,6 @@ enum class PlatformStep {
     DestroyWindow,
     UnregisterClass,
     RestoreDisplayMode,
-    Allocate,        // platformAllocate: memory runs out
     Count,
 };
 
@@ -37,6 +36,8 @@ struct HeadlessScript {
     std::function<void(int swap)> onSwap;
     // Milliseconds added to the clock by every swap (a fixed frame rate), 0 for none.
     uint32_t millisecondsPerSwap = 0;
+    // platformAllocate grants this many more blocks, then finds memory run out; -1 never.
+    int allocationsBeforeRefusal = -1;
 };
 
 // What the backend saw and did, for tests to check.

@@ -225,7 +225,9 @@ void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
 uint32_t platformMilliseconds() { return clockMilliseconds; }
 
 void* platformAllocate(size_t bytes) {
-    void* block = failing(PlatformStep::Allocate) ? nullptr : std::calloc(1, bytes > 0 ? bytes : 1);
+    const bool refused = headlessScript.allocationsBeforeRefusal == 0;
+    if (headlessScript.allocationsBeforeRefusal > 0) headlessScript.allocationsBeforeRefusal--;
+    void* block = refused ? nullptr : std::calloc(1, bytes > 0 ? bytes : 1);
     if (!block) {
         note("allocation of " + std::to_string(bytes) + " bytes refused");
         platformExit(1);

@@ -1,0 +1,66 @@
+// Every start-up allocation that can fail leaves the same way: status 1, with the
+// full-screen mode restored and the cursor shown, whichever builder asked.
+#include "platform/headless/headless.h"
+#include "script/startup_table.h"
+#include "shell/state.h"
+#include "shell/window.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+struct FailingAllocation {
+    const char* what;
+    ContentStep step;
+    int grantedFirst;  // allocations the step makes before the one that fails
+};
+
+const FailingAllocation failingAllocations[] = {
+    {"the views", ContentStep::Views, 0},
+    {"the texel buffer", ContentStep::TextureTable, 0},
+    {"the field sine table", ContentStep::LookupTables, 0},
+    {"the falloff table", ContentStep::LookupTables, 1},
+    {"the first shared grid", ContentStep::CaseTables, 0},
+    {"the mesh store", ContentStep::MeshStore, 0},
+    {"the vertex array", ContentStep::MeshStore, 1},
+    {"the glyph boxes", ContentStep::GlyphTables, 0},
+    {"the atlas read-back area", ContentStep::GlyphTables, 1},
+    {"the glyph map", ContentStep::GlyphTables, 2},
+    {"the first mesh's indices", ContentStep::MeshBuild, 0},
+    {"the scene instances", ContentStep::SceneInstances, 0},
+};
+
+TEST(StartupFailure, EveryAllocationFailureExitsOneWithTheDesktopRestored) {
+    for (const FailingAllocation& c : failingAllocations) {
+        SCOPED_TRACE(c.what);
+        headlessReset();
+        shellState = ShellState{};
+        ASSERT_TRUE(createWindow("isoline", 640, 480, 32, true));
+        ASSERT_TRUE(headlessRecord.displayModeChanged);
+        ASSERT_TRUE(headlessRecord.cursorHidden);
+        if (c.step != ContentStep::Views)
+            buildContentSteps(ContentStep::Views, static_cast<ContentStep>(static_cast<int>(c.step) - 1),
+                              ContentOptions{});
+        headlessScript.allocationsBeforeRefusal = c.grantedFirst;
+        int status = -1;
+        try {
+            buildContentSteps(c.step, c.step, ContentOptions{});
+        } catch (const HeadlessExit& exit) {
+            status = exit.status;
+        }
+        EXPECT_EQ(status, 1) << contentStepName(c.step);
+        EXPECT_EQ(headlessScript.allocationsBeforeRefusal, 0) << "the failure came from another allocation";
+        EXPECT_FALSE(headlessRecord.displayModeChanged);
+        EXPECT_FALSE(headlessRecord.cursorHidden);
+        const auto& log = headlessRecord.log;
+        EXPECT_NE(std::find(log.begin(), log.end(), "exit 1"), log.end());
+        headlessScript.allocationsBeforeRefusal = -1;
+        destroyWindow();
+    }
+    headlessReset();
+}
+
+}  // namespace
