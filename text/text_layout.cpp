@@ -31,7 +31,7 @@ constexpr TextPage textPages[textPageCount] = {
 // Every pair a page names exists.
 static_assert([] {
     for (const TextPage& page : textPages)
-        if ((page.mode & PAGE_PAIR) >= deformerPairCount) return false;
+        if ((page.mode & PageDeformerPair) >= deformerPairCount) return false;
     return true;
 }(), "");
 
@@ -97,7 +97,7 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed) {
         if (u < 0.0f) u = 0.0f;
         if (u > 1.0f) u = 1.0f;
 
-        const DeformerPair& pair = deformerPairs[walk.mode & PAGE_PAIR];
+        const DeformerPair& pair = deformerPairs[walk.mode & PageDeformerPair];
         pair.phaseDeformer(pose, u);
         pair.timeDeformer(pose, T - s);
 
@@ -108,7 +108,7 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed) {
         placed.drawn = pose.tintA > 0.0f;
         placed.glow = 0.0f;
         const float R = walk.revealSpan;
-        if (placed.drawn && (walk.mode & PAGE_SWEEP) && R < T && T < R + sweepDuration) {
+        if (placed.drawn && (walk.mode & PageSweep) && R < T && T < R + sweepDuration) {
             const float v = evaluateCurve(glowCurve, T - (R + glowDelayPerX * pose.posX));
             if (v > 0.0f) placed.glow = v;
         }

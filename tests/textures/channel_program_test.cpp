@@ -33,8 +33,8 @@ TEST(ChannelProgram, ProceduralSlotsReadChannelsAtLeastTheirSizeAndValidMaps) {
         const TextureDescriptor& d = textureDescriptors[slot];
         for (int i = 0; i < 4; i++) EXPECT_LE(d.maps[i], 34) << slot;
         EXPECT_EQ(d.reserved, 0);
-        if ((d.flags & MAT_JPEG) || d.log2Size == 0) continue;
-        const int used = (d.flags & MAT_ALPHA_CHANNEL) ? 4 : 3;
+        if ((d.flags & MaterialJpeg) || d.log2Size == 0) continue;
+        const int used = (d.flags & MaterialAlphaChannel) ? 4 : 3;
         for (int i = 0; i < used; i++) {
             ASSERT_LT(d.sources[i], channelCount) << slot;
             EXPECT_GE(channelProgram[d.sources[i]].log2Size, d.log2Size) << slot << " source " << i;
