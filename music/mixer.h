@@ -32,7 +32,11 @@ struct Voice {
 constexpr int voiceTableSize = 256;
 constexpr int mixedVoices = 64;  // channel n uses voices n and n + 32
 
-// The voice table and the output constants (mixRate, rampFrames) are in music/state.h.
+// The voice table and the output constants (mixRate, rampFrames) are the player's
+// own (music/state.h).
+
+// A voice's place in the voice table, 0..255.
+int voiceNumber(const Voice* voice);
 
 // Applies channel.updateFlags to channel.voice: trigger (on the partner voice when
 // the current one still sounds), volume, panning, frequency, restart.

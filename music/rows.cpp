@@ -11,7 +11,7 @@
 void setBpm(Song* song, int32_t bpm) {
     song->bpm = bpm;
     // 0.4 and 0.001 are single-precision constants; the arithmetic is double.
-    double frames = 1000.0 / (bpm * static_cast<double>(0.4f)) * mixRate * static_cast<double>(0.001f);
+    double frames = 1000.0 / (bpm * static_cast<double>(0.4f)) * musicSetup.mixRate * static_cast<double>(0.001f);
     if (!(frames < 2147483647.0)) frames = 2147483647.0;
     song->framesPerTick = frames >= 1.0 ? static_cast<int32_t>(frames) : 1;
 }
@@ -39,15 +39,19 @@ void songTick(Song* song) {
 }
 
 const Instrument* channelInstrument(const Song* song, const Channel* channel) {
-    if (channel->instrumentIndex >= song->instrumentCount) return &emptyInstrument;
+    if (channel->instrumentIndex >= song->instrumentCount) return &musicSetup.emptyInstrument;
     return &song->instruments[channel->instrumentIndex];
 }
 
 Sample* channelSample(const Instrument* instrument, const Channel* channel) {
-    if (instrument == &emptyInstrument || channel->note >= 96) return &emptySample;
+    if (instrument == &musicSetup.emptyInstrument || channel->note >= 96) return &musicSetup.emptySample;
     uint8_t slot = instrument->noteToSample[channel->note];
-    return slot < 16 ? instrument->samples[slot] : &emptySample;
+    return slot < 16 ? instrument->samples[slot] : &musicSetup.emptySample;
 }
+
+bool isEmptySample(const Sample* sample) { return sample == &musicSetup.emptySample; }
+
+const Channel& replayChannel(int channel) { return blockFillerState.channels[channel]; }
 
 void resetChannel(Channel* channel, const Sample* sample) {
     channel->volume = sample->volume;
@@ -127,7 +131,7 @@ void processRow(Song* song) {
     bool jumpSeen = false;
     const bool linear = song->flags & 1;
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        Channel* channel = &musicChannels[ch];
+        Channel* channel = &blockFillerState.channels[ch];
         const PatternCell& cell = cellAt(song, song->orderPosition, song->cellRow, ch);
         const bool porta = cell.effect == 3 || cell.effect == 5;
         const bool hasNote = cell.note != 0 && cell.note != 255;

@@ -11,6 +11,8 @@ void setBpm(Song* song, int32_t bpm);
 void songTick(Song* song);
 // The row-tick work for every channel.
 void processRow(Song* song);
+// The replay state of module channel `channel` (0..31), as the last tick left it.
+const Channel& replayChannel(int channel);
 // Restarts a channel's instrument state from `sample` (volume, panning, envelopes,
 // fadeout, auto-vibrato, tremor; vibrato and tremolo positions unless kept).
 void resetChannel(Channel* channel, const Sample* sample);
@@ -23,3 +25,5 @@ int32_t amigaPeriod(int32_t note, int32_t finetune);
 // emptyInstrument and emptySample when there is none.
 const Instrument* channelInstrument(const Song* song, const Channel* channel);
 Sample* channelSample(const Instrument* instrument, const Channel* channel);
+// True for the shared empty sample that stands in for a missing one.
+bool isEmptySample(const Sample* sample);

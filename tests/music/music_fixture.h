@@ -1,4 +1,6 @@
 // Loading a test module from memory and running the replay without a device.
+// The tests here are white-box: they read and set the player's own state records
+// (music/state.h) as well as calling its public headers.
 #pragma once
 
 #include "music/file_callbacks.h"
@@ -6,6 +8,7 @@
 #include "music/mixer.h"
 #include "music/player.h"
 #include "music/rows.h"
+#include "music/state.h"
 #include "tests/music/xm_writer.h"
 
 #include <memory>
