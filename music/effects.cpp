@@ -1,8 +1,8 @@
 // The effect table: each effect's row-tick action and its action on the other ticks.
 #include "music/effects.h"
 
+#include "music/channel_setup.h"
 #include "music/mixer.h"
-#include "music/rows.h"
 #include "music/state.h"
 
 namespace {

@@ -6,9 +6,9 @@
 // reads the ring on a thread of its own (platform/audio.h).
 #pragma once
 
-#include "music/file_callbacks.h"
-#include "music/mixer.h"
+#include "music/file_records.h"
 #include "music/song.h"
+#include "music/voice.h"
 
 #include <atomic>
 #include <cstdint>

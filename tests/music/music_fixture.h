@@ -3,6 +3,7 @@
 // (music/state.h) as well as calling its public headers.
 #pragma once
 
+#include "music/channel_setup.h"
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/mixer.h"

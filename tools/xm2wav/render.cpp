@@ -1,5 +1,6 @@
 #include "tools/xm2wav/render.h"
 
+#include "music/channel_setup.h"
 #include "music/mixer.h"
 #include "music/player.h"
 #include "music/rows.h"
