@@ -1,8 +1,8 @@
 // The effect table: each effect's row-tick action and its action on the other ticks.
 #include "music/effects.h"
 
+#include "music/channel_setup.h"
 #include "music/mixer.h"
-#include "music/rows.h"
 #include "music/state.h"
 
 namespace {
@@ -207,7 +207,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
                 case 0x4: channel->waveControl = static_cast<uint8_t>((channel->waveControl & 0xF0) | y); break;
                 case 0x5:
                     // Written into the sample itself; the shared empty sample stays all zero.
-                    if (sample != &emptySample) sample->finetune = static_cast<int8_t>(y);
+                    if (sample != &musicSetup.emptySample) sample->finetune = static_cast<int8_t>(y);
                     break;
                 case 0x7:
                     channel->waveControl = static_cast<uint8_t>((channel->waveControl & 0x0F) | y << 4);
@@ -274,7 +274,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
 
 void processTickEffects(Song* song) {
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        Channel* channel = &musicChannels[ch];
+        Channel* channel = &blockFillerState.channels[ch];
         const PatternCell& cell = cellAt(song, song->orderPosition, song->cellRow, ch);
         const Instrument* instrument = channelInstrument(song, channel);
         Sample* sample = channelSample(instrument, channel);

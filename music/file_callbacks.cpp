@@ -5,23 +5,24 @@
 
 void setFileCallbacks(FileOpen open, FileClose close, FileRead read, FileSeek seek, FileTell tell) {
     if (open && close && read && seek && tell)
-        fileCallbacks = {open, close, read, seek, tell};
+        mainThreadMusicState.fileCallbacks = {open, close, read, seek, tell};
     else
-        fileCallbacks = {};
+        mainThreadMusicState.fileCallbacks = {};
 }
 
-bool fileCallbacksRegistered() { return fileCallbacks.open != nullptr; }
+bool fileCallbacksRegistered() { return mainThreadMusicState.fileCallbacks.open != nullptr; }
 
 void setMemoryModule(const uint8_t* data, int32_t size) {
-    memoryModuleData = data;
-    memoryModuleSize = data && size > 0 ? size : 0;
+    mainThreadMusicState.memoryModuleData = data;
+    mainThreadMusicState.memoryModuleSize = data && size > 0 ? size : 0;
 }
 
 void* memOpen(const char*) {
-    memoryModuleFile.size = memoryModuleSize;
-    memoryModuleFile.position = 0;
-    memoryModuleFile.data = memoryModuleData;
-    return &memoryModuleFile;
+    MainThreadMusicState& main = mainThreadMusicState;
+    main.memoryModuleFile.size = main.memoryModuleSize;
+    main.memoryModuleFile.position = 0;
+    main.memoryModuleFile.data = main.memoryModuleData;
+    return &main.memoryModuleFile;
 }
 
 void memClose(void*) {}
@@ -49,15 +50,18 @@ void memSeek(void* handle, int32_t offset, int32_t mode) {
 int32_t memTell(void* handle) { return static_cast<MemoryFile*>(handle)->position; }
 
 int32_t fileRead(FileHandle* file, void* buffer, int32_t count) {
-    if (!file || !file->handle || !fileCallbacks.read) return 0;
-    return fileCallbacks.read(buffer, count, file->handle);
+    const FileCallbacks& callbacks = mainThreadMusicState.fileCallbacks;
+    if (!file || !file->handle || !callbacks.read) return 0;
+    return callbacks.read(buffer, count, file->handle);
 }
 
 void fileSeek(FileHandle* file, int32_t offset, int32_t mode) {
-    if (file && file->handle && fileCallbacks.seek) fileCallbacks.seek(file->handle, offset, mode);
+    const FileCallbacks& callbacks = mainThreadMusicState.fileCallbacks;
+    if (file && file->handle && callbacks.seek) callbacks.seek(file->handle, offset, mode);
 }
 
 int32_t fileTell(FileHandle* file) {
-    if (!file || !file->handle || !fileCallbacks.tell) return 0;
-    return fileCallbacks.tell(file->handle);
+    const FileCallbacks& callbacks = mainThreadMusicState.fileCallbacks;
+    if (!file || !file->handle || !callbacks.tell) return 0;
+    return callbacks.tell(file->handle);
 }

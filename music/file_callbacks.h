@@ -3,32 +3,14 @@
 // has read) through them.
 #pragma once
 
+#include "music/file_records.h"
+
 #include <cstdint>
-
-using FileOpen = void* (*)(const char* name);  // handle, or none on failure
-using FileClose = void (*)(void* handle);
-using FileRead = int32_t (*)(void* buffer, int32_t count, void* handle);  // bytes copied
-using FileSeek = void (*)(void* handle, int32_t offset, int32_t mode);  // 0 start, 1 current, 2 end
-using FileTell = int32_t (*)(void* handle);
-
-struct FileCallbacks {
-    FileOpen open;
-    FileClose close;
-    FileRead read;
-    FileSeek seek;
-    FileTell tell;
-};
 
 // Registers all five routines; if any is missing, all five are cleared.
 void setFileCallbacks(FileOpen open, FileClose close, FileRead read, FileSeek seek, FileTell tell);
 bool fileCallbacksRegistered();
 // The registered routines and the memory file's state are in music/state.h.
-
-struct MemoryFile {
-    int32_t size;      // bytes of the module
-    int32_t position;  // 0..size
-    const uint8_t* data;
-};
 
 // The bytes memOpen serves from its next open on (startMusic names the embedded module).
 void setMemoryModule(const uint8_t* data, int32_t size);
@@ -39,10 +21,7 @@ int32_t memRead(void* buffer, int32_t count, void* handle);  // copies at most t
 void memSeek(void* handle, int32_t offset, int32_t mode);  // result limited to 0..size
 int32_t memTell(void* handle);
 
-// The player's record of an opened file; reads go through the registered routines.
-struct FileHandle {
-    void* handle;  // none: reads return 0, seeks and tells do nothing
-};
+// Reads, seeks and tells on an opened file through the registered routines.
 int32_t fileRead(FileHandle* file, void* buffer, int32_t count);
 void fileSeek(FileHandle* file, int32_t offset, int32_t mode);
 int32_t fileTell(FileHandle* file);

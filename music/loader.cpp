@@ -162,10 +162,10 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
     in.skip(23);  // 22-byte name, type
     uint16_t sampleCount = in.u16();
     if (sampleCount > 16) {
-        songLoadError = "an instrument with more than 16 samples";
+        mainThreadMusicState.songLoadError = "an instrument with more than 16 samples";
         return false;
     }
-    for (Sample*& slot : instrument->samples) slot = &emptySample;
+    for (Sample*& slot : instrument->samples) slot = &musicSetup.emptySample;
     if (sampleCount == 0) {
         in.seek(end);
         return true;
@@ -211,11 +211,11 @@ bool readInstrument(ModuleReader& in, Instrument* instrument) {
 
 bool parseModule(Song* song, FileHandle* file) {
     int64_t size = 0;
-    songLoadError = nullptr;
+    mainThreadMusicState.songLoadError = nullptr;
     uint8_t* bytes = readWholeFile(file, &size);
     ModuleReader in = {bytes, size, 0};
     auto fail = [](const char* reason) {
-        songLoadError = reason;
+        mainThreadMusicState.songLoadError = reason;
         return false;
     };
     bool ok = [&] {
@@ -263,7 +263,7 @@ bool parseModule(Song* song, FileHandle* file) {
         for (int i = 0; i < kept; ++i) {
             song->instrumentCount = static_cast<int16_t>(i + 1);  // owned from here on
             if (!readInstrument(in, &song->instruments[i]))
-                return fail(songLoadError ? songLoadError : "out of memory");
+                return fail(lastLoadError() ? lastLoadError() : "out of memory");
         }
         return true;
     }();
@@ -272,14 +272,14 @@ bool parseModule(Song* song, FileHandle* file) {
 }
 
 Song* loadSong(const char* name) {
-    songLoadError = "the file could not be opened";
-    if (!fileCallbacks.open) return nullptr;
-    FileHandle file = {fileCallbacks.open(name)};
+    mainThreadMusicState.songLoadError = "the file could not be opened";
+    if (!mainThreadMusicState.fileCallbacks.open) return nullptr;
+    FileHandle file = {mainThreadMusicState.fileCallbacks.open(name)};
     if (!file.handle) return nullptr;
-    songLoadError = "out of memory";
+    mainThreadMusicState.songLoadError = "out of memory";
     Song* song = static_cast<Song*>(std::calloc(1, sizeof(Song)));
     bool ok = song && parseModule(song, &file);
-    fileCallbacks.close(file.handle);
+    mainThreadMusicState.fileCallbacks.close(file.handle);
     if (!ok) {
         freeSong(song);
         return nullptr;
@@ -302,3 +302,5 @@ bool freeSong(Song* song) {
     std::free(song);
     return true;
 }
+
+const char* lastLoadError() { return mainThreadMusicState.songLoadError; }

@@ -6,7 +6,6 @@
 
 #include "music/file_callbacks.h"
 #include "music/song.h"
-#include "music/state.h"  // songLoadError
 
 // Opens `name` through the registered open routine, parses it and closes it.
 // Returns the new Song, or none when the open or the parse failed.
@@ -16,7 +15,8 @@ Song* loadSong(const char* name);
 // length above 256, a default tempo of 0 or below, more than 16 samples in an
 // instrument, or exhausted memory; what was built is left for freeSong.
 bool parseModule(Song* song, FileHandle* file);
-// Why the last loadSong or parseModule failed: songLoadError (music/state.h).
+// Why the last loadSong or parseModule failed, in a few words; none after a success.
+const char* lastLoadError();
 
 // Releases the song's samples, instruments, patterns and the song itself, and
 // nothing else: it stops no playback and frees no buffer. A song handed to

@@ -152,6 +152,8 @@ void crossBoundary(Voice& v, int64_t& position) {
 }
 
 void mixVoice(Voice& v, float* out, int32_t frames) {
+    const int32_t rampFrames = musicSetup.rampFrames;
+    const float inverseRampFrames = musicSetup.inverseRampFrames;
     int64_t position = static_cast<int64_t>(static_cast<int32_t>(v.positionInt)) * one + v.positionFrac;
     const uint64_t step = static_cast<uint64_t>(v.stepInt) << 32 | v.stepFrac;
     int32_t outstanding = frames;
@@ -262,8 +264,9 @@ void mixVoice(Voice& v, float* out, int32_t frames) {
 
 void mixVoices(float* output, int32_t frames) {
     if (frames < 1 || !output) return;
+    Voice* voices = blockFillerState.voices;
     for (int i = 0; i < mixedVoices; ++i)
-        if (musicVoices[i].sample) mixVoice(musicVoices[i], output, frames);
+        if (voices[i].sample) mixVoice(voices[i], output, frames);
 }
 
 void convertToPcm(int16_t* destination, const float* source, int32_t frames) {
@@ -287,3 +290,5 @@ void convertToPcm(int16_t* destination, const float* source, int32_t frames) {
         destination[i] = static_cast<int16_t>(std::nearbyint(value));
     }
 }
+
+int voiceNumber(const Voice* voice) { return static_cast<int>(voice - blockFillerState.voices); }

@@ -19,16 +19,16 @@ void startMusic() {
     }
     const EmbeddedAsset module = assetMusic();
     setMemoryModule(module.data, static_cast<int32_t>(module.size));
-    songHandle = loadSong("music.xm");  // the memory file ignores the name
-    playSong(songHandle);  // a module that failed to load leaves the production silent
+    mainThreadMusicState.songHandle = loadSong("music.xm");  // the memory file ignores the name
+    playSong(mainThreadMusicState.songHandle);  // a module that failed to load leaves the production silent
 }
 
 void stopMusic() {
-    if (songHandle) {
-        stopSong(songHandle);
+    if (mainThreadMusicState.songHandle) {
+        stopSong(mainThreadMusicState.songHandle);
         closeOutput();
-        freeSong(songHandle);
-        songHandle = nullptr;
+        freeSong(mainThreadMusicState.songHandle);
+        mainThreadMusicState.songHandle = nullptr;
         return;
     }
     closeOutput();

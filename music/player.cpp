@@ -17,34 +17,51 @@ constexpr int32_t bufferMilliseconds = 1000;
 }  // namespace
 
 void setOutputRate(int32_t rate) {
-    mixRate = rate;
-    inverseMixRate = 1.0f / rate;
-    blockFrames = (rate * 20 / 1000 + 3) & ~3;
-    ringFrames = (bufferMilliseconds / 20) * blockFrames * 2;
-    ringBlockCount = ringFrames / blockFrames;
-    rampFrames = rate * 128 / 44100;
-    inverseRampFrames = 1.0f / rampFrames;
-    std::memset(musicVoices, 0, sizeof musicVoices);
+    MusicSetup& setup = musicSetup;
+    setup.mixRate = rate;
+    setup.inverseMixRate = 1.0f / rate;
+    setup.blockFrames = (rate * 20 / 1000 + 3) & ~3;
+    setup.ringFrames = (bufferMilliseconds / 20) * setup.blockFrames * 2;
+    setup.ringBlockCount = setup.ringFrames / setup.blockFrames;
+    setup.rampFrames = rate * 128 / 44100;
+    setup.inverseRampFrames = 1.0f / setup.rampFrames;
+    Voice* voices = blockFillerState.voices;
+    std::memset(voices, 0, sizeof blockFillerState.voices);
     for (int i = 0; i < voiceTableSize; ++i) {
-        musicVoices[i].index = i;
-        musicVoices[i].direction = DIRECTION_FORWARD;
+        voices[i].index = i;
+        voices[i].direction = DIRECTION_FORWARD;
     }
 }
+
+void useFixedBlocks(int32_t frames, int32_t blocks) {
+    musicSetup.blockFrames = frames;
+    musicSetup.ringBlockCount = blocks;
+    musicSetup.ringFrames = frames * blocks;
+}
+
+int32_t outputRate() { return musicSetup.mixRate; }
+int32_t blockFrameCount() { return musicSetup.blockFrames; }
+
+const int16_t* ringBlock(int32_t block) {
+    return musicSetup.outputRing + static_cast<size_t>(block) * musicSetup.blockFrames * 2;
+}
+
+int32_t nextBlockToFill() { return sharedPlayerState.nextRingBlock.load(); }
 
 bool openOutput(int32_t rate) {
     if (!fileCallbacksRegistered()) return false;
     closeOutput();
     if (!platformAudioOpen(rate)) return false;
-    outputDeviceOpen = true;
+    mainThreadMusicState.outputDeviceOpen = true;
     setOutputRate(rate);
     return true;
 }
 
 void closeOutput() {
-    if (!outputDeviceOpen) return;
+    if (!mainThreadMusicState.outputDeviceOpen) return;
     platformAudioReset();
     platformAudioClose();
-    outputDeviceOpen = false;
+    mainThreadMusicState.outputDeviceOpen = false;
 }
 
 void startSongState(Song* song) {
@@ -59,26 +76,29 @@ void startSongState(Song* song) {
     song->patternDelayTicks = 0;
     setBpm(song, song->defaultBpm);
     for (int n = 0; n < song->channelCount && n < maxChannels; ++n) {
-        musicChannels[n] = Channel{};
-        musicChannels[n].voice = &musicVoices[n];
+        blockFillerState.channels[n] = Channel{};
+        blockFillerState.channels[n].voice = &blockFillerState.voices[n];
     }
-    currentSong = song;
+    musicSetup.currentSong = song;
 }
 
 bool allocateBuffers() {
-    std::free(outputRing);
-    std::free(mixBufferAllocation);
-    outputRing = static_cast<int16_t*>(std::calloc(static_cast<size_t>(ringFrames) * 2, sizeof(int16_t)));
-    mixBufferAllocation = std::calloc(static_cast<size_t>(ringFrames) * 2 * sizeof(float) + 256, 1);
-    mixBuffer = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(mixBufferAllocation) + 15) & ~uintptr_t(15));
-    if (!outputRing || !mixBufferAllocation) {
-        std::free(outputRing);
-        std::free(mixBufferAllocation);
-        outputRing = nullptr;
-        mixBufferAllocation = nullptr;
-        mixBuffer = nullptr;
+    MusicSetup& setup = musicSetup;
+    void*& allocation = mainThreadMusicState.mixBufferAllocation;
+    std::free(setup.outputRing);
+    std::free(allocation);
+    setup.outputRing = static_cast<int16_t*>(std::calloc(static_cast<size_t>(setup.ringFrames) * 2, sizeof(int16_t)));
+    allocation = std::calloc(static_cast<size_t>(setup.ringFrames) * 2 * sizeof(float) + 256, 1);
+    setup.mixBuffer = reinterpret_cast<float*>((reinterpret_cast<uintptr_t>(allocation) + 15) & ~uintptr_t(15));
+    if (!setup.outputRing || !allocation) {
+        std::free(setup.outputRing);
+        std::free(allocation);
+        setup.outputRing = nullptr;
+        allocation = nullptr;
+        setup.mixBuffer = nullptr;
         return false;
     }
+    sharedPlayerState.nextRingBlock = 0;
     return true;
 }
 
@@ -87,83 +107,92 @@ bool playSong(Song* song) {
     stopSong(song);
     startSongState(song);
     if (!allocateBuffers()) return false;
-    nextRingBlock = 0;
+    SharedPlayerState& shared = sharedPlayerState;
+    MainThreadMusicState& main = mainThreadMusicState;
     do fillBlock();
-    while (nextRingBlock != 0);
-    if (outputDeviceOpen) {
-        platformAudioPlayLooping(outputRing, static_cast<uint32_t>(ringFrames) * 4);
-        outputRingQueued = true;
+    while (shared.nextRingBlock != 0);
+    if (main.outputDeviceOpen) {
+        platformAudioPlayLooping(musicSetup.outputRing, static_cast<uint32_t>(musicSetup.ringFrames) * 4);
+        main.outputRingQueued = true;
     }
-    audioThreadStopRequested = false;
-    audioThreadDone = false;  // the thread has not ended before it has started
-    audioThreadHandle = platformStartThread(audioThread, nullptr);
-    if (!audioThreadHandle) audioThreadDone = true;
+    shared.audioThreadStopRequested = false;
+    shared.audioThreadDone = false;  // the thread has not ended before it has started
+    main.audioThreadHandle = platformStartThread(audioThread, nullptr);
+    if (!main.audioThreadHandle) shared.audioThreadDone = true;
     return true;
 }
 
 void waitWhileFilling() {
-    while (audioThreadFilling.load()) std::this_thread::yield();
+    while (sharedPlayerState.audioThreadFilling.load()) std::this_thread::yield();
 }
 
 bool stopSong(Song* song) {
     if (!song) return false;
-    audioThreadStopRequested = true;
+    SharedPlayerState& shared = sharedPlayerState;
+    MainThreadMusicState& main = mainThreadMusicState;
+    shared.audioThreadStopRequested = true;
     waitWhileFilling();
-    if (audioThreadHandle) {
-        while (!audioThreadDone.load()) platformSleep(50);
-        platformReleaseThread(audioThreadHandle);
-        audioThreadHandle = nullptr;
+    if (main.audioThreadHandle) {
+        while (!shared.audioThreadDone.load()) platformSleep(50);
+        platformReleaseThread(main.audioThreadHandle);
+        main.audioThreadHandle = nullptr;
     }
     // The device stops reading the ring before it is released.
-    if (outputRingQueued) {
+    if (main.outputRingQueued) {
         platformAudioReset();
-        outputRingQueued = false;
+        main.outputRingQueued = false;
     }
-    std::free(mixBufferAllocation);
-    mixBufferAllocation = nullptr;
-    mixBuffer = nullptr;
-    std::free(outputRing);
-    outputRing = nullptr;
-    currentSong = nullptr;
+    std::free(main.mixBufferAllocation);
+    main.mixBufferAllocation = nullptr;
+    musicSetup.mixBuffer = nullptr;
+    std::free(musicSetup.outputRing);
+    musicSetup.outputRing = nullptr;
+    musicSetup.currentSong = nullptr;
     return true;
 }
 
 void fillBlock() {
-    const int32_t filled = nextRingBlock.load(std::memory_order_relaxed);
-    float* block = mixBuffer + static_cast<size_t>(filled) * blockFrames * 2;
-    std::memset(block, 0, static_cast<size_t>(blockFrames) * 2 * sizeof(float));
-    Song* song = currentSong;
+    const MusicSetup& setup = musicSetup;
+    const int32_t frames = setup.blockFrames;
+    const int32_t filled = sharedPlayerState.nextRingBlock.load(std::memory_order_relaxed);
+    float* block = setup.mixBuffer + static_cast<size_t>(filled) * frames * 2;
+    std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
+    Song* song = setup.currentSong;
     int32_t mixed = 0;
-    while (song && mixed < blockFrames) {
+    while (song && mixed < frames) {
         if (song->framesLeftInTick == 0) {
             song->tickRoutine(song);
             song->framesLeftInTick = song->framesPerTick;
         }
-        int32_t n = song->framesLeftInTick < blockFrames - mixed ? song->framesLeftInTick : blockFrames - mixed;
+        int32_t n = song->framesLeftInTick < frames - mixed ? song->framesLeftInTick : frames - mixed;
         mixVoices(block + 2 * mixed, n);
         mixed += n;
         song->framesLeftInTick -= n;
     }
-    convertToPcm(outputRing + static_cast<size_t>(filled) * blockFrames * 2, block, blockFrames);
-    nextRingBlock.store(filled + 1 == ringBlockCount ? 0 : filled + 1, std::memory_order_release);
+    convertToPcm(setup.outputRing + static_cast<size_t>(filled) * frames * 2, block, frames);
+    const int32_t next = filled + 1 == setup.ringBlockCount ? 0 : filled + 1;
+    sharedPlayerState.nextRingBlock.store(next, std::memory_order_release);
 }
 
 void refillBlocks() {
+    SharedPlayerState& shared = sharedPlayerState;
     uint32_t frames = platformAudioBytesPlayed() / 4;
-    int32_t playing = static_cast<int32_t>(frames % static_cast<uint32_t>(ringFrames)) / blockFrames;
-    while (nextRingBlock != playing) {
-        audioThreadFilling = true;
+    const MusicSetup& setup = musicSetup;
+    int32_t playing = static_cast<int32_t>(frames % static_cast<uint32_t>(setup.ringFrames)) / setup.blockFrames;
+    while (shared.nextRingBlock != playing) {
+        shared.audioThreadFilling = true;
         fillBlock();
-        audioThreadFilling = false;
+        shared.audioThreadFilling = false;
     }
 }
 
 int audioThread(void*) {
-    audioThreadDone = false;
-    while (!audioThreadStopRequested.load()) {
+    SharedPlayerState& shared = sharedPlayerState;
+    shared.audioThreadDone = false;
+    while (!shared.audioThreadStopRequested.load()) {
         refillBlocks();
         platformSleep(5);
     }
-    audioThreadDone = true;
+    shared.audioThreadDone = true;
     return 0;
 }

@@ -3,15 +3,29 @@
 // thread that refills every block that has finished playing.
 #pragma once
 
-// The ring, its sizes and the flags the two threads share are in music/state.h.
+// The ring, its sizes and the flags the two threads share are the player's own
+// (music/state.h); other folders read them through the calls below.
 #include "music/song.h"
-#include "music/state.h"
 
 #include <cstdint>
 
 // Sets mixRate and the sizes derived from it, and zeroes all 256 voices (voice k
 // has index k and moves forward). openOutput does this; tools without a device call it.
 void setOutputRate(int32_t rate);
+// Tools that render at a block size of their own: `frames` per block, `blocks` in
+// the ring (the ring is frames x blocks). Call after setOutputRate and before
+// allocateBuffers; never while the audio thread runs.
+void useFixedBlocks(int32_t frames, int32_t blocks);
+// The output rate in frames per second (44100 until setOutputRate).
+int32_t outputRate();
+// Frames per ring block; 0 before setOutputRate.
+int32_t blockFrameCount();
+// The first of the blockFrameCount() x 2 values (left, right) of ring block
+// `block` (0..blocks - 1); valid from allocateBuffers to stopSong.
+const int16_t* ringBlock(int32_t block);
+// The block fillBlock fills next, 0..blocks - 1. A block the block filler has
+// moved past is complete for the reader of this value.
+int32_t nextBlockToFill();
 // Fails when the file routines are not registered or no device opens.
 bool openOutput(int32_t rate);
 // Resets and closes the device; nothing when none is open.
@@ -20,7 +34,8 @@ void closeOutput();
 // playSong's steps 2 to 5: the song's replay state from its defaults, channels
 // zeroed and pointed at voices 0..channelCount - 1, currentSong := song.
 void startSongState(Song* song);
-// Allocates the ring (zeroed) and the aligned mix buffer for the current sizes.
+// Allocates the ring (zeroed) and the aligned mix buffer for the current sizes;
+// filling starts again at block 0. Never while the audio thread runs.
 bool allocateBuffers();
 // Stops, resets the song, premixes the whole ring, queues it on the device and
 // starts the audio thread. False when given no song.

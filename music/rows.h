@@ -11,15 +11,5 @@ void setBpm(Song* song, int32_t bpm);
 void songTick(Song* song);
 // The row-tick work for every channel.
 void processRow(Song* song);
-// Restarts a channel's instrument state from `sample` (volume, panning, envelopes,
-// fadeout, auto-vibrato, tremor; vibrato and tremolo positions unless kept).
-void resetChannel(Channel* channel, const Sample* sample);
-// The row-tick meaning of a volume-column byte.
-void applyVolumeColumn(Channel* channel, uint8_t byte);
-// Amiga period of a 0-based note with a finetune; 1712 for note 48, finetune 0.
-int32_t amigaPeriod(int32_t note, int32_t finetune);
-
-// The instrument and the sample a channel's instrument index and note select:
-// emptyInstrument and emptySample when there is none.
-const Instrument* channelInstrument(const Song* song, const Channel* channel);
-Sample* channelSample(const Instrument* instrument, const Channel* channel);
+// The replay state of module channel `channel` (0..31), as the last tick left it.
+const Channel& replayChannel(int channel);

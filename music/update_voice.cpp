@@ -29,12 +29,12 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
         if (v->sample) {
             // The old sound ramps to silence on this voice; the new one starts on the partner.
             int32_t partner = v->index < 32 ? v->index + 32 : v->index - 32;
-            musicVoices[partner] = *v;
-            musicVoices[partner].index = partner;
+            blockFillerState.voices[partner] = *v;
+            blockFillerState.voices[partner].index = partner;
             v->volume = 0;
             v->leftGain = 0;
             v->rightGain = 0;
-            channel->voice = &musicVoices[partner];
+            channel->voice = &blockFillerState.voices[partner];
             v = channel->voice;
         }
         v->sample = sample;
@@ -72,8 +72,9 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
             f = static_cast<int32_t>(14317056LL / (static_cast<int64_t>(channel->period) + channel->periodDelta));
         }
         if (f < 100) f = 100;
-        v->stepInt = static_cast<uint32_t>(f / mixRate);
-        v->stepFrac = static_cast<uint32_t>((static_cast<uint64_t>(f % mixRate) << 32) / static_cast<uint32_t>(mixRate));
+        const int32_t rate = musicSetup.mixRate;
+        v->stepInt = static_cast<uint32_t>(f / rate);
+        v->stepFrac = static_cast<uint32_t>((static_cast<uint64_t>(f % rate) << 32) / static_cast<uint32_t>(rate));
     }
     if (flags & UPDATE_RESTART) {
         v->positionInt = 0;

@@ -30,11 +30,11 @@ void render(benchmark::State& state, std::vector<uint8_t> bytes) {
         state.SkipWithError("module does not load");
         return;
     }
-    const int blocks = static_cast<int>(secondsPerIteration * mixRate / blockFrames);
+    const int blocks = static_cast<int>(secondsPerIteration * outputRate() / blockFrameCount());
     for (auto _ : state) {
         startSongState(song);
         for (int i = 0; i < blocks; ++i) fillBlock();
-        benchmark::DoNotOptimize(outputRing[0]);
+        benchmark::DoNotOptimize(ringBlock(0)[0]);
     }
     state.counters["x_real_time"] =
         benchmark::Counter(secondsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -30,11 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     song->tickRoutine = countedTick;
     ticksPlayed = 0;
     if (allocateBuffers()) {
-        nextRingBlock = 0;
         int64_t frames = 0;
         while (ticksPlayed < 300 && frames < 8000) {
             fillBlock();
-            frames += blockFrames;
+            frames += blockFrameCount();
         }
     }
     stopSong(song);

@@ -31,7 +31,7 @@ std::vector<int> trace(const XmModule& m, int count, const std::function<int(con
     std::vector<int> values;
     for (int i = 0; i < count; ++i) {
         songTick(song.get());
-        values.push_back(field(musicChannels[0]));
+        values.push_back(field(blockFillerState.channels[0]));
     }
     return values;
 }
@@ -87,13 +87,13 @@ TEST(Effects, TonePortamento) {
     ticks(song.get(), 6);
     song->instruments[0].samples[0]->finetune = 16;
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].period, 1712);
-    EXPECT_EQ(musicChannels[0].tonePortaTarget, 1700);
-    EXPECT_EQ(musicChannels[0].updateFlags & UPDATE_TRIGGER, 0);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1712);
+    EXPECT_EQ(blockFillerState.channels[0].tonePortaTarget, 1700);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER, 0);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].period, 1700);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1700);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].period, 1700);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1700);
 }
 
 TEST(Effects, VibratoTremoloTremor) {
@@ -175,15 +175,15 @@ TEST(Effects, NoteDelay) {
     SongPtr song = startSong(m);
     ticks(song.get(), 6);
     songTick(song.get());  // row tick of the delayed note: nothing changes yet
-    EXPECT_EQ(musicChannels[0].updateFlags & (UPDATE_TRIGGER | UPDATE_VOLUME), 0);
-    EXPECT_EQ(musicChannels[0].period, 1712);
-    EXPECT_EQ(musicChannels[0].volume, 0x10);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & (UPDATE_TRIGGER | UPDATE_VOLUME), 0);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1712);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 0x10);
     ticks(song.get(), 2);
-    EXPECT_EQ(musicChannels[0].volume, 0x10);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 0x10);
     songTick(song.get());  // tick 3: the note starts with its volume column
-    EXPECT_EQ(musicChannels[0].period, 856);
-    EXPECT_EQ(musicChannels[0].volume, 0x20);
-    EXPECT_TRUE(musicChannels[0].updateFlags & UPDATE_TRIGGER);
+    EXPECT_EQ(blockFillerState.channels[0].period, 856);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 0x20);
+    EXPECT_TRUE(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER);
 }
 
 TEST(Effects, SampleOffset) {
@@ -193,15 +193,15 @@ TEST(Effects, SampleOffset) {
                               instrumentWith(squareSample(1000, 0)));
     SongPtr song = startSong(m);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].voice->positionInt, 256u);
-    Voice* first = musicChannels[0].voice;
+    EXPECT_EQ(blockFillerState.channels[0].voice->positionInt, 256u);
+    Voice* first = blockFillerState.channels[0].voice;
     float out[2 * 100] = {};
     mixVoices(out, 100);
     ticks(song.get(), 5);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].voice, first);  // no trigger, no voice swap
+    EXPECT_EQ(blockFillerState.channels[0].voice, first);  // no trigger, no voice swap
     EXPECT_EQ(first->positionInt, 0u);
-    EXPECT_EQ(musicChannels[0].sampleOffsetMemory, 0x10);
+    EXPECT_EQ(blockFillerState.channels[0].sampleOffsetMemory, 0x10);
 }
 
 TEST(Effects, VibratoWaveforms) {
@@ -226,10 +226,10 @@ TEST(Effects, WaveControlKeepsPositionsAcrossInstruments) {
     m.cell(0, 2, 0) = {xmNote(4, 0), 1, 0, 0, 0};
     SongPtr song = startSong(m);
     ticks(song.get(), 12);
-    const int8_t kept = musicChannels[0].vibratoPosition;
+    const int8_t kept = blockFillerState.channels[0].vibratoPosition;
     EXPECT_NE(kept, 0);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].vibratoPosition, kept);  // E44 keeps it over the new instrument
+    EXPECT_EQ(blockFillerState.channels[0].vibratoPosition, kept);  // E44 keeps it over the new instrument
 }
 
 TEST(Envelopes, VolumeEnvelopeOutputs) {
@@ -242,7 +242,7 @@ TEST(Envelopes, VolumeEnvelopeOutputs) {
     EXPECT_EQ(out, (Values{64, 57, 51, 44, 38, 32, 25, 19, 12, 6, 0, 0}));
     SongPtr song = startSong(m);
     ticks(song.get(), 11);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.finished, 1);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.finished, 1);
 }
 
 TEST(Envelopes, SustainHoldsUntilKeyOff) {
@@ -276,9 +276,9 @@ TEST(Envelopes, PanningEnvelopeSwingsACentredChannel) {
     XmModule m = effectModule({}, {}, ins);
     SongPtr song = startSong(m);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].voice->panning, 0);  // 128 + 4 x (0 - 32)
+    EXPECT_EQ(blockFillerState.channels[0].voice->panning, 0);  // 128 + 4 x (0 - 32)
     ticks(song.get(), 4);
-    EXPECT_EQ(musicChannels[0].voice->panning, 255);  // 128 + 4 x 32, limited
+    EXPECT_EQ(blockFillerState.channels[0].voice->panning, 255);  // 128 + 4 x 32, limited
 }
 
 TEST(Envelopes, SetEnvelopePosition) {
@@ -292,9 +292,9 @@ TEST(Envelopes, SetEnvelopePosition) {
         XmModule m = effectModule({0, 0, 0, 0x15, c.position}, {}, ins);
         SongPtr song = startSong(m);
         songTick(song.get());
-        EXPECT_EQ(musicChannels[0].volumeEnvelope.output, c.output) << int(c.position);
-        EXPECT_EQ(musicChannels[0].volumeEnvelope.pointIndex, c.index) << int(c.position);
-        EXPECT_EQ(musicChannels[0].volumeEnvelope.finished, c.finished) << int(c.position);
+        EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.output, c.output) << int(c.position);
+        EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.pointIndex, c.index) << int(c.position);
+        EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.finished, c.finished) << int(c.position);
     }
 }
 
@@ -312,10 +312,10 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     SongPtr song = startSong(effectModule({}, {}, ins));
     song->instruments[0].volumeEnvelope.pointCount = 14;  // a count past the stored points
     ticks(song.get(), 5);  // tick 4 reaches point 1, the loop end, and jumps to point 12
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.pointIndex, 13);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.tick, 1);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.output, 0);
-    EXPECT_EQ(musicChannels[0].voice->volume, 0);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.pointIndex, 13);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.tick, 1);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.output, 0);
+    EXPECT_EQ(blockFillerState.channels[0].voice->volume, 0);
 
     // Far past the instrument: loop start 200, sustain 250, 255 points.
     ins.volume.type = ENV_ON | ENV_LOOP | ENV_SUSTAIN;
@@ -324,8 +324,8 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     song = startSong(effectModule({}, {}, ins));
     song->instruments[0].volumeEnvelope.pointCount = 255;
     ticks(song.get(), 40);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.pointIndex, 201);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.output, 0);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.pointIndex, 201);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.output, 0);
 }
 
 TEST(AutoVibrato, SweepReachesFullDepth) {
@@ -365,14 +365,14 @@ TEST(Effects, TonePortamentoWithVolumeSlide) {
     m.cell(0, 2, 0) = {0, 0, 0, 0x5, 0x02};
     SongPtr song = startSong(m);
     ticks(song.get(), 7);  // rows 0 and the row tick of row 1: target 856, speed 8
-    EXPECT_EQ(musicChannels[0].tonePortaTarget, 856);
+    EXPECT_EQ(blockFillerState.channels[0].tonePortaTarget, 856);
     ticks(song.get(), 5);
-    EXPECT_EQ(musicChannels[0].period, 1712 - 5 * 32);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1712 - 5 * 32);
     songTick(song.get());  // row 2's row tick: 5xy keeps the target, remembers the slide
-    EXPECT_EQ(musicChannels[0].volume, 64);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 64);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].period, 1712 - 6 * 32);
-    EXPECT_EQ(musicChannels[0].volume, 62);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1712 - 6 * 32);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 62);
 }
 
 TEST(Effects, FinetuneWaveformAndKeyOffEffects) {
@@ -380,22 +380,22 @@ TEST(Effects, FinetuneWaveformAndKeyOffEffects) {
     XmModule e5 = effectModule({0, 0, 0, 0xE, 0x58}, {xmNote(4, 0), 0, 0, 0, 0});
     SongPtr song = startSong(e5);
     ticks(song.get(), 6);
-    EXPECT_EQ(musicChannels[0].notePeriod, 1712);
+    EXPECT_EQ(blockFillerState.channels[0].notePeriod, 1712);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].notePeriod, amigaPeriod(48, 8));
+    EXPECT_EQ(blockFillerState.channels[0].notePeriod, amigaPeriod(48, 8));
     EXPECT_EQ(song->instruments[0].samples[0]->finetune, 8);
     // E72: square tremolo, full depth at once.
     XmModule e7 = effectModule({0, 0, 0x30, 0xE, 0x72}, {0, 0, 0, 0x7, 0x48});
     song = startSong(e7);
     ticks(song.get(), 7);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].volumeDelta, 31);  // depth 8 x 255 (square) = 2040, >> 6
+    EXPECT_EQ(blockFillerState.channels[0].volumeDelta, 31);  // depth 8 x 255 (square) = 2040, >> 6
     // Kxx keys off whatever its parameter.
     XmModule k = effectModule({0, 0, 0, 0x14, 0x33});
     song = startSong(k);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].keyOff, 1);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.output, 0);  // no envelope: cut
+    EXPECT_EQ(blockFillerState.channels[0].keyOff, 1);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.output, 0);  // no envelope: cut
 }
 
 TEST(Effects, VolumeColumnVibratoAndPortamento) {
@@ -403,18 +403,18 @@ TEST(Effects, VolumeColumnVibratoAndPortamento) {
     XmModule m = effectModule({0, 0, 0xA4, 0, 0}, {0, 0, 0xB8, 0, 0});
     SongPtr song = startSong(m);
     ticks(song.get(), 7);
-    EXPECT_EQ(musicChannels[0].vibratoSpeed, 4);
-    EXPECT_EQ(musicChannels[0].vibratoDepth, 8);
-    EXPECT_EQ(musicChannels[0].vibratoPosition, 0);
+    EXPECT_EQ(blockFillerState.channels[0].vibratoSpeed, 4);
+    EXPECT_EQ(blockFillerState.channels[0].vibratoDepth, 8);
+    EXPECT_EQ(blockFillerState.channels[0].vibratoPosition, 0);
     ticks(song.get(), 2);
-    EXPECT_EQ(musicChannels[0].vibratoPosition, 8);
-    EXPECT_NE(musicChannels[0].periodDelta, 0);
+    EXPECT_EQ(blockFillerState.channels[0].vibratoPosition, 8);
+    EXPECT_NE(blockFillerState.channels[0].periodDelta, 0);
     // 0xF2 beside a note: the pitch changes at once, the sample is not restarted.
     XmModule f = effectModule({}, {xmNote(5, 0), 0, 0xF2, 0, 0});
     song = startSong(f);
     ticks(song.get(), 6);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].period, 856);
-    EXPECT_EQ(musicChannels[0].tonePortaSpeed, 0x20);
-    EXPECT_EQ(musicChannels[0].updateFlags & UPDATE_TRIGGER, 0);
+    EXPECT_EQ(blockFillerState.channels[0].period, 856);
+    EXPECT_EQ(blockFillerState.channels[0].tonePortaSpeed, 0x20);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER, 0);
 }

@@ -28,7 +28,7 @@ TEST(FuzzRegressions, EveryFileLoadsOrFailsCleanlyAndPlays) {
         if (!song) continue;
         startSongState(song.get());
         ASSERT_TRUE(allocateBuffers());
-        nextRingBlock = 0;
+        sharedPlayerState.nextRingBlock = 0;
         for (int block = 0; block < 400; ++block) fillBlock();
         SUCCEED() << entry->d_name;
     }

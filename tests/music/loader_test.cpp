@@ -230,10 +230,10 @@ TEST(Loader, InstrumentFields) {
     EXPECT_EQ(a.volumeEnvelope.points[1].tick, 10);
     EXPECT_EQ(a.vibratoType, 2);
     EXPECT_EQ(a.noteToSample[5], 17);
-    for (int s = 1; s < 16; ++s) EXPECT_EQ(a.samples[s], &emptySample);
+    for (int s = 1; s < 16; ++s) EXPECT_EQ(a.samples[s], &musicSetup.emptySample);
     const Instrument& b = song->instruments[1];
     EXPECT_EQ(b.sampleCount, 0);
-    for (int s = 0; s < 16; ++s) EXPECT_EQ(b.samples[s], &emptySample);
+    for (int s = 0; s < 16; ++s) EXPECT_EQ(b.samples[s], &musicSetup.emptySample);
 }
 
 TEST(Loader, RejectsModulesThatCannotPlay) {

@@ -36,7 +36,7 @@ std::vector<int16_t> ramp(int n, int scale = 1) {
 // A voice 0 playing `sample` at `step` frames per output frame, full gains settled.
 Voice& playing(const Sample* sample, double step, double position, int32_t direction = DIRECTION_FORWARD) {
     setOutputRate(44100);
-    Voice& v = musicVoices[0];
+    Voice& v = blockFillerState.voices[0];
     v.sample = sample;
     const uint64_t s = static_cast<uint64_t>(step * 4294967296.0);
     v.stepInt = static_cast<uint32_t>(s >> 32);
@@ -78,7 +78,7 @@ TEST(UpdateVoice, VolumeAndGains) {
     Song song = {};
     for (auto c : cases) {
         Channel channel = {};
-        channel.voice = &musicVoices[0];
+        channel.voice = &blockFillerState.voices[0];
         channel.volume = c.volume;
         channel.panning = c.panning;
         channel.volumeEnvelope.output = c.envelope;
@@ -86,10 +86,10 @@ TEST(UpdateVoice, VolumeAndGains) {
         channel.fadeoutVolume = c.fadeout;
         channel.updateFlags = UPDATE_PANNING | UPDATE_VOLUME;
         song.globalVolume = c.global;
-        updateVoice(&channel, &emptySample, &song);
-        EXPECT_EQ(musicVoices[0].volume, c.voiceVolume) << c.volume << " " << c.panning;
-        EXPECT_EQ(musicVoices[0].leftGain, c.left) << c.volume << " " << c.panning;
-        EXPECT_EQ(musicVoices[0].rightGain, c.right) << c.volume << " " << c.panning;
+        updateVoice(&channel, &musicSetup.emptySample, &song);
+        EXPECT_EQ(blockFillerState.voices[0].volume, c.voiceVolume) << c.volume << " " << c.panning;
+        EXPECT_EQ(blockFillerState.voices[0].leftGain, c.left) << c.volume << " " << c.panning;
+        EXPECT_EQ(blockFillerState.voices[0].rightGain, c.right) << c.volume << " " << c.panning;
     }
 }
 
@@ -108,10 +108,10 @@ TEST(Mixer, PanningZeroIsHeardOnTheLeftAnd255OnTheRight) {
         m.cell(0, 0, ch) = {xmNote(4, 0), 1, 0, 0x8, static_cast<uint8_t>(ch == 0 ? 0x00 : 0xFF)};
         SongPtr song = startSong(m);
         ASSERT_TRUE(allocateBuffers());
-        nextRingBlock = 0;
+        sharedPlayerState.nextRingBlock = 0;
         fillBlock();
         // Frame 200 is past the 128-frame ramp: gain 127 on one side, 0 on the other.
-        const int16_t* frame = outputRing + 2 * 200;
+        const int16_t* frame = musicSetup.outputRing + 2 * 200;
         const int16_t loud = 8160;  // 16384 x 127 / 255, rounded to nearest
         EXPECT_EQ(frame[0], ch == 0 ? loud : 0) << "left, panning " << (ch == 0 ? 0 : 255);
         EXPECT_EQ(frame[1], ch == 0 ? 0 : loud) << "right, panning " << (ch == 0 ? 0 : 255);
@@ -132,13 +132,13 @@ TEST(UpdateVoice, Frequency) {
         Song song = {};
         song.flags = c.flags;
         Channel channel = {};
-        channel.voice = &musicVoices[0];
+        channel.voice = &blockFillerState.voices[0];
         channel.period = c.period;
         channel.periodDelta = c.delta;
         channel.updateFlags = UPDATE_FREQUENCY;
-        updateVoice(&channel, &emptySample, &song);
-        EXPECT_EQ(musicVoices[0].stepInt, c.stepInt) << c.period;
-        EXPECT_EQ(musicVoices[0].stepFrac, c.stepFrac) << c.period;
+        updateVoice(&channel, &musicSetup.emptySample, &song);
+        EXPECT_EQ(blockFillerState.voices[0].stepInt, c.stepInt) << c.period;
+        EXPECT_EQ(blockFillerState.voices[0].stepFrac, c.stepFrac) << c.period;
     }
 }
 
@@ -149,28 +149,28 @@ TEST(UpdateVoice, TriggerMovesToThePartnerWhileTheOldSoundRampsDown) {
     Song song = {};
     song.globalVolume = 64;
     Channel channel = {};
-    channel.voice = &musicVoices[3];
+    channel.voice = &blockFillerState.voices[3];
     channel.volume = 64;
     channel.panning = 128;
     channel.volumeEnvelope.output = 64;
     channel.fadeoutVolume = 65536;
     channel.period = 1712;
     channel.updateFlags = UPDATE_TRIGGER | UPDATE_VOLUME | UPDATE_FREQUENCY;
-    musicVoices[3].panning = 128;
+    blockFillerState.voices[3].panning = 128;
     updateVoice(&channel, &a.sample, &song);
-    EXPECT_EQ(channel.voice, &musicVoices[3]);  // silent voice: the note starts on it
+    EXPECT_EQ(channel.voice, &blockFillerState.voices[3]);  // silent voice: the note starts on it
     channel.updateFlags = UPDATE_TRIGGER | UPDATE_VOLUME;
     updateVoice(&channel, &b.sample, &song);
-    EXPECT_EQ(channel.voice, &musicVoices[35]);
-    EXPECT_EQ(musicVoices[35].index, 35);
-    EXPECT_EQ(musicVoices[35].sample, &b.sample);
-    EXPECT_EQ(musicVoices[35].stepFrac, musicVoices[3].stepFrac);  // copied before the new note
-    EXPECT_EQ(musicVoices[3].sample, &a.sample);
-    EXPECT_EQ(musicVoices[3].leftGain, 0);
-    EXPECT_EQ(musicVoices[3].volume, 0);
+    EXPECT_EQ(channel.voice, &blockFillerState.voices[35]);
+    EXPECT_EQ(blockFillerState.voices[35].index, 35);
+    EXPECT_EQ(blockFillerState.voices[35].sample, &b.sample);
+    EXPECT_EQ(blockFillerState.voices[35].stepFrac, blockFillerState.voices[3].stepFrac);  // copied before the new note
+    EXPECT_EQ(blockFillerState.voices[3].sample, &a.sample);
+    EXPECT_EQ(blockFillerState.voices[3].leftGain, 0);
+    EXPECT_EQ(blockFillerState.voices[3].volume, 0);
     channel.updateFlags = UPDATE_TRIGGER;
     updateVoice(&channel, &a.sample, &song);
-    EXPECT_EQ(channel.voice, &musicVoices[3]);  // and back
+    EXPECT_EQ(channel.voice, &blockFillerState.voices[3]);  // and back
 }
 
 TEST(UpdateVoice, StartOffsetBeyondTheLoopEndIsDropped) {
@@ -178,14 +178,14 @@ TEST(UpdateVoice, StartOffsetBeyondTheLoopEndIsDropped) {
     TestSample s(ramp(100), LOOP_NONE, 0, 0);
     Song song = {};
     Channel channel = {};
-    channel.voice = &musicVoices[0];
+    channel.voice = &blockFillerState.voices[0];
     for (uint32_t offset : {50u, 100u, 5000u}) {
-        musicVoices[0] = Voice{};
-        musicVoices[0].startOffset = offset;
+        blockFillerState.voices[0] = Voice{};
+        blockFillerState.voices[0].startOffset = offset;
         channel.updateFlags = UPDATE_TRIGGER;
         updateVoice(&channel, &s.sample, &song);
-        EXPECT_EQ(musicVoices[0].positionInt, offset < 100 ? offset : 0u) << offset;
-        EXPECT_EQ(musicVoices[0].startOffset, 0u);
+        EXPECT_EQ(blockFillerState.voices[0].positionInt, offset < 100 ? offset : 0u) << offset;
+        EXPECT_EQ(blockFillerState.voices[0].startOffset, 0u);
     }
 }
 
@@ -317,9 +317,9 @@ TEST(Mixer, HangingModuleFromTheFieldPlays) {
     m.cell(0, 0, 0) = {xmNote(0, 0), 1, 0, 0, 0};
     SongPtr song = startSong(m);
     ASSERT_TRUE(allocateBuffers());
-    nextRingBlock = 0;
+    sharedPlayerState.nextRingBlock = 0;
     for (int block = 0; block < 20; ++block) fillBlock();
-    EXPECT_NE(musicVoices[0].sample, nullptr);
+    EXPECT_NE(blockFillerState.voices[0].sample, nullptr);
 }
 
 TEST(Mixer, ZeroPeriodGivesNoFrequencyAndTheVoiceStandsStill) {
@@ -333,8 +333,8 @@ TEST(Mixer, ZeroPeriodGivesNoFrequencyAndTheVoiceStandsStill) {
     m.cell(0, 0, 0) = {xmNote(7, 11), 1, 0, 0, 0};
     SongPtr song = startSong(m);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].period, 0);
-    Voice& v = *musicChannels[0].voice;
+    EXPECT_EQ(blockFillerState.channels[0].period, 0);
+    Voice& v = *blockFillerState.channels[0].voice;
     EXPECT_EQ(v.stepInt, 0u);
     EXPECT_EQ(v.stepFrac, 0u);
     std::vector<float> out(2 * 500, 0.0f);
@@ -366,15 +366,15 @@ TEST(Mixer, EmptySampleStopsAtOnceWhileTheOldSoundFades) {
     songTick(song.get());
     mixVoices(out.data(), 500);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].voice, &musicVoices[32]);
-    EXPECT_EQ(musicVoices[32].sample, &emptySample);
+    EXPECT_EQ(blockFillerState.channels[0].voice, &blockFillerState.voices[32]);
+    EXPECT_EQ(blockFillerState.voices[32].sample, &musicSetup.emptySample);
     std::fill(out.begin(), out.end(), 0.0f);
     mixVoices(out.data(), 500);
-    EXPECT_EQ(musicVoices[32].sample, nullptr);
-    EXPECT_NE(musicVoices[0].sample, nullptr);  // still running, silent after its ramp
+    EXPECT_EQ(blockFillerState.voices[32].sample, nullptr);
+    EXPECT_NE(blockFillerState.voices[0].sample, nullptr);  // still running, silent after its ramp
     EXPECT_NE(out[2 * 10], 0.0f);
     EXPECT_EQ(out[2 * 200], 0.0f);
-    EXPECT_EQ(musicVoices[0].currentLeft, 0);
+    EXPECT_EQ(blockFillerState.voices[0].currentLeft, 0);
 }
 
 TEST(Pcm, RoundsToEvenAndClips) {

@@ -1,11 +1,15 @@
 // Loading a test module from memory and running the replay without a device.
+// The tests here are white-box: they read and set the player's own state records
+// (music/state.h) as well as calling its public headers.
 #pragma once
 
+#include "music/channel_setup.h"
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/mixer.h"
 #include "music/player.h"
 #include "music/rows.h"
+#include "music/state.h"
 #include "tests/music/xm_writer.h"
 
 #include <memory>

@@ -39,7 +39,7 @@ void countingTick(Song* song) {
 // Waits (briefly) until the audio thread has caught up with the device.
 bool waitForBlock(int32_t block) {
     for (int i = 0; i < 400; ++i) {
-        if (nextRingBlock == block && !audioThreadFilling.load()) return true;
+        if (sharedPlayerState.nextRingBlock == block && !sharedPlayerState.audioThreadFilling.load()) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
@@ -53,13 +53,34 @@ TEST(Output, SizesFromTheRate) {
     };
     for (auto c : cases) {
         setOutputRate(c.rate);
-        EXPECT_EQ(blockFrames, c.block) << c.rate;
-        EXPECT_EQ(ringFrames, c.ring) << c.rate;
-        EXPECT_EQ(ringBlockCount, c.blocks) << c.rate;
-        EXPECT_EQ(rampFrames, c.ramp) << c.rate;
-        EXPECT_EQ(musicVoices[77].index, 77);
-        EXPECT_EQ(musicVoices[77].direction, DIRECTION_FORWARD);
+        EXPECT_EQ(musicSetup.blockFrames, c.block) << c.rate;
+        EXPECT_EQ(musicSetup.ringFrames, c.ring) << c.rate;
+        EXPECT_EQ(musicSetup.ringBlockCount, c.blocks) << c.rate;
+        EXPECT_EQ(musicSetup.rampFrames, c.ramp) << c.rate;
+        EXPECT_EQ(blockFillerState.voices[77].index, 77);
+        EXPECT_EQ(blockFillerState.voices[77].direction, DIRECTION_FORWARD);
     }
+}
+
+// A tool's own block size (xm2wav's trace mixes in 884-frame blocks at any rate),
+// and the ring as the tools read it: allocateBuffers starts filling at block 0
+// wherever the last fill left off, and block k lies k blocks into the ring.
+TEST(Output, FixedBlocksAndTheRingAsToolsReadIt) {
+    SongPtr song = startSong(tone(125), 22050);
+    useFixedBlocks(884, 100);
+    EXPECT_EQ(blockFrameCount(), 884);
+    EXPECT_EQ(musicSetup.ringFrames, 88400);
+    EXPECT_EQ(musicSetup.ringBlockCount, 100);
+    EXPECT_EQ(outputRate(), 22050);
+    sharedPlayerState.nextRingBlock = 57;
+    ASSERT_TRUE(allocateBuffers());
+    EXPECT_EQ(nextBlockToFill(), 0);
+    for (int block = 0; block < 3; ++block) {
+        EXPECT_EQ(nextBlockToFill(), block);
+        fillBlock();
+        EXPECT_EQ(ringBlock(block), musicSetup.outputRing + block * 884 * 2);
+    }
+    EXPECT_EQ(nextBlockToFill(), 3);
 }
 
 TEST(BlockFiller, TicksAtExactFrameBoundaries) {
@@ -70,18 +91,18 @@ TEST(BlockFiller, TicksAtExactFrameBoundaries) {
     ticksSeen = 0;
     framesFilled = 0;
     song->tickRoutine = countingTick;
-    nextRingBlock = 0;
+    sharedPlayerState.nextRingBlock = 0;
     fillBlock();
     EXPECT_EQ(ticksSeen, 2);
     EXPECT_EQ(frameOfTick[0], 0);
     EXPECT_EQ(frameOfTick[1], 822);
     EXPECT_EQ(song->framesLeftInTick, 822 - 62);
-    EXPECT_EQ(nextRingBlock, 1);
+    EXPECT_EQ(sharedPlayerState.nextRingBlock, 1);
     for (int i = 0; i < 99; ++i) fillBlock();
-    EXPECT_EQ(nextRingBlock, 0);  // 100 blocks wrap around
+    EXPECT_EQ(sharedPlayerState.nextRingBlock, 0);  // 100 blocks wrap around
     EXPECT_EQ(ticksSeen, 88400 / 822 + 1);
     // The ring holds the sound: the note rings from the first frame on (after its ramp).
-    EXPECT_NE(outputRing[2 * 200], 0);
+    EXPECT_NE(musicSetup.outputRing[2 * 200], 0);
 }
 
 TEST(BlockFiller, TempoChangeAppliesToTheTickThatMadeIt) {
@@ -92,7 +113,7 @@ TEST(BlockFiller, TempoChangeAppliesToTheTickThatMadeIt) {
     ticksSeen = 0;
     framesFilled = 0;
     song->tickRoutine = countingTick;
-    nextRingBlock = 0;
+    sharedPlayerState.nextRingBlock = 0;
     for (int i = 0; i < 5; ++i) fillBlock();
     EXPECT_EQ(frameOfTick[1], 882);
     EXPECT_EQ(frameOfTick[2], 882 + 1722);
@@ -102,9 +123,9 @@ TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
     headlessAudioReset();
     SongPtr song = startSong(tone());
     ASSERT_TRUE(allocateBuffers());
-    nextRingBlock = 0;
+    sharedPlayerState.nextRingBlock = 0;
     for (int i = 0; i < 100; ++i) fillBlock();
-    platformAudioPlayLooping(outputRing, static_cast<uint32_t>(ringFrames) * 4);
+    platformAudioPlayLooping(musicSetup.outputRing, static_cast<uint32_t>(musicSetup.ringFrames) * 4);
     const struct { uint32_t advanceBytes; int32_t nextAfter; } steps[] = {
         {0, 0},             // block 0 is being heard: nothing to do
         {884 * 4 - 4, 0},   // still inside block 0
@@ -116,8 +137,8 @@ TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
     for (auto s : steps) {
         headlessAudioAdvance(s.advanceBytes);
         refillBlocks();
-        EXPECT_EQ(nextRingBlock, s.nextAfter) << s.advanceBytes;
-        EXPECT_FALSE(audioThreadFilling.load());
+        EXPECT_EQ(sharedPlayerState.nextRingBlock, s.nextAfter) << s.advanceBytes;
+        EXPECT_FALSE(sharedPlayerState.audioThreadFilling.load());
     }
     platformAudioReset();
     stopSong(song.get());
@@ -130,15 +151,15 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     ASSERT_TRUE(openOutput(44100));
     ASSERT_TRUE(playSong(song.get()));
     EXPECT_EQ(headlessAudio.bufferBytes, 88400u * 4);
-    EXPECT_EQ(headlessAudio.buffer, outputRing);
-    EXPECT_EQ(nextRingBlock, 0);  // the whole ring was premixed
+    EXPECT_EQ(headlessAudio.buffer, musicSetup.outputRing);
+    EXPECT_EQ(sharedPlayerState.nextRingBlock, 0);  // the whole ring was premixed
     headlessAudioAdvance(884 * 4 * 3 + 100);
     EXPECT_TRUE(waitForBlock(3));
     headlessAudioAdvance(884 * 4 * 40);
     EXPECT_TRUE(waitForBlock(43));
     EXPECT_TRUE(stopSong(song.get()));
-    EXPECT_TRUE(audioThreadDone.load());
-    EXPECT_EQ(mixBuffer, nullptr);
+    EXPECT_TRUE(sharedPlayerState.audioThreadDone.load());
+    EXPECT_EQ(musicSetup.mixBuffer, nullptr);
     EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
     EXPECT_TRUE(stopSong(song.get()));  // twice releases nothing twice
     EXPECT_FALSE(stopSong(nullptr));
@@ -159,14 +180,14 @@ TEST(AudioThread, FreeingAnotherSongLeavesThePlayingOneAlone) {
     Song* other = loadBytes(tone(140).build()).release();
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(freeSong(other));
-    EXPECT_FALSE(audioThreadDone.load());
-    EXPECT_EQ(currentSong, playing.get());
-    EXPECT_NE(outputRing, nullptr);
-    EXPECT_EQ(headlessAudio.buffer, outputRing);
+    EXPECT_FALSE(sharedPlayerState.audioThreadDone.load());
+    EXPECT_EQ(musicSetup.currentSong, playing.get());
+    EXPECT_NE(musicSetup.outputRing, nullptr);
+    EXPECT_EQ(headlessAudio.buffer, musicSetup.outputRing);
     headlessAudioAdvance(884 * 4 * 3 + 100);
     EXPECT_TRUE(waitForBlock(3));  // still mixing
     EXPECT_TRUE(stopSong(playing.get()));
-    EXPECT_TRUE(audioThreadDone.load());
+    EXPECT_TRUE(sharedPlayerState.audioThreadDone.load());
     closeOutput();
 }
 
@@ -176,16 +197,16 @@ TEST(Music, StartAndStopWithTheEmbeddedModule) {
     startMusic();
     EXPECT_TRUE(headlessAudio.open);
     EXPECT_EQ(headlessAudio.rate, 44100);
-    ASSERT_NE(songHandle, nullptr);
+    ASSERT_NE(mainThreadMusicState.songHandle, nullptr);
     EXPECT_NE(headlessAudio.buffer, nullptr);
-    EXPECT_FALSE(audioThreadDone.load());
+    EXPECT_FALSE(sharedPlayerState.audioThreadDone.load());
     headlessAudioAdvance(884 * 4 * 5);
     EXPECT_TRUE(waitForBlock(5));
     stopMusic();
-    EXPECT_TRUE(audioThreadDone.load());
+    EXPECT_TRUE(sharedPlayerState.audioThreadDone.load());
     EXPECT_FALSE(headlessAudio.open);
     EXPECT_EQ(headlessAudio.closes, 1);
-    EXPECT_EQ(songHandle, nullptr);
+    EXPECT_EQ(mainThreadMusicState.songHandle, nullptr);
     stopMusic();  // harmless again
     EXPECT_EQ(headlessAudio.closes, 1);
 }
@@ -247,13 +268,13 @@ TEST(Sound, FirstTenSecondsOfTheEmbeddedModule) {
     setOutputRate(44100);
     startSongState(song.get());
     ASSERT_TRUE(allocateBuffers());
-    nextRingBlock = 0;
+    sharedPlayerState.nextRingBlock = 0;
     uint64_t hash = 0xcbf29ce484222325ull;
     for (int block = 0; block < 499; ++block) {
-        const int32_t filled = nextRingBlock;
+        const int32_t filled = sharedPlayerState.nextRingBlock;
         fillBlock();
-        const auto* bytes = reinterpret_cast<const uint8_t*>(outputRing + static_cast<size_t>(filled) * blockFrames * 2);
-        for (size_t i = 0; i < static_cast<size_t>(blockFrames) * 4; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(ringBlock(filled));
+        for (size_t i = 0; i < static_cast<size_t>(blockFrameCount()) * 4; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
     }
     std::ostringstream reported;
     reported << "0x" << std::hex << hash << "ull";

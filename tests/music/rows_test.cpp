@@ -81,8 +81,8 @@ TEST(Periods, LinearTableTruncatesTheFinetune) {
         m.cell(0, 0, 0) = {xmNote(4, 0), 1, 0, 0, 0};
         SongPtr song = startSong(m);
         songTick(song.get());
-        EXPECT_EQ(musicChannels[0].notePeriod, c.period) << int(c.finetune) << " " << int(c.relative);
-        EXPECT_EQ(musicChannels[0].period, c.period);
+        EXPECT_EQ(blockFillerState.channels[0].notePeriod, c.period) << int(c.finetune) << " " << int(c.relative);
+        EXPECT_EQ(blockFillerState.channels[0].period, c.period);
     }
 }
 
@@ -160,9 +160,9 @@ TEST(RowAdvance, PatternLoopTicksReadTheirOwnRow) {
     songTick(song.get());  // row tick of row 1: the jump sets row to -1
     EXPECT_EQ(song->row, -1);
     EXPECT_EQ(song->cellRow, 1);
-    EXPECT_EQ(musicChannels[1].volume, 64);
+    EXPECT_EQ(blockFillerState.channels[1].volume, 64);
     ticks(song.get(), 2);  // the slide runs on both other ticks
-    EXPECT_EQ(musicChannels[1].volume, 56);
+    EXPECT_EQ(blockFillerState.channels[1].volume, 56);
     songTick(song.get());  // back to row 0
     EXPECT_EQ(song->cellRow, 0);
 }
@@ -175,7 +175,7 @@ TEST(RowAdvance, PatternLoopLaterChannelReadsTheSameRow) {
     m.cell(0, 1, 1) = {0, 0, 0, 0xC, 0x11};
     SongPtr song = startSong(m);
     ticks(song.get(), 4);
-    EXPECT_EQ(musicChannels[1].volume, 0x21);  // row 3's cell, although row moved to 1 in the same row
+    EXPECT_EQ(blockFillerState.channels[1].volume, 0x21);  // row 3's cell, although row moved to 1 in the same row
 }
 
 TEST(RowAdvance, PatternDelayAndSpeed) {
@@ -220,14 +220,14 @@ TEST(Notes, ToneportamentoKeepsTheNoteAndResetsVolumeFromTheCurrentSample) {
     m.cell(0, 2, 0) = {xmNote(5, 0), 2, 0, 3, 0x10};
     SongPtr song = startSong(m);
     ticks(song.get(), 2);
-    EXPECT_EQ(musicChannels[0].volume, 0x20);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 0x20);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].note, 48);  // C-4, not C-5
-    EXPECT_EQ(musicChannels[0].instrumentIndex, 0);
-    EXPECT_EQ(musicChannels[0].period, 1712);
-    EXPECT_EQ(musicChannels[0].tonePortaTarget, 856);
-    EXPECT_EQ(musicChannels[0].volume, 64);  // instrument 1's sample, not instrument 2's
-    EXPECT_EQ(musicChannels[0].panning, 128);
+    EXPECT_EQ(blockFillerState.channels[0].note, 48);  // C-4, not C-5
+    EXPECT_EQ(blockFillerState.channels[0].instrumentIndex, 0);
+    EXPECT_EQ(blockFillerState.channels[0].period, 1712);
+    EXPECT_EQ(blockFillerState.channels[0].tonePortaTarget, 856);
+    EXPECT_EQ(blockFillerState.channels[0].volume, 64);  // instrument 1's sample, not instrument 2's
+    EXPECT_EQ(blockFillerState.channels[0].panning, 128);
 }
 
 TEST(Notes, KeyOffWithoutEnvelopeCutsTheNote) {
@@ -236,11 +236,11 @@ TEST(Notes, KeyOffWithoutEnvelopeCutsTheNote) {
     m.cell(0, 1, 0) = {keyOffNote, 0, 0, 0, 0};
     SongPtr song = startSong(m);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].voice->volume, 127);
+    EXPECT_EQ(blockFillerState.channels[0].voice->volume, 127);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].keyOff, 1);
-    EXPECT_EQ(musicChannels[0].volumeEnvelope.output, 0);
-    EXPECT_EQ(musicChannels[0].voice->volume, 0);
+    EXPECT_EQ(blockFillerState.channels[0].keyOff, 1);
+    EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.output, 0);
+    EXPECT_EQ(blockFillerState.channels[0].voice->volume, 0);
 }
 
 TEST(Notes, ChannelSilentUntilAnInstrumentArrives) {
@@ -248,8 +248,8 @@ TEST(Notes, ChannelSilentUntilAnInstrumentArrives) {
     m.cell(0, 0, 0) = {xmNote(4, 0), 0, 0, 0, 0};
     SongPtr song = startSong(m);
     songTick(song.get());
-    EXPECT_EQ(musicChannels[0].voice->volume, 0);
-    EXPECT_NE(musicChannels[0].voice->sample, nullptr);
+    EXPECT_EQ(blockFillerState.channels[0].voice->volume, 0);
+    EXPECT_NE(blockFillerState.channels[0].voice->sample, nullptr);
 }
 
 TEST(Notes, NotesOutsideTheKeyboardSelectTheEmptySample) {
@@ -258,10 +258,10 @@ TEST(Notes, NotesOutsideTheKeyboardSelectTheEmptySample) {
         m.cell(0, 0, 0) = {note, 1, 0, 0, 0};
         SongPtr song = startSong(m);
         songTick(song.get());
-        EXPECT_EQ(musicChannels[0].voice->sample, &emptySample) << int(note);
+        EXPECT_EQ(blockFillerState.channels[0].voice->sample, &musicSetup.emptySample) << int(note);
         float out[64] = {};
         mixVoices(out, 32);  // stops at once, reading nothing
-        EXPECT_EQ(musicChannels[0].voice->sample, nullptr);
+        EXPECT_EQ(blockFillerState.channels[0].voice->sample, nullptr);
     }
 }
 

@@ -16,7 +16,7 @@ bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFra
     setMemoryModule(module.data, static_cast<int32_t>(module.size));
     Song* song = loadSong("music.xm");
     if (!song) {
-        *reason = std::string("the embedded module does not load: ") + (songLoadError ? songLoadError : "invalid");
+        *reason = std::string("the embedded module does not load: ") + (lastLoadError() ? lastLoadError() : "invalid");
         return false;
     }
     startSongState(song);
@@ -34,17 +34,15 @@ bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFra
     }
     // Blocks are filled in ring order from block 0, exactly as the live premix
     // and audio thread do; the ring's block k holds the frames just mixed.
-    nextRingBlock = 0;
     int64_t mixed = 0;
     while (mixed < endFrame && !interrupted) {
-        const int32_t block = nextRingBlock;
+        const int32_t block = nextBlockToFill();
         fillBlock();
         const int64_t begin = firstFrame > mixed ? firstFrame : mixed;
-        const int64_t end = endFrame < mixed + blockFrames ? endFrame : mixed + blockFrames;
+        const int64_t end = endFrame < mixed + blockFrameCount() ? endFrame : mixed + blockFrameCount();
         if (begin < end)
-            wavWrite(&wav, outputRing + (static_cast<size_t>(block) * blockFrames + (begin - mixed)) * 2,
-                     static_cast<uint32_t>(end - begin));
-        mixed += blockFrames;
+            wavWrite(&wav, ringBlock(block) + (begin - mixed) * 2, static_cast<uint32_t>(end - begin));
+        mixed += blockFrameCount();
     }
     stopSong(song);
     freeSong(song);

@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
     Song* song = loadSong(positional[0].c_str());
     if (!song) {
-        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), songLoadError ? songLoadError : "invalid");
+        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), lastLoadError() ? lastLoadError() : "invalid");
         return 2;
     }
     startSongState(song);

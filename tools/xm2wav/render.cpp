@@ -1,5 +1,6 @@
 #include "tools/xm2wav/render.h"
 
+#include "music/channel_setup.h"
 #include "music/mixer.h"
 #include "music/player.h"
 #include "music/rows.h"
@@ -33,7 +34,7 @@ void printSample(FILE* out, const Song* song, const Sample* sample) {
         std::fputs("-", out);
         return;
     }
-    if (sample == &emptySample) {
+    if (isEmptySample(sample)) {
         std::fputs("E", out);
         return;
     }
@@ -50,9 +51,9 @@ void printState(const Song* song, int64_t k, int32_t tickAtStart, FILE* out) {
     std::fprintf(out, "T %" PRId64 " %d %d %d %d %d %d %d\n", k, song->orderPosition, song->row, tickAtStart,
                  song->speed, song->bpm, song->framesPerTick, song->globalVolume);
     for (int ch = 0; ch < song->channelCount; ++ch) {
-        const Channel& c = musicChannels[ch];
+        const Channel& c = replayChannel(ch);
         const Voice& v = *c.voice;
-        std::fprintf(out, "C %d %d %d %d %d %d %d %d %u %u ", ch, static_cast<int>(c.voice - musicVoices), c.period,
+        std::fprintf(out, "C %d %d %d %d %d %d %d %d %u %u ", ch, voiceNumber(c.voice), c.period,
                      c.periodDelta, v.volume, v.leftGain, v.rightGain, v.panning, v.stepInt, v.stepFrac);
         printSample(out, song, v.sample);
         std::fputc('\n', out);
@@ -73,21 +74,21 @@ bool renderWav(Song* song, const std::string& path, int64_t frames, std::string*
         *reason = "out of memory";
         return false;
     }
-    const int64_t oneHour = static_cast<int64_t>(mixRate) * 3600;
+    const int64_t oneHour = static_cast<int64_t>(outputRate()) * 3600;
     const int64_t limit = frames >= 0 ? frames : oneHour;
     WavFile wav;
-    if (!wavOpen(&wav, path, static_cast<uint32_t>(mixRate), reason)) return false;
+    if (!wavOpen(&wav, path, static_cast<uint32_t>(outputRate()), reason)) return false;
     framesBeforeTick = 0;
     passEndFrame = -1;
     song->tickRoutine = watchedTick;
     int64_t written = 0;
     while (written < limit && (frames >= 0 || passEndFrame < 0 || written < passEndFrame)) {
-        const int32_t block = nextRingBlock;
+        const int32_t block = nextBlockToFill();
         fillBlock();
         int64_t end = limit;
         if (frames < 0 && passEndFrame >= 0 && passEndFrame < end) end = passEndFrame;
-        int64_t n = end - written < blockFrames ? end - written : blockFrames;
-        wavWrite(&wav, outputRing + static_cast<size_t>(block) * blockFrames * 2, static_cast<uint32_t>(n));
+        int64_t n = end - written < blockFrameCount() ? end - written : blockFrameCount();
+        wavWrite(&wav, ringBlock(block), static_cast<uint32_t>(n));
         written += n;
     }
     song->tickRoutine = songTick;
@@ -104,11 +105,8 @@ void printTrace(Song* song, int64_t ticks, bool mix, FILE* out) {
         return;
     }
     // The trace's blocks are 884 frames whatever the rate.
-    blockFrames = 884;
-    ringBlockCount = 100;
-    ringFrames = blockFrames * ringBlockCount;
+    useFixedBlocks(884, 100);
     if (!allocateBuffers()) return;
-    nextRingBlock = 0;
     song->framesLeftInTick = 0;
     song->tickRoutine = tracedTick;
     while (ticksTraced < ticks) fillBlock();

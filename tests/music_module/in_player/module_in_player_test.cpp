@@ -56,7 +56,7 @@ double levelDbfs(const std::vector<float>& stereo, double from, double to) {
 
 TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
     Song* song = loadShipped();
-    ASSERT_NE(song, nullptr) << songLoadError;
+    ASSERT_NE(song, nullptr) << lastLoadError();
     EXPECT_EQ(song->channelCount, 8);
     EXPECT_EQ(song->flags, 0);
     EXPECT_EQ(song->defaultSpeed, 3);
@@ -77,7 +77,7 @@ TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
 
 TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
     Song* song = loadShipped();
-    ASSERT_NE(song, nullptr) << songLoadError;
+    ASSERT_NE(song, nullptr) << lastLoadError();
     // One pass of the production (173.76 s) plus a little of the loop.
     float peak = 0;
     mixFromStart(song, 175.0, [&](int64_t, const float* block, int32_t n) {
@@ -91,7 +91,7 @@ TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
 
 TEST(MusicModuleInOurPlayer, TheFinalHitDiesAwayBeforeTheProductionEnds) {
     Song* song = loadShipped();
-    ASSERT_NE(song, nullptr) << songLoadError;
+    ASSERT_NE(song, nullptr) << lastLoadError();
     // Keep the last two seconds of the production (171.76 to 173.76 s).
     const double from = 171.76, to = 173.76;
     std::vector<float> tail(static_cast<size_t>((to - from) * 44100) * 2, 0.0f);
