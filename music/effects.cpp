@@ -35,10 +35,10 @@ void retriggerVolume(Channel* channel, int32_t change) {
         case 15: v *= 2; break;
     }
     v = clampVolume(v);
-    channel->updateFlags |= UPDATE_VOLUME;
+    channel->updateFlags |= UpdateVolume;
 }
 
-constexpr uint8_t soundFlags = UPDATE_FREQUENCY | UPDATE_VOLUME | UPDATE_PANNING | UPDATE_TRIGGER;
+constexpr uint8_t soundFlags = UpdateFrequency | UpdateVolume | UpdatePanning | UpdateTrigger;
 
 void clearFlags(Channel* channel, uint8_t flags) { channel->updateFlags &= static_cast<uint8_t>(~flags); }
 
@@ -62,17 +62,17 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
                                            ? 64 * n
                                            : amigaPeriod(channel->realNote + n, sample->finetune) -
                                                  amigaPeriod(channel->realNote, sample->finetune);
-                channel->updateFlags |= UPDATE_FREQUENCY;
+                channel->updateFlags |= UpdateFrequency;
             }
             break;
         case 0x1:
             channel->period -= 4 * channel->portaUpMemory;
             if (channel->period < 56) channel->period = 56;
-            channel->updateFlags |= UPDATE_FREQUENCY;
+            channel->updateFlags |= UpdateFrequency;
             break;
         case 0x2:
             channel->period += 4 * channel->portaDownMemory;
-            channel->updateFlags |= UPDATE_FREQUENCY;
+            channel->updateFlags |= UpdateFrequency;
             break;
         case 0x3: doTonePortamento(channel); break;
         case 0x4:
@@ -93,19 +93,19 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
         case 0xE:
             if (x == 0x9) {
                 if (y != 0 && song->tick % y == 0)
-                    channel->updateFlags |= UPDATE_TRIGGER | UPDATE_FREQUENCY | UPDATE_VOLUME;
+                    channel->updateFlags |= UpdateTrigger | UpdateFrequency | UpdateVolume;
             } else if (x == 0xC) {
                 if (song->tick == y) {
                     channel->volume = 0;
-                    channel->updateFlags |= UPDATE_VOLUME;
+                    channel->updateFlags |= UpdateVolume;
                 }
             } else if (x == 0xD) {
                 if (song->tick == y) {
                     resetChannel(channel, sample);
                     channel->period = channel->notePeriod;
-                    channel->updateFlags |= UPDATE_FREQUENCY;
+                    channel->updateFlags |= UpdateFrequency;
                     if (cell.volume != 0) applyVolumeColumn(channel, cell.volume);
-                    channel->updateFlags |= UPDATE_TRIGGER;
+                    channel->updateFlags |= UpdateTrigger;
                 } else {
                     clearFlags(channel, soundFlags);
                 }
@@ -118,14 +118,14 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
                 channel->panning = channel->panning + px > 255 ? 255 : channel->panning + px;
             else
                 channel->panning = channel->panning - py < 0 ? 0 : channel->panning - py;
-            channel->updateFlags |= UPDATE_PANNING;
+            channel->updateFlags |= UpdatePanning;
             break;
         }
         case 0x1B: {
             int32_t interval = channel->retriggerMemory & 0x0F;
             if (interval != 0 && song->tick % interval == 0) {
                 retriggerVolume(channel, channel->retriggerMemory >> 4);
-                channel->updateFlags |= UPDATE_TRIGGER;
+                channel->updateFlags |= UpdateTrigger;
             }
             break;
         }
@@ -141,7 +141,7 @@ void volumeSlide(Channel* channel) {
     int32_t x = channel->volumeSlideMemory >> 4, y = channel->volumeSlideMemory & 0x0F;
     channel->volume = x != 0 ? (channel->volume + x > 64 ? 64 : channel->volume + x)
                              : (channel->volume - y < 0 ? 0 : channel->volume - y);
-    channel->updateFlags |= UPDATE_VOLUME;
+    channel->updateFlags |= UpdateVolume;
 }
 
 void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sample, const Instrument* instrument,
@@ -154,7 +154,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
         case 0x3:
             remember(channel->tonePortaSpeed, parameter);
             channel->tonePortaTarget = channel->notePeriod;
-            clearFlags(channel, UPDATE_TRIGGER | UPDATE_FREQUENCY);
+            clearFlags(channel, UpdateTrigger | UpdateFrequency);
             break;
         case 0x4:
             if (x != 0) channel->vibratoSpeed = static_cast<uint8_t>(x);
@@ -164,7 +164,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
         case 0x5:
             channel->tonePortaTarget = channel->notePeriod;
             remember(channel->volumeSlideMemory, parameter);
-            clearFlags(channel, UPDATE_TRIGGER | UPDATE_FREQUENCY);
+            clearFlags(channel, UpdateTrigger | UpdateFrequency);
             break;
         case 0x6:
             remember(channel->volumeSlideMemory, parameter);
@@ -176,14 +176,14 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
             break;
         case 0x8:
             channel->panning = parameter;
-            channel->updateFlags |= UPDATE_PANNING;
+            channel->updateFlags |= UpdatePanning;
             break;
         case 0x9: {
             if (parameter != 0) channel->sampleOffsetMemory = parameter;
             uint32_t offset = static_cast<uint32_t>(channel->sampleOffsetMemory) * 256;
             if (offset >= static_cast<uint64_t>(sample->loopStart) + sample->loopLength) {
-                clearFlags(channel, UPDATE_TRIGGER);
-                channel->updateFlags |= UPDATE_RESTART;
+                clearFlags(channel, UpdateTrigger);
+                channel->updateFlags |= UpdateRestart;
             } else {
                 channel->voice->startOffset = offset;
             }
@@ -192,7 +192,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
         case 0xA: remember(channel->volumeSlideMemory, parameter); break;
         case 0xC:
             channel->volume = parameter;
-            channel->updateFlags |= UPDATE_VOLUME;
+            channel->updateFlags |= UpdateVolume;
             break;
         case 0xE:
             switch (x) {
@@ -214,19 +214,19 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
                     break;
                 case 0x8:
                     channel->panning = y * 16;
-                    channel->updateFlags |= UPDATE_PANNING;
+                    channel->updateFlags |= UpdatePanning;
                     break;
                 case 0xA:
                     remember(channel->fineVolumeSlideMemory, static_cast<uint8_t>(y));
                     channel->volume = clampVolume(channel->volume + channel->fineVolumeSlideMemory);
-                    channel->updateFlags |= UPDATE_VOLUME;
+                    channel->updateFlags |= UpdateVolume;
                     break;
                 case 0xB:
                     remember(channel->fineVolumeSlideMemory, static_cast<uint8_t>(y));
                     channel->volume = channel->volume - channel->fineVolumeSlideMemory < 0
                                           ? 0
                                           : channel->volume - channel->fineVolumeSlideMemory;
-                    channel->updateFlags |= UPDATE_VOLUME;
+                    channel->updateFlags |= UpdateVolume;
                     break;
                 case 0xD:
                     channel->volume = volumeBefore;
@@ -239,16 +239,16 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
             break;
         case 0x10:
             song->globalVolume = parameter > 64 ? 64 : parameter;
-            channel->updateFlags |= UPDATE_VOLUME;
+            channel->updateFlags |= UpdateVolume;
             break;
         case 0x11: remember(song->globalVolumeSlideMemory, parameter); break;
         case 0x15:
-            if (instrument->volumeEnvelope.flags & ENV_ON) setEnvelopePosition(channel, instrument, parameter);
+            if (instrument->volumeEnvelope.flags & EnvelopeOn) setEnvelopePosition(channel, instrument, parameter);
             break;
         case 0x19:
             if (parameter != 0) {
                 channel->panningSlideMemory = parameter;
-                channel->updateFlags |= UPDATE_PANNING;
+                channel->updateFlags |= UpdatePanning;
             }
             break;
         case 0x1B: remember(channel->retriggerMemory, parameter); break;
@@ -286,11 +286,11 @@ void processTickEffects(Song* song) {
         switch (cell.volume >> 4) {
             case 0x6:
                 channel->volume = channel->volume - v < 0 ? 0 : channel->volume - v;
-                channel->updateFlags |= UPDATE_VOLUME;
+                channel->updateFlags |= UpdateVolume;
                 break;
             case 0x7:
                 channel->volume = channel->volume + v > 64 ? 64 : channel->volume + v;
-                channel->updateFlags |= UPDATE_VOLUME;
+                channel->updateFlags |= UpdateVolume;
                 break;
             case 0xB:
                 channel->vibratoDepth = static_cast<uint8_t>(v);
@@ -299,11 +299,11 @@ void processTickEffects(Song* song) {
                 break;
             case 0xD:
                 channel->panning -= v;
-                channel->updateFlags |= UPDATE_PANNING;
+                channel->updateFlags |= UpdatePanning;
                 break;
             case 0xE:
                 channel->panning += v;
-                channel->updateFlags |= UPDATE_PANNING;
+                channel->updateFlags |= UpdatePanning;
                 break;
             case 0xF: doTonePortamento(channel); break;
             default: break;

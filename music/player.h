@@ -31,7 +31,7 @@ bool openOutput(int32_t rate);
 // Resets and closes the device; nothing when none is open.
 void closeOutput();
 
-// playSong's steps 2 to 5: the song's replay state from its defaults, channels
+// The part of playSong that starts a song: its replay state from its defaults, channels
 // zeroed and pointed at voices 0..channelCount - 1, currentSong := song.
 void startSongState(Song* song);
 // Allocates the ring (zeroed) and the aligned mix buffer for the current sizes;

@@ -89,7 +89,7 @@ TEST(Effects, TonePortamento) {
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].period, 1712);
     EXPECT_EQ(blockFillerState.channels[0].tonePortaTarget, 1700);
-    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER, 0);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UpdateTrigger, 0);
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].period, 1700);
     songTick(song.get());
@@ -135,7 +135,7 @@ TEST(Effects, RetriggerFlags) {
     // R82 and E92: a trigger every second tick.
     for (uint8_t effect : {uint8_t(0x1B), uint8_t(0xE)}) {
         XmModule m = effectModule({0, 0, 0, effect, static_cast<uint8_t>(effect == 0xE ? 0x92 : 0x82)});
-        EXPECT_EQ(trace(m, 6, [](const Channel& c) { return c.updateFlags & UPDATE_TRIGGER ? 1 : 0; }),
+        EXPECT_EQ(trace(m, 6, [](const Channel& c) { return c.updateFlags & UpdateTrigger ? 1 : 0; }),
                   (Values{1, 0, 1, 0, 1, 0}))
             << int(effect);
     }
@@ -175,7 +175,7 @@ TEST(Effects, NoteDelay) {
     SongPtr song = startSong(m);
     ticks(song.get(), 6);
     songTick(song.get());  // row tick of the delayed note: nothing changes yet
-    EXPECT_EQ(blockFillerState.channels[0].updateFlags & (UPDATE_TRIGGER | UPDATE_VOLUME), 0);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & (UpdateTrigger | UpdateVolume), 0);
     EXPECT_EQ(blockFillerState.channels[0].period, 1712);
     EXPECT_EQ(blockFillerState.channels[0].volume, 0x10);
     ticks(song.get(), 2);
@@ -183,7 +183,7 @@ TEST(Effects, NoteDelay) {
     songTick(song.get());  // tick 3: the note starts with its volume column
     EXPECT_EQ(blockFillerState.channels[0].period, 856);
     EXPECT_EQ(blockFillerState.channels[0].volume, 0x20);
-    EXPECT_TRUE(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER);
+    EXPECT_TRUE(blockFillerState.channels[0].updateFlags & UpdateTrigger);
 }
 
 TEST(Effects, SampleOffset) {
@@ -235,7 +235,7 @@ TEST(Effects, WaveControlKeepsPositionsAcrossInstruments) {
 TEST(Envelopes, VolumeEnvelopeOutputs) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {10, 0}};
-    ins.volume.type = ENV_ON;
+    ins.volume.type = EnvelopeOn;
     XmModule m = effectModule({}, {}, ins);
     m.patterns[0].rows = 4;
     Values out = trace(m, 12, [](const Channel& c) { return c.volumeEnvelope.output; });
@@ -248,7 +248,7 @@ TEST(Envelopes, VolumeEnvelopeOutputs) {
 TEST(Envelopes, SustainHoldsUntilKeyOff) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {2, 32}, {4, 0}};
-    ins.volume.type = ENV_ON | ENV_SUSTAIN;
+    ins.volume.type = EnvelopeOn | EnvelopeSustain;
     ins.volume.sustain = 1;
     ins.fadeout = 0x800;
     XmModule m = effectModule({}, {keyOffNote, 0, 0, 0, 0}, ins);
@@ -261,7 +261,7 @@ TEST(Envelopes, SustainHoldsUntilKeyOff) {
 TEST(Envelopes, LoopReturnsToItsStart) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 0}, {2, 64}, {4, 32}, {6, 64}};
-    ins.volume.type = ENV_ON | ENV_LOOP;
+    ins.volume.type = EnvelopeOn | EnvelopeLoop;
     ins.volume.loopStart = 1;
     ins.volume.loopEnd = 3;
     XmModule m = effectModule({}, {}, ins);
@@ -272,7 +272,7 @@ TEST(Envelopes, LoopReturnsToItsStart) {
 TEST(Envelopes, PanningEnvelopeSwingsACentredChannel) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.panning.points = {{0, 0}, {4, 64}};
-    ins.panning.type = ENV_ON;
+    ins.panning.type = EnvelopeOn;
     XmModule m = effectModule({}, {}, ins);
     SongPtr song = startSong(m);
     songTick(song.get());
@@ -284,7 +284,7 @@ TEST(Envelopes, PanningEnvelopeSwingsACentredChannel) {
 TEST(Envelopes, SetEnvelopePosition) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {10, 0}, {20, 32}};
-    ins.volume.type = ENV_ON;
+    ins.volume.type = EnvelopeOn;
     const struct { uint8_t position; int output, index, finished; } cases[] = {
         {5, 32, 1, 0}, {15, 15, 2, 0}, {30, 32, 2, 1}, {0, 64, 1, 0},
     };
@@ -305,7 +305,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     // 0x10C; point 13 reaches into panning point 0) instead of tick 0, value 0.
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {4, 32}};
-    ins.volume.type = ENV_ON | ENV_LOOP;
+    ins.volume.type = EnvelopeOn | EnvelopeLoop;
     ins.volume.loopStart = 12;
     ins.volume.loopEnd = 1;
     ins.panning.points = {{50, 40}, {60, 10}};  // switched off: only there to be misread
@@ -318,7 +318,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     EXPECT_EQ(blockFillerState.channels[0].voice->volume, 0);
 
     // Far past the instrument: loop start 200, sustain 250, 255 points.
-    ins.volume.type = ENV_ON | ENV_LOOP | ENV_SUSTAIN;
+    ins.volume.type = EnvelopeOn | EnvelopeLoop | EnvelopeSustain;
     ins.volume.loopStart = 200;
     ins.volume.sustain = 250;
     song = startSong(effectModule({}, {}, ins));
@@ -356,7 +356,7 @@ TEST(AutoVibrato, Waveforms) {
         channel.autoVibratoPosition = c.position;
         doAutoVibrato(&channel, &ins);
         EXPECT_EQ(channel.periodDelta, c.value) << int(c.type) << " " << int(c.position);
-        EXPECT_TRUE(channel.updateFlags & UPDATE_FREQUENCY);
+        EXPECT_TRUE(channel.updateFlags & UpdateFrequency);
     }
 }
 
@@ -416,5 +416,5 @@ TEST(Effects, VolumeColumnVibratoAndPortamento) {
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].period, 856);
     EXPECT_EQ(blockFillerState.channels[0].tonePortaSpeed, 0x20);
-    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER, 0);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UpdateTrigger, 0);
 }

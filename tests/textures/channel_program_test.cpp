@@ -14,15 +14,15 @@ TEST(ChannelProgram, CombiningOperationsReadEarlierChannelsOfAtLeastTheirSize) {
     for (int n = 0; n < channelCount; n++) {
         const ChannelSpec& spec = channelProgram[n];
         ASSERT_LT(spec.operation, channelOperationCount);
-        if (spec.operation == OP_MULTIPLY || spec.operation == OP_REMAP) {
+        if (spec.operation == OpMultiply || spec.operation == OpRemap) {
             EXPECT_LT(spec.parameter1, n);
             EXPECT_GE(channelProgram[spec.parameter1].log2Size, spec.log2Size) << n;
         }
-        if (spec.operation == OP_MULTIPLY) {
+        if (spec.operation == OpMultiply) {
             EXPECT_LT(spec.parameter2, n);
             EXPECT_GE(channelProgram[spec.parameter2].log2Size, spec.log2Size) << n;
         }
-        if (spec.operation == OP_REMAP) {
+        if (spec.operation == OpRemap) {
             EXPECT_TRUE(spec.parameter2 >= 1 && spec.parameter2 <= 34) << n;
         }
     }

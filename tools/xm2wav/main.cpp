@@ -31,7 +31,7 @@ const char* helpText =
     "                first moves back to the same or an earlier entry; at most an hour)\n"
     "  --rate R      output rate in frames per second, 8000..192000 (default 44100)\n"
     "  --trace N     print the replay state after each of the first N ticks, with the\n"
-    "                musicVoices mixed between ticks in blocks of 884 frames\n"
+    "                voices mixed between ticks in blocks of 884 frames\n"
     "  --replay-trace N   the same, calling the tick routine directly, never mixing\n"
     "\n"
     "Trace lines: 'T k orderPosition row tick speed bpm framesPerTick globalVolume',\n"
