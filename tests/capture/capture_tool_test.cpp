@@ -61,7 +61,7 @@ TEST(CaptureTool, HelpAndUsageErrors) {
 
     const ToolRun r = capture({"--wav", s.path("missing/a.wav"), "--to", "0.01"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + s.path("missing/a.wav")), std::string::npos) << r.err;
 }
 
 // 1.5 s at 20 frames/s: 30 frames, at times 0, 5, 10, ... 145; the sound is

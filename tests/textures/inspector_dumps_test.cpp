@@ -28,16 +28,19 @@ class InspectorDumps : public testing::Test {
 }  // namespace
 
 TEST_F(InspectorDumps, ChannelsAreTheBuiltBytes) {
-    ASSERT_EQ(runInspector({"channels", folder + "/new/inner"}), 0);  // creates the folders
+    // Only the last folder is made: a missing parent is an error, never built.
+    EXPECT_EQ(runInspector({"channels", folder + "/new/inner"}), 3);
+    EXPECT_TRUE(namesIn(folder).empty());
+    ASSERT_EQ(runInspector({"channels", folder + "/new"}), 0);
     buildChannels();
     for (int n = 0; n < channelCount; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "/channel-%02d.raw", n);
-        const std::vector<uint8_t> bytes = readFileBytes(folder + "/new/inner" + name);
+        const std::vector<uint8_t> bytes = readFileBytes(folder + "/new" + name);
         const std::vector<uint8_t> built(channelTexels(n), channelTexels(n) + channelEdge(n) * channelEdge(n));
         EXPECT_TRUE(bytes == built) << name;
     }
-    EXPECT_EQ(namesIn(folder + "/new/inner").size(), 31u);  // no temporary files left
+    EXPECT_EQ(namesIn(folder + "/new").size(), 31u);  // no temporary files left
 }
 
 TEST_F(InspectorDumps, SlotsAreTheAssembledTexels) {
