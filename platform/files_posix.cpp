@@ -87,11 +87,11 @@ bool examine(const std::string& name, std::string* destination, bool* inPlace, s
     *inPlace = false;
     const std::string folder = folderOf(*destination);
     if (stat(folder.c_str(), &info) != 0) {
-        *reason = failure("cannot write " + name + ": no folder", folder, errno);
+        *reason = failure("cannot write", name, errno) + " (no folder " + folder + ")";
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        *reason = "cannot write " + name + ": " + folder + " is not a folder";
+        *reason = failure("cannot write", name, ENOTDIR) + " (" + folder + " is a file)";
         return false;
     }
     return true;

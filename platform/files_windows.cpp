@@ -57,7 +57,7 @@ bool examine(const std::string& name, bool* inPlace, std::string* reason) {
     *inPlace = false;
     const std::string folder = folderOf(name);
     if (_stat(folder.c_str(), &info) != 0 || !(info.st_mode & _S_IFDIR)) {
-        *reason = "cannot write " + name + ": no folder " + folder;
+        *reason = failure("cannot write", name, ENOENT) + " (no folder " + folder + ")";
         return false;
     }
     return true;
