@@ -11,6 +11,8 @@ void platformCatchInterrupts();
 int platformInterruption();
 // The exit status that reports it: 128 + the signal's number (130, 143, 129); 0 while none came.
 int platformInterruptedStatus();
+// Forgets the signal caught (the scripted viewer's reset, between runs in one process).
+void platformForgetInterruption();
 // While on, a caught signal ends the process at once with its status: for waits
 // that hold nothing to clean up and cannot poll (a modal question).
 void platformExitOnInterrupt(bool on);

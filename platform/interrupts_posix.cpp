@@ -29,6 +29,8 @@ int platformInterruption() { return caught; }
 
 int platformInterruptedStatus() { return caught ? 128 + caught : 0; }
 
+void platformForgetInterruption() { caught = 0; }
+
 void platformExitOnInterrupt(bool on) {
     exitAtOnce = on;
     if (on && caught) _exit(128 + caught);

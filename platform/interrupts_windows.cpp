@@ -26,6 +26,8 @@ int platformInterruption() { return caught; }
 
 int platformInterruptedStatus() { return caught ? 128 + caught : 0; }
 
+void platformForgetInterruption() { caught = 0; }
+
 void platformExitOnInterrupt(bool on) {
     exitAtOnce = on;
     if (on && caught) std::_Exit(128 + caught);
