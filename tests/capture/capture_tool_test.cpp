@@ -55,6 +55,9 @@ TEST(CaptureTool, HelpAndUsageErrors) {
         {{"--wav", s.path("a.wav"), "--to", "173.77"}, "--to is past the production end, 173.76 s"},
         {{"--wav", s.path("a.wav"), "--from", "2", "--to", "2"}, "--from must be before --to"},
         {{"--out", s.path("a.mp4"), "--size", "641x480"}, "--out needs an even width and height"},
+        {{"--out", "-"}, "--out cannot be standard output"},
+        {{"--wav", "-", "--timings", "-"}, "only one of --wav and --timings"},
+        {{"--wav", s.path("a.wav"), "--overwrite"}, "--overwrite applies to --frames"},
     };
     for (const Case& c : cases) {
         const ToolRun r = capture(c.arguments);

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -211,6 +213,36 @@ TEST(Xm2wav, OutputKinds) {
     struct stat info;
     ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    // A socket that listens is connected to and written, and stays a socket.
+    const std::string socketPath = s.path("socket");
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    std::string received;
+    std::thread receiver([&] {
+        const int connection = accept(listening, nullptr, nullptr);
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(connection, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
+        close(connection);
+    });
+    const ToolRun toSocket = run({module, socketPath});
+    if (toSocket.status != 0) {  // it never connected: free the receiver
+        const int unblock = socket(AF_UNIX, SOCK_STREAM, 0);
+        connect(unblock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        close(unblock);
+    }
+    receiver.join();
+    close(listening);
+    EXPECT_EQ(toSocket.status, 0) << toSocket.err;
+    EXPECT_TRUE(received == reference) << received.size() << " bytes through the socket";
+    ASSERT_EQ(lstat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    unlink(socketPath.c_str());
 
     // "-": standard output, with the length in the header known before the samples.
     const ToolRun toStdout = run({module, "-"});

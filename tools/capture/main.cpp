@@ -165,6 +165,7 @@ int parseArguments(int argc, char** argv, Options* o) {
     if (o->range.from >= o->range.to) return usage("--from must be before --to");
     if (o->outPath == "-") return usage("--out cannot be standard output; name a file, a FIFO or a device");
     if (o->framesDir == "-") return usage("--frames needs a folder");
+    if (o->wavPath == "-" && o->timingsPath == "-") return usage("only one of --wav and --timings can be '-'");
     if (o->overwrite && o->framesDir.empty()) return usage("--overwrite applies to --frames");
     if (!o->outPath.empty() && (o->width % 2 || o->height % 2))
         return usage("--out needs an even width and height (the video is 4:2:0)");
