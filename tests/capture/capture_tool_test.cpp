@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -220,6 +221,10 @@ TEST(CaptureTool, FramesFolderIsNotReusedUnasked) {
 // peak resident size of a late range stays near that of a range from 0.
 TEST(CaptureTool, LateRangeKeepsMemoryFlat) {
     ScratchFolder s;
+    // Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB,
+    // which a longer run fills: keep it small so that only what is held counts.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=16").c_str(), 1);
     const auto peakKilobytes = [&](const std::string& from, const std::string& to) {
         const ToolRun r = capture({"--timings", s.path("t.txt"), "--from", from, "--to", to});
         EXPECT_EQ(r.status, 0) << r.err;
