@@ -324,8 +324,8 @@ def escape(window_id, run):
     """Holds Escape until the process is gone; returns its status and the wall-clock time
     of the key-down (the trace's clock).
 
-    The key is held, not tapped: the loop tests the key state once per frame, so a
-    press and release that both arrive within one frame would never be seen.
+    The key is held until the end, so that the status is the key-down's own (27)
+    whatever else comes; a tap within one frame is the escape_tap case.
     """
     run_tool(["xdotool", "windowfocus", "--sync", window_id], check=False)
     run_tool(["xdotool", "keydown", "--delay", "0", "Escape"])
