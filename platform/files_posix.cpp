@@ -1,44 +1,257 @@
 #include "platform/files.h"
 
-#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
-std::FILE* platformCreateTemporaryFile(const std::string& path, std::string* temporaryName) {
-    std::string pattern = path + ".partial-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return nullptr;
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+// Follows symbolic links until a name that is not one (it may not exist yet: a
+// dangling link names the file to create). A relative link target is taken from
+// the link's own folder. False (errno ELOOP) on a loop.
+bool followLinks(const std::string& name, std::string* resolved) {
+    std::string path = name;
+    for (int hops = 0; hops < 40; hops++) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
+            *resolved = path;
+            return true;
+        }
+        std::vector<char> target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 255) + 1);
+        const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) return false;
+        const std::string to(target.data(), static_cast<size_t>(n));
+        path = to[0] == '/' ? to : folderOf(path) + "/" + to;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool writtenInPlace(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode); }
+
+std::string failure(const std::string& what, const std::string& name, int error) {
+    return what + " " + name + ": " + std::strerror(error);
+}
+
+// A new file beside `path`, named path + ".partial-" + six unique characters,
+// with the permissions an ordinary new file gets; -1 (errno set) when it cannot.
+int createBeside(const std::string& path, std::string* temporary) {
+    const std::string pattern = path + ".partial-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = mkstemp(buffer.data());
+    if (fd < 0) return -1;
     // mkstemp makes the file private; the finished file gets the usual permissions.
     const mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
-    std::FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const int error = errno;
-        close(fd);
-        unlink(name.data());
-        errno = error;
-        return nullptr;
-    }
-    *temporaryName = name.data();
-    return file;
+    *temporary = buffer.data();
+    return fd;
 }
 
-bool platformReplaceFile(const std::string& from, const std::string& to) {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+// Where an output goes: in place (a FIFO, device or socket) or beside `destination`.
+bool examine(const std::string& name, std::string* destination, bool* inPlace, std::string* reason) {
+    if (!followLinks(name, destination)) {
+        *reason = failure("cannot follow", name, errno);
+        return false;
+    }
+    struct stat info;
+    if (stat(destination->c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            *reason = "cannot write " + name + ": it is a folder";
+            return false;
+        }
+        *inPlace = writtenInPlace(info.st_mode);
+        if (*inPlace || S_ISREG(info.st_mode)) return true;
+        *reason = "cannot write " + name + ": it is neither a file, a FIFO nor a device";
+        return false;
+    }
+    if (errno != ENOENT) {
+        *reason = failure("cannot write", name, errno);
+        return false;
+    }
+    *inPlace = false;
+    const std::string folder = folderOf(*destination);
+    if (stat(folder.c_str(), &info) != 0) {
+        *reason = failure("cannot write", name, errno) + " (no folder " + folder + ")";
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        *reason = failure("cannot write", name, ENOTDIR) + " (" + folder + " is a file)";
+        return false;
+    }
+    return true;
+}
+
+int openSocket(const std::string& path) {
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+bool platformCheckOutput(const std::string& name, std::string* reason) {
+    if (name == "-") return true;
+    std::string destination;
+    bool inPlace = false;
+    if (!examine(name, &destination, &inPlace, reason)) return false;
+    if (inPlace) return true;
+    // Whether a file can be made here is known only by making one: access() says
+    // yes to root on a read-only mount's neighbour, and nothing else sees quotas.
+    std::string temporary;
+    const int fd = createBeside(destination, &temporary);
+    if (fd < 0) {
+        *reason = failure("cannot write", name, errno);
+        return false;
+    }
+    close(fd);
+    unlink(temporary.c_str());
+    return true;
+}
+
+bool platformOpenOutput(OutputFile* out, const std::string& name, std::string* reason) {
+    *out = OutputFile{};
+    out->name = name;
+    if (name == "-") {
+        out->inPlace = true;
+        out->stream = stdout;
+        return true;
+    }
+    if (!examine(name, &out->destination, &out->inPlace, reason)) return false;
+    int fd;
+    if (!out->inPlace) {
+        fd = createBeside(out->destination, &out->temporary);
+    } else {
+        struct stat info;
+        fd = stat(out->destination.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)
+                 ? openSocket(out->destination)
+                 : open(out->destination.c_str(), O_WRONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        *reason = failure("cannot write", name, errno);
+        return false;
+    }
+    out->stream = fdopen(fd, "wb");
+    if (!out->stream) {
+        const int error = errno;
+        close(fd);
+        platformAbandonOutput(out);
+        *reason = failure("cannot write", name, error);
+        return false;
+    }
+    std::setvbuf(out->stream, nullptr, _IOFBF, 1 << 16);
+    return true;
+}
+
+bool platformOpenScratch(OutputFile* out, const std::string& beside, std::string* reason) {
+    *out = OutputFile{};
+    out->name = beside;
+    std::string folderFrom;
+    if (!followLinks(beside, &folderFrom)) folderFrom = beside;
+    const int fd = createBeside(folderFrom, &out->temporary);
+    out->stream = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (!out->stream) {
+        *reason = failure("cannot create a file beside", beside, errno);
+        if (fd >= 0) close(fd);
+        platformAbandonOutput(out);
+        return false;
+    }
+    return true;
+}
+
+bool platformWriteOutput(OutputFile* out, const void* bytes, size_t size) {
+    if (out->error || !out->stream) return false;
+    if (size && std::fwrite(bytes, 1, size, out->stream) != size) out->error = errno ? errno : EIO;
+    return out->error == 0;
+}
+
+bool platformFinishOutput(OutputFile* out, std::string* reason) {
+    if (out->stream && std::fflush(out->stream) != 0 && !out->error) out->error = errno ? errno : EIO;
+    if (out->stream && out->stream != stdout && std::fclose(out->stream) != 0 && !out->error)
+        out->error = errno ? errno : EIO;
+    out->stream = nullptr;
+    if (out->error) {
+        *reason = failure("cannot write", out->name, out->error);
+        platformAbandonOutput(out);
+        return false;
+    }
+    if (out->destination.empty()) return true;  // a scratch file keeps its name
+    if (!out->temporary.empty() && std::rename(out->temporary.c_str(), out->destination.c_str()) != 0) {
+        *reason = failure("cannot write", out->name, errno);
+        platformAbandonOutput(out);
+        return false;
+    }
+    out->temporary.clear();
+    return true;
+}
+
+void platformAbandonOutput(OutputFile* out) {
+    if (out->stream && out->stream != stdout) std::fclose(out->stream);
+    out->stream = nullptr;
+    if (!out->temporary.empty()) unlink(out->temporary.c_str());
+    out->temporary.clear();
+}
+
+bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t size, std::string* reason) {
+    OutputFile out;
+    if (!platformOpenOutput(&out, name, reason)) return false;
+    platformWriteOutput(&out, bytes, size);
+    return platformFinishOutput(&out, reason);
 }
 
 bool platformMakeFolder(const std::string& path) {
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+    if (mkdir(path.c_str(), 0777) == 0) return true;
+    const int error = errno;
+    if (error == EEXIST && platformIsFolder(path)) return true;
+    errno = error == EEXIST ? ENOTDIR : error;
+    return false;
 }
 
 bool platformIsFolder(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool platformFolderHasEntries(const std::string& path) {
+    DIR* folder = opendir(path.c_str());
+    if (!folder) return false;
+    bool any = false;
+    while (const dirent* entry = readdir(folder)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            any = true;
+            break;
+        }
+    }
+    closedir(folder);
+    return any;
 }
 
 void platformBinaryStandardOutput() {}

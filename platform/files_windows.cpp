@@ -1,55 +1,192 @@
 // The Windows C library has no mkstemp and its rename refuses an existing target.
+// There are no FIFOs or links to follow here; a character device (NUL, CON) is
+// written in place.
 #include "platform/files.h"
 
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
-std::FILE* platformCreateTemporaryFile(const std::string& path, std::string* temporaryName) {
-    // Exclusive creation under a name nobody else holds: the process and a counter
-    // make it unique here, a retry covers a leftover of an earlier run.
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    if (slash == 0 || (slash == 2 && path[1] == ':')) return path.substr(0, slash + 1);
+    return path.substr(0, slash);
+}
+
+std::string failure(const std::string& what, const std::string& name, int error) {
+    return what + " " + name + ": " + std::strerror(error);
+}
+
+// Exclusive creation under a name nobody else holds: the process and a counter
+// make it unique here, a retry covers a leftover of an earlier run.
+int createBeside(const std::string& path, std::string* temporary) {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; attempt++) {
         char suffix[48];
         std::snprintf(suffix, sizeof suffix, ".partial-%lu-%u", GetCurrentProcessId(), counter++);
         const std::string name = path + suffix;
         const int fd = _open(name.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return nullptr;
+        if (fd >= 0) {
+            *temporary = name;
+            return fd;
         }
-        std::FILE* file = _fdopen(fd, "wb");
-        if (!file) {
-            const int error = errno;
-            _close(fd);
-            _unlink(name.c_str());
-            errno = error;
-            return nullptr;
-        }
-        *temporaryName = name;
-        return file;
+        if (errno != EEXIST) return -1;
     }
     errno = EEXIST;
-    return nullptr;
+    return -1;
 }
 
-bool platformReplaceFile(const std::string& from, const std::string& to) {
-    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    errno = EACCES;
-    return false;
+bool examine(const std::string& name, bool* inPlace, std::string* reason) {
+    struct _stat info;
+    if (_stat(name.c_str(), &info) == 0) {
+        if (info.st_mode & _S_IFDIR) {
+            *reason = "cannot write " + name + ": it is a folder";
+            return false;
+        }
+        *inPlace = (info.st_mode & _S_IFCHR) != 0;
+        return true;
+    }
+    *inPlace = false;
+    const std::string folder = folderOf(name);
+    if (_stat(folder.c_str(), &info) != 0 || !(info.st_mode & _S_IFDIR)) {
+        *reason = failure("cannot write", name, ENOENT) + " (no folder " + folder + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool platformCheckOutput(const std::string& name, std::string* reason) {
+    if (name == "-") return true;
+    bool inPlace = false;
+    if (!examine(name, &inPlace, reason)) return false;
+    if (inPlace) return true;
+    std::string temporary;
+    const int fd = createBeside(name, &temporary);
+    if (fd < 0) {
+        *reason = failure("cannot write", name, errno);
+        return false;
+    }
+    _close(fd);
+    _unlink(temporary.c_str());
+    return true;
+}
+
+bool platformOpenOutput(OutputFile* out, const std::string& name, std::string* reason) {
+    *out = OutputFile{};
+    out->name = name;
+    out->destination = name;
+    if (name == "-") {
+        _setmode(_fileno(stdout), _O_BINARY);
+        out->inPlace = true;
+        out->stream = stdout;
+        return true;
+    }
+    if (!examine(name, &out->inPlace, reason)) return false;
+    const int fd = out->inPlace ? _open(name.c_str(), _O_WRONLY | _O_BINARY) : createBeside(name, &out->temporary);
+    if (fd < 0) {
+        *reason = failure("cannot write", name, errno);
+        return false;
+    }
+    out->stream = _fdopen(fd, "wb");
+    if (!out->stream) {
+        const int error = errno;
+        _close(fd);
+        platformAbandonOutput(out);
+        *reason = failure("cannot write", name, error);
+        return false;
+    }
+    std::setvbuf(out->stream, nullptr, _IOFBF, 1 << 16);
+    return true;
+}
+
+bool platformOpenScratch(OutputFile* out, const std::string& beside, std::string* reason) {
+    *out = OutputFile{};
+    out->name = beside;
+    const int fd = createBeside(beside, &out->temporary);
+    out->stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
+    if (!out->stream) {
+        *reason = failure("cannot create a file beside", beside, errno);
+        if (fd >= 0) _close(fd);
+        platformAbandonOutput(out);
+        return false;
+    }
+    return true;
+}
+
+bool platformWriteOutput(OutputFile* out, const void* bytes, size_t size) {
+    if (out->error || !out->stream) return false;
+    if (size && std::fwrite(bytes, 1, size, out->stream) != size) out->error = errno ? errno : EIO;
+    return out->error == 0;
+}
+
+bool platformFinishOutput(OutputFile* out, std::string* reason) {
+    if (out->stream && std::fflush(out->stream) != 0 && !out->error) out->error = errno ? errno : EIO;
+    if (out->stream && out->stream != stdout && std::fclose(out->stream) != 0 && !out->error)
+        out->error = errno ? errno : EIO;
+    out->stream = nullptr;
+    if (out->error) {
+        *reason = failure("cannot write", out->name, out->error);
+        platformAbandonOutput(out);
+        return false;
+    }
+    if (out->destination.empty()) return true;  // a scratch file keeps its name
+    if (!out->temporary.empty() &&
+        !MoveFileExA(out->temporary.c_str(), out->destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        *reason = failure("cannot write", out->name, EACCES);
+        platformAbandonOutput(out);
+        return false;
+    }
+    out->temporary.clear();
+    return true;
+}
+
+void platformAbandonOutput(OutputFile* out) {
+    if (out->stream && out->stream != stdout) std::fclose(out->stream);
+    out->stream = nullptr;
+    if (!out->temporary.empty()) _unlink(out->temporary.c_str());
+    out->temporary.clear();
+}
+
+bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t size, std::string* reason) {
+    OutputFile out;
+    if (!platformOpenOutput(&out, name, reason)) return false;
+    platformWriteOutput(&out, bytes, size);
+    return platformFinishOutput(&out, reason);
 }
 
 bool platformMakeFolder(const std::string& path) {
-    return _mkdir(path.c_str()) == 0 || errno == EEXIST;
+    if (_mkdir(path.c_str()) == 0) return true;
+    const int error = errno;
+    if (error == EEXIST && platformIsFolder(path)) return true;
+    errno = error == EEXIST ? ENOTDIR : error;
+    return false;
 }
 
 bool platformIsFolder(const std::string& path) {
     struct _stat info;
     return _stat(path.c_str(), &info) == 0 && (info.st_mode & _S_IFDIR) != 0;
+}
+
+bool platformFolderHasEntries(const std::string& path) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return false;
+    bool any = false;
+    do {
+        if (std::strcmp(entry.cFileName, ".") != 0 && std::strcmp(entry.cFileName, "..") != 0) any = true;
+    } while (!any && FindNextFileA(search, &entry));
+    FindClose(search);
+    return any;
 }
 
 void platformBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }

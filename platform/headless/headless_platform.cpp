@@ -2,6 +2,7 @@
 // fail by the script, and GL runs in an offscreen context.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_gl.h"
+#include "platform/interrupts.h"
 #include "platform/message_pump.h"
 
 #include <cstdlib>
@@ -55,6 +56,7 @@ void headlessReset() {
     headlessScript = HeadlessScript{};
     headlessRecord = HeadlessRecord{};
     pumpReset();
+    platformForgetInterruption();
     clockMilliseconds = 0;
 }
 

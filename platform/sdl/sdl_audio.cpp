@@ -7,6 +7,8 @@
 #include "platform/thread.h"
 
 #include <SDL.h>
+
+#include <cstdio>
 #include <pthread.h>
 #include <sched.h>
 
@@ -40,11 +42,22 @@ void fillFromLoop(void*, Uint8* stream, int length) {
     bytesPlayed.fetch_add(wanted);
 }
 
+// Says on standard error that no sound device opened, and how to run without one.
+void explainNoSound() {
+    std::fprintf(stderr,
+                 "isoline: no sound device could be opened (%s). Without a sound card, SDL's\n"
+                 "dummy driver plays into nothing at the right pace: SDL_AUDIODRIVER=dummy isoline\n",
+                 SDL_GetError());
+}
+
 }  // namespace
 
 bool platformAudioOpen(int32_t rate) {
     if (device) platformAudioClose();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        explainNoSound();
+        return false;
+    }
     SDL_AudioSpec want = {};
     want.freq = rate;
     want.format = AUDIO_S16SYS;
@@ -54,6 +67,7 @@ bool platformAudioOpen(int32_t rate) {
     SDL_AudioSpec have = {};
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if the device differs
     if (device == 0) {
+        explainNoSound();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -1,9 +1,40 @@
 // Yes/No questions and OK messages as SDL message boxes.
+//
+// On X11, SDL shows a message box in a child process of its own (a fork) and
+// waits for it. Were the program ended by a signal meanwhile, that child would
+// keep the box on screen with nobody waiting for it: a fork made while a box is
+// being shown asks the kernel to end the child when its parent goes.
 #include "platform/platform.h"
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace {
+
+volatile std::sig_atomic_t showingBox = 0;
+pid_t boxParent = 0;
+
+void forkedForBox() {
+    if (!showingBox) return;
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != boxParent) _exit(0);  // the parent went before the request took hold
+}
+
+// Shows the box with its child process tied to this one.
+int showBox(const SDL_MessageBoxData* box, int* pressed) {
+    static bool hooked = false;
+    if (!hooked) hooked = pthread_atfork(nullptr, nullptr, forkedForBox) == 0;
+    boxParent = getpid();
+    showingBox = 1;
+    const int result = SDL_ShowMessageBox(box, pressed);
+    showingBox = 0;
+    return result;
+}
 
 Uint32 boxFlags(DialogIcon icon) {
     switch (icon) {
@@ -30,7 +61,7 @@ DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon 
     box.numbuttons = 2;
     box.buttons = buttons;
     int pressed = -1;
-    if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) return DialogAnswer::Failed;
+    if (showBox(&box, &pressed) != 0 || pressed < 0) return DialogAnswer::Failed;
     return pressed == 1 ? DialogAnswer::Yes : DialogAnswer::No;
 }
 
@@ -45,5 +76,5 @@ void platformShowMessage(const char* text, const char* caption, DialogIcon icon)
     box.numbuttons = 1;
     box.buttons = buttons;
     int pressed = -1;
-    SDL_ShowMessageBox(&box, &pressed);
+    showBox(&box, &pressed);
 }

@@ -28,6 +28,18 @@ struct DisplayState {
 
 DisplayState display;
 
+// Says once, on standard error, why no window can open and what to do instead.
+void explainNoDisplay(const char* why) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    std::fprintf(stderr,
+                 "isoline: no display to open a window on (%s). The production needs one: run it\n"
+                 "under a virtual display, xvfb-run -a -s '-screen 0 640x480x24 -noreset' isoline,\n"
+                 "or render it offscreen to a video or frames with isoline-capture.\n",
+                 why);
+}
+
 // Leaves the desktop as it was found, whichever way the process ends.
 void restoreDesktop() {
     if (display.fullscreenRequested) platformRestoreDisplayMode();
@@ -42,7 +54,19 @@ bool sdlEnsureVideo() {
     if (display.videoReady) return true;
     // The production never wants the screen saver while its window lives.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        explainNoDisplay(SDL_GetError());
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; unless it
+    // was asked for by name, that is no display at all.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool showsNothing = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (showsNothing && !std::getenv("SDL_VIDEODRIVER")) {
+        explainNoDisplay(std::getenv("DISPLAY") ? "the X server cannot be reached" : "DISPLAY is not set");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     display.videoReady = true;
     if (!display.exitHookInstalled) {
         std::atexit(restoreDesktop);

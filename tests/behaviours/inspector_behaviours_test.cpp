@@ -83,13 +83,17 @@ TEST_F(BehaviourDumps, ObjectsShowTheFlashAlpha) {
     std::string empty;
     ASSERT_EQ(runInspector({"objects", "1", "0"}, &empty), 0);  // scene 1 has no objects
     EXPECT_EQ(empty, "");
+    // Scene 0, which the timeline shows for a track that draws nothing, has none either.
+    ASSERT_EQ(runInspector({"objects", "0", "5"}, &empty), 0);
+    EXPECT_EQ(empty, "");
 }
 
 TEST_F(BehaviourDumps, RefuseBadArgumentsAndExplainThemselves) {
     const std::vector<std::string> bad[] = {
         {"fieldobject"}, {"fieldobject", "3"}, {"fieldobject", "5", "0"}, {"fieldobject", "-1", "0"},
         {"fieldobject", "x", "0"}, {"fieldobject", "3", "1e"}, {"fieldobject", "3", "nan"},
-        {"objects"}, {"objects", "4"}, {"objects", "0", "5"}, {"objects", "15", "5"},
+        {"fieldobject", "3", "-5"}, {"objects", "4", "-1"}, {"objects", "-1", "5"},
+        {"objects"}, {"objects", "4"}, {"objects", "15", "5"},
         {"objects", "4", "abc"}, {"objects", "4", "1", "2"}, {"objects", "4.5", "1"},
     };
     for (const std::vector<std::string>& arguments : bad) {

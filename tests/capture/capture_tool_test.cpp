@@ -1,18 +1,24 @@
 // The isoline-capture program: arguments, byte-identical captures of a range,
-// a range that is a slice of a longer run, the MP4, and an interruption that
-// leaves nothing half-written.
+// a range that is a slice of a longer run, the MP4, interruptions that leave
+// nothing half-written, every kind of output, and a late range's memory.
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +56,9 @@ TEST(CaptureTool, HelpAndUsageErrors) {
         {{"--wav", s.path("a.wav"), "--to", "173.77"}, "--to is past the production end, 173.76 s"},
         {{"--wav", s.path("a.wav"), "--from", "2", "--to", "2"}, "--from must be before --to"},
         {{"--out", s.path("a.mp4"), "--size", "641x480"}, "--out needs an even width and height"},
+        {{"--out", "-"}, "--out cannot be standard output"},
+        {{"--wav", "-", "--timings", "-"}, "only one of --wav and --timings"},
+        {{"--wav", s.path("a.wav"), "--overwrite"}, "--overwrite applies to --frames"},
     };
     for (const Case& c : cases) {
         const ToolRun r = capture(c.arguments);
@@ -61,7 +70,7 @@ TEST(CaptureTool, HelpAndUsageErrors) {
 
     const ToolRun r = capture({"--wav", s.path("missing/a.wav"), "--to", "0.01"});
     EXPECT_EQ(r.status, 3);
-    EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + s.path("missing/a.wav")), std::string::npos) << r.err;
 }
 
 // 1.5 s at 20 frames/s: 30 frames, at times 0, 5, 10, ... 145; the sound is
@@ -116,18 +125,116 @@ TEST(CaptureTool, Mp4HasVideoAndSound) {
     EXPECT_NE(probe.out.find("aac"), std::string::npos) << probe.out << probe.err;
 }
 
+// Each signal stops the run, removes what is unfinished and gives its status.
 TEST(CaptureTool, InterruptedRunLeavesNothingHalfWritten) {
+    const struct { int signal, status; } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        ScratchFolder s;
+        // From 120 s the run draws 7200 frames before the first one it keeps: still busy when stopped.
+        StartedTool run = start({"--out", s.path("v.mp4"), "--frames", s.path("f"), "--from", "120"});
+        ASSERT_GT(run.pid, 0) << run.failure;  // kill(-1) would signal every process we may
+        sleep(2);
+        kill(run.pid, c.signal);
+        const ToolRun r = finishTool(run);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+        for (const std::string& name : namesIn(s.path())) EXPECT_EQ(name, "f") << "left behind";
+        EXPECT_TRUE(namesIn(s.path("f")).empty());
+    }
+}
+
+// The sound of a tenth of a second to each kind of output; bad outputs fail
+// before anything is drawn or mixed (no progress line, nothing left).
+TEST(CaptureTool, OutputKinds) {
     ScratchFolder s;
-    // From 120 s the run draws 7200 frames before the first one it keeps: still busy when stopped.
-    StartedTool run = start({"--out", s.path("v.mp4"), "--frames", s.path("f"), "--from", "120"});
-    ASSERT_GT(run.pid, 0) << run.failure;  // kill(-1) would signal every process we may
-    sleep(3);
-    kill(run.pid, SIGINT);
-    const ToolRun r = finishTool(run);
-    EXPECT_EQ(r.status, 130) << r.err;
-    EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
-    for (const std::string& name : namesIn(s.path())) EXPECT_EQ(name, "f") << "left behind";
-    EXPECT_TRUE(namesIn(s.path("f")).empty());
+    ASSERT_EQ(capture({"--wav", s.path("reference.wav"), "--to", "0.1"}).status, 0);
+    const std::string reference = readFileText(s.path("reference.wav"));
+    ASSERT_EQ(reference.size(), 44u + 10 * 441 * 4);
+
+    const ToolRun toStdout = capture({"--wav", "-", "--to", "0.1"});
+    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_TRUE(toStdout.out == reference) << toStdout.out.size() << " bytes on standard output";
+
+    const std::string fifo = s.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    std::string piped;
+    std::thread reader([&] { piped = readFileText(fifo); });
+    const ToolRun toFifo = capture({"--wav", fifo, "--to", "0.1"});
+    reader.join();
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_TRUE(piped == reference);
+
+    ASSERT_EQ(mknod(s.path("null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(symlink("reference.wav", s.path("link.wav").c_str()), 0);
+    ASSERT_EQ(capture({"--wav", s.path("null"), "--to", "0.1"}).status, 0);
+    std::ofstream(s.path("reference.wav")) << "old";
+    ASSERT_EQ(capture({"--wav", s.path("link.wav"), "--to", "0.1"}).status, 0);
+    EXPECT_TRUE(readFileText(s.path("reference.wav")) == reference) << "not written through the link";
+    struct stat info;
+    ASSERT_EQ(lstat(s.path("null").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    ASSERT_EQ(lstat(s.path("link.wav").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    const std::vector<std::string> before = namesIn(s.path());
+    EXPECT_EQ(before, (std::vector<std::string>{"fifo", "link.wav", "null", "reference.wav"}));
+
+    // The pictures' outputs are checked before start-up: --timings, --out and --frames.
+    const std::vector<std::string> bad[] = {
+        {"--timings", s.path()},
+        {"--timings", s.path("reference.wav/t.txt")},
+        {"--timings", s.path("no/t.txt")},
+        {"--out", s.path()},
+        {"--frames", s.path("no/frames")},
+        {"--frames", s.path("reference.wav")},
+        {"--wav", s.path("a.wav"), "--timings", s.path("no/t.txt")},  // the sound is not mixed first
+    };
+    for (std::vector<std::string> arguments : bad) {
+        arguments.insert(arguments.end(), {"--from", "5", "--to", "5.1"});
+        const ToolRun r = capture(arguments);
+        EXPECT_EQ(r.status, 3) << testing::PrintToString(arguments);
+        EXPECT_NE(r.err.find("cannot "), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("frame "), std::string::npos) << "failed only after drawing: " << r.err;
+        EXPECT_EQ(namesIn(s.path()), before) << testing::PrintToString(arguments);
+    }
+}
+
+// A frames folder that holds anything would mix two runs: refused unless --overwrite.
+TEST(CaptureTool, FramesFolderIsNotReusedUnasked) {
+    ScratchFolder s;
+    ASSERT_EQ(mkdir(s.path("f").c_str(), 0777), 0);
+    std::ofstream(s.path("f/frame-000009.png")) << "an earlier run's";
+    const ToolRun refused = capture({"--frames", s.path("f"), "--to", "0.05"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.err.find("--overwrite"), std::string::npos) << refused.err;
+    EXPECT_EQ(namesIn(s.path("f")), std::vector<std::string>{"frame-000009.png"});
+    const ToolRun overwritten = capture({"--frames", s.path("f"), "--overwrite", "--to", "0.05"});
+    EXPECT_EQ(overwritten.status, 0) << overwritten.err;
+    EXPECT_EQ(namesIn(s.path("f")),
+              (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png", "frame-000009.png"}));
+}
+
+// Frames before --from are drawn and thrown away; left unfinished, their GL work
+// queued up without bound (gigabytes for a range late in the production). The
+// peak resident size of a late range stays near that of a range from 0.
+TEST(CaptureTool, LateRangeKeepsMemoryFlat) {
+    ScratchFolder s;
+    // Under AddressSanitizer freed memory waits in a quarantine of up to 256 MB,
+    // which a longer run fills: keep it small so that only what is held counts.
+    const char* options = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=16").c_str(), 1);
+    const auto peakKilobytes = [&](const std::string& from, const std::string& to) {
+        const ToolRun r = capture({"--timings", s.path("t.txt"), "--from", from, "--to", to});
+        EXPECT_EQ(r.status, 0) << r.err;
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);  // the largest of the children waited for so far
+        return usage.ru_maxrss;
+    };
+    const long early = peakKilobytes("0", "0.05");
+    const long late = peakKilobytes("4", "4.05");  // 240 lead-in frames
+    EXPECT_LT(late, early + early / 4) << "peak " << late << " kB from 4 s, " << early << " kB from 0";
 }
 
 }  // namespace

@@ -49,13 +49,13 @@ def foreground():
 class Run:
     """The isoline process, its scratch folder, its trace and its frame times."""
 
-    def __init__(self, tools, scratch):
+    def __init__(self, tools, scratch, audio="disk"):
         self.sound = os.path.join(scratch, "sound.raw")
         self.output = os.path.join(scratch, "output.txt")
         self.trace = os.path.join(scratch, "isoline.trace")
         self.frames = os.path.join(scratch, "frames")
         os.mkdir(self.frames)
-        env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.sound,
+        env = dict(os.environ, SDL_AUDIODRIVER=audio, SDL_DISKAUDIOFILE=self.sound,
                    # The GL library's own record of every frame's duration, never drawn.
                    GALLIUM_HUD="frametime", GALLIUM_HUD_VISIBLE="false", GALLIUM_HUD_PERIOD="0",
                    GALLIUM_HUD_DUMP_DIR=self.frames)
@@ -102,6 +102,18 @@ class Run:
             if int(fields[2]) == self.group:  # fields after the name: state, ppid, pgrp
                 left.append(int(entry))
         return left
+
+    def isoline(self):
+        """The isoline process itself: strace's child (a message box may run in a child of its own)."""
+        for pid in self.leftovers():
+            try:
+                with open(f"/proc/{pid}/stat") as stat:
+                    fields = stat.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            if int(fields[1]) == self.process.pid:
+                return pid
+        raise Failure("the isoline process was not found under strace")
 
     def kill(self):
         if self.poll() is None or self.leftovers():
@@ -171,6 +183,14 @@ def expect_nothing_left(run):
         raise Failure(f"a window of the production is still there: {windows()}")
 
 
+def expect_nothing_left_soon(run, timeout=5):
+    """As expect_nothing_left, once a process the kernel ends with its parent has gone."""
+    deadline = time.monotonic() + timeout
+    while (run.leftovers() or windows()) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    expect_nothing_left(run)
+
+
 def clock_start(run):
     """The monotonic time the sound file appeared: the device opens just after the clock
     starts. Schedules the screenshots; the end is timed from the trace."""
@@ -192,8 +212,8 @@ def escape(window_id, run):
     """Holds Escape until the process is gone; returns its status and the wall-clock time
     of the key-down (the trace's clock).
 
-    The key is held, not tapped: the loop tests the key state once per frame, so a
-    press and release that both arrive within one frame would never be seen.
+    The key is held until the end, so that the status is the key-down's own (27)
+    whatever else comes; a tap within one frame is the escape_tap case.
     """
     focus(window_id)
     send_key("keydown", "Escape", delay=0)
@@ -418,6 +438,72 @@ def case_escape_at_random_time(run, tools, scratch):
     print(f"{compared:.2f} s of sound match the render")
 
 
+def case_escape_tap(run, tools, scratch):
+    """A press and release of Escape within one frame (one xdotool call, no delay
+    between them: microseconds, where a frame takes tens of milliseconds) ends the
+    run, with the status of the last message taken, Escape's key-up: 27."""
+    answer(run, "Escape")
+    window = production_window(run)
+    expect_moving_picture(window[0], run)
+    run_tool(["xdotool", "windowfocus", "--sync", window[0]], check=False)
+    run_tool(["xdotool", "keydown", "--delay", "0", "Escape", "keyup", "--delay", "0", "Escape"])
+    expect_exit(run, 0x1B)
+    expect_nothing_left(run)
+
+
+def signal_at_question(run, number, status):
+    """A signal while the question is shown ends the program with its status and
+    takes the box, and the process SDL shows it in, along."""
+    box = question_box(run)
+    wait_for("the question to be mapped", lambda: viewable(box[0]), run, 30)
+    os.kill(run.isoline(), number)
+    expect_exit(run, status)
+    expect_nothing_left_soon(run)
+
+
+def case_interrupt_at_question(run, tools, scratch):
+    signal_at_question(run, signal.SIGINT, 130)
+
+
+def case_terminate_at_question(run, tools, scratch):
+    signal_at_question(run, signal.SIGTERM, 143)
+
+
+def signal_in_production(run, number, status):
+    """A signal while the production runs ends it through its teardown (the threads
+    joined, the window gone) with the signal's status, not 0 as at its end."""
+    answer(run, "Escape")
+    window = production_window(run)
+    expect_moving_picture(window[0], run)
+    os.kill(run.isoline(), number)
+    expect_exit(run, status)
+    names, ended, _, _ = read_trace(run)
+    for tid, name in names.items():
+        if name == "audio" and tid not in ended:
+            raise Failure("the player's thread did not end before the process exit")
+    expect_nothing_left_soon(run)
+
+
+def case_interrupt_in_production(run, tools, scratch):
+    signal_in_production(run, signal.SIGINT, 130)
+
+
+def case_terminate_in_production(run, tools, scratch):
+    signal_in_production(run, signal.SIGTERM, 143)
+
+
+def case_no_sound_device(run, tools, scratch):
+    """With no sound device (ALSA and no card) the program says so on standard error,
+    names the dummy driver, keeps its own words and ends with 1."""
+    answer(run, "Escape")
+    expect_exit(run, 1, timeout=60)
+    output = run.output_text()
+    for words in ("no sound device", "SDL_AUDIODRIVER=dummy", "Sound init failed."):
+        if words not in output:
+            raise Failure(f"'{words}' is not in the output:\n{output}")
+    expect_nothing_left_soon(run)
+
+
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
 
 
@@ -434,7 +520,7 @@ def main():
         print("drive.py: needs an X display (run under xvfb-run)", file=sys.stderr)
         return 1
     with tempfile.TemporaryDirectory() as scratch:
-        run = Run(tools, scratch)
+        run = Run(tools, scratch, audio="alsa" if tools.case == "no_sound_device" else "disk")
         try:
             CASES[tools.case](run, tools, scratch)
         except Failure as failure:

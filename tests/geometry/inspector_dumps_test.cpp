@@ -73,7 +73,7 @@ TEST_F(GeometryDumps, MeshesRefusesBadArgumentsAndWritesNothing) {
     EXPECT_EQ(runInspector({"meshes"}), 1);
     EXPECT_EQ(runInspector({"meshes", "a", "b"}), 1);
     std::ofstream(folder + "/file") << "x";
-    EXPECT_EQ(runInspector({"meshes", folder + "/file"}), 1);  // a file, not a folder
+    EXPECT_EQ(runInspector({"meshes", folder + "/file"}), 3);  // a file, not a folder: cannot write
     EXPECT_EQ(namesIn(folder), std::vector<std::string>{"file"});
 }
 

@@ -6,13 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -124,13 +131,209 @@ TEST(Xm2wav, DefaultIsOnePass) {
     EXPECT_EQ(readFileText(s.path("out.wav")).size(), 44u + 8 * 882 * 4);
 }
 
-TEST(Xm2wav, OutputThatCannotBeWritten) {
+// Every kind of output: a file or a new name is replaced whole, a link is written
+// through and stays a link, a FIFO or a device is written in place and stays what
+// it was, "-" is standard output; a folder, a missing folder and a path under a
+// file fail before anything is written. Nothing temporary is ever left.
+TEST(Xm2wav, OutputKinds) {
     ScratchFolder s;
     const std::string module = write(s, "m.xm", twoOrders().build());
-    const ToolRun r = run({module, s.path("no/such/dir/out.wav")});
-    EXPECT_EQ(r.status, 3);
-    EXPECT_FALSE(r.err.empty());
-    EXPECT_EQ(namesIn(s.path()), std::vector<std::string>{"m.xm"});
+    ASSERT_EQ(run({module, s.path("reference.wav")}).status, 0);
+    const std::string reference = readFileText(s.path("reference.wav"));
+    ASSERT_EQ(reference.size(), 44u + 8 * 882 * 4);
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& folder)> prepare;  // makes what "out" is before the run
+        int status;
+        const char* error;       // in stderr when the run fails
+        std::vector<std::string> names;  // the folder afterwards
+        mode_t kind;             // of "out" afterwards (lstat), 0 when it is not there
+        const char* holder;      // the file that must hold the WAV afterwards, if any
+    };
+    const Case cases[] = {
+        {"new file", [](const std::string&) {}, 0, "", {"out"}, S_IFREG, "out"},
+        {"existing file", [](const std::string& f) { std::ofstream(f + "/out") << "old"; }, 0, "", {"out"},
+         S_IFREG, "out"},
+        {"link to a file", [](const std::string& f) {
+             std::ofstream(f + "/target") << "old";
+             ASSERT_EQ(symlink("target", (f + "/out").c_str()), 0);
+         }, 0, "", {"out", "target"}, S_IFLNK, "target"},
+        {"dangling link", [](const std::string& f) { ASSERT_EQ(symlink("made", (f + "/out").c_str()), 0); }, 0, "",
+         {"made", "out"}, S_IFLNK, "made"},
+        {"null device", [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
+         0, "", {"out"}, S_IFCHR, nullptr},
+        {"full device", [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); },
+         3, "/out: No space left on device", {"out"}, S_IFCHR, nullptr},
+        {"folder", [](const std::string& f) { ASSERT_EQ(mkdir((f + "/out").c_str(), 0777), 0); }, 3, "it is a folder",
+         {"out"}, S_IFDIR, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder folder;
+        c.prepare(folder.path());
+        const ToolRun r = run({module, folder.path("out")});
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+        if (c.status == 0) {
+            EXPECT_TRUE(r.err.empty()) << r.err;
+        } else {
+            EXPECT_NE(r.err.find("cannot write " + folder.path("out")), std::string::npos) << r.err;
+        }
+        EXPECT_EQ(namesIn(folder.path()), c.names);
+        struct stat info;
+        ASSERT_EQ(lstat(folder.path("out").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
+        if (c.holder) {
+            EXPECT_TRUE(readFileText(folder.path(c.holder)) == reference);
+        }
+    }
+
+    // Names that cannot be written, each naming what is wrong.
+    const struct { std::string out, error; } unwritable[] = {
+        {s.path("no/such/folder/out.wav"), "No such file or directory (no folder " + s.path("no/such/folder") + ")"},
+        {module + "/out.wav", "Not a directory"},  // a path under a file: fails even for root
+        {"/proc/out.wav", ""},                      // a filesystem that takes no new files
+    };
+    for (const auto& c : unwritable) {
+        const ToolRun r = run({module, c.out});
+        EXPECT_EQ(r.status, 3) << c.out;
+        EXPECT_NE(r.err.find("cannot write " + c.out + ": " + c.error), std::string::npos) << r.err;
+    }
+
+    // A FIFO gets the same bytes while it is read, and stays a FIFO.
+    const std::string fifo = s.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    std::string piped;
+    std::thread reader([&] { piped = readFileText(fifo); });
+    const ToolRun toFifo = run({module, fifo});
+    reader.join();
+    EXPECT_EQ(toFifo.status, 0) << toFifo.err;
+    EXPECT_TRUE(piped == reference) << piped.size() << " bytes through the FIFO";
+    struct stat info;
+    ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    // A socket that listens is connected to and written, and stays a socket.
+    const std::string socketPath = s.path("socket");
+    const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 1), 0);
+    std::string received;
+    std::thread receiver([&] {
+        const int connection = accept(listening, nullptr, nullptr);
+        char buffer[65536];
+        ssize_t n;
+        while ((n = read(connection, buffer, sizeof buffer)) > 0) received.append(buffer, static_cast<size_t>(n));
+        close(connection);
+    });
+    const ToolRun toSocket = run({module, socketPath});
+    if (toSocket.status != 0) {  // it never connected: free the receiver
+        const int unblock = socket(AF_UNIX, SOCK_STREAM, 0);
+        connect(unblock, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        close(unblock);
+    }
+    receiver.join();
+    close(listening);
+    EXPECT_EQ(toSocket.status, 0) << toSocket.err;
+    EXPECT_TRUE(received == reference) << received.size() << " bytes through the socket";
+    ASSERT_EQ(lstat(socketPath.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISSOCK(info.st_mode));
+    unlink(socketPath.c_str());
+
+    // "-": standard output, with the length in the header known before the samples.
+    const ToolRun toStdout = run({module, "-"});
+    EXPECT_EQ(toStdout.status, 0) << toStdout.err;
+    EXPECT_TRUE(toStdout.out == reference) << toStdout.out.size() << " bytes on standard output";
+    EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"fifo", "m.xm", "reference.wav"}));
+}
+
+// An interrupted render removes its unfinished file and reports the signal.
+TEST(Xm2wav, SignalsLeaveNothing) {
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    const struct { int signal, status; } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        // Far longer than the test waits: 5000 s at 192 kHz, about 3.8 GB.
+        StartedTool started = startTool({tool, module, s.path("long.wav"), "--seconds", "5000", "--rate", "192000"});
+        ASSERT_GT(started.pid, 0) << started.failure;
+        // Until the temporary file exists and grows, the render is under way.
+        for (int tries = 0; tries < 500; ++tries) {
+            const std::vector<std::string> names = namesIn(s.path());
+            if (names.size() == 2) {
+                struct stat info;
+                if (stat(s.path(names[0] == "m.xm" ? names[1] : names[0]).c_str(), &info) == 0 && info.st_size > 1000000)
+                    break;
+            }
+            usleep(10000);
+        }
+        kill(started.pid, c.signal);
+        const ToolRun r = finishTool(started);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
+        EXPECT_EQ(namesIn(s.path()), std::vector<std::string>{"m.xm"});
+    }
+}
+
+// A module cut short plays silent where its data is missing: a warning that says
+// how much and what, an error with --strict. A song that never comes back to an
+// earlier order is rendered for an hour, with a warning.
+TEST(Xm2wav, WarnsOfWhatPlaysSilent) {
+    ScratchFolder s;
+    XmModule m = twoOrders();
+    m.orders = {0, 1, 2};
+    m.patterns = {XmPattern{}, XmPattern{}, XmPattern{}};
+    for (int p = 0; p < 3; ++p) {
+        m.patterns[p].rows = 4;
+        m.cell(p, 0, 0) = {xmNote(4, 0), 1, 0, 0, 0};
+    }
+    const std::vector<uint8_t> whole = m.build();
+    size_t patternsEnd = 60 + 276;  // each pattern: 9 header bytes, then its packed size
+    for (int p = 0; p < 3; ++p) patternsEnd += 9 + (whole[patternsEnd + 7] | whole[patternsEnd + 8] << 8);
+    const struct { const char* where; size_t cut; std::string said; } cuts[] = {
+        // The headers are whole: exactly the sample's last 10 bytes are missing.
+        {"sample data", whole.size() - 10, "is 10 bytes shorter than its header says; instruments 1 play silent"},
+        // The instrument's header is gone too: only a lower bound is known.
+        {"pattern 2", patternsEnd - 3,
+         "is at least 3 bytes shorter than its header says; patterns 2 and instruments 1 play silent"},
+    };
+    for (const auto& c : cuts) {
+        SCOPED_TRACE(c.where);
+        const std::string module = write(s, "cut.xm", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.cut)));
+        const ToolRun warned = run({module, s.path("out.wav")});
+        EXPECT_EQ(warned.status, 0) << warned.err;
+        EXPECT_NE(warned.err.find("warning: " + module + " " + c.said), std::string::npos) << warned.err;
+        EXPECT_EQ(readFileText(s.path("out.wav")).size(), 44u + 12 * 882 * 4);
+
+        const ToolRun strict = run({module, s.path("strict.wav"), "--strict"});
+        EXPECT_EQ(strict.status, 2);
+        EXPECT_NE(strict.err.find(module + " " + c.said), std::string::npos) << strict.err;
+        EXPECT_EQ(access(s.path("strict.wav").c_str(), F_OK), -1);
+    }
+
+    const ToolRun whole_ = run({write(s, "whole.xm", whole), s.path("whole.wav"), "--strict"});
+    EXPECT_EQ(whole_.status, 0);
+    EXPECT_TRUE(whole_.err.empty()) << whole_.err;
+
+    // 8 orders of 256 rows at speed 31 and 32 BPM: about 27 minutes each, never
+    // moving back before the hour is up.
+    XmModule endless;
+    endless.speed = 31;
+    endless.bpm = 32;
+    endless.orders = std::vector<uint8_t>(8, 0);
+    endless.patterns[0].rows = 256;
+    const ToolRun capped = run({write(s, "endless.xm", endless.build()), s.path("hour.wav"), "--rate", "8000"});
+    EXPECT_EQ(capped.status, 0) << capped.err;
+    EXPECT_NE(capped.err.find("within an hour"), std::string::npos) << capped.err;
+    EXPECT_EQ(readFileText(s.path("hour.wav")).size(), 44u + 8000u * 3600 * 4);
+
+    const ToolRun folder = run({s.path(), s.path("x.wav")});
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("it is a folder, not a module"), std::string::npos) << folder.err;
 }
 
 TEST(Xm2wav, TraceFormat) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -158,7 +160,9 @@ TEST_F(Loop, MinimisedEscapeStillEnds) {
 }
 
 // Escape's code is the status only when its key-down is the last message taken: what
-// waited behind it in the same batch is taken before the loop tests the key.
+// waited behind it in the same batch is taken before the loop tests the key. A tap
+// shorter than a frame brings Escape's key-up in the same batch: the key-down
+// still ends the production.
 TEST_F(Loop, EscapeGivesTheWordParameterOfTheLastMessageTaken) {
     const struct {
         const char* behind;
@@ -169,6 +173,8 @@ TEST_F(Loop, EscapeGivesTheWordParameterOfTheLastMessageTaken) {
         {"another key", {message(MSG_KEYDOWN, 'A')}, 65},
         {"a click in a window", {message(MSG_LBUTTONDOWN, 1)}, 1},
         {"a mouse movement", {message(MSG_OTHER)}, 0},
+        {"its own key-up", {message(MSG_KEYUP, KEY_ESCAPE)}, 27},
+        {"its key-up, then a mouse movement", {message(MSG_KEYUP, KEY_ESCAPE), message(MSG_OTHER)}, 0},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -178,6 +184,44 @@ TEST_F(Loop, EscapeGivesTheWordParameterOfTheLastMessageTaken) {
         EXPECT_EQ(run(), c.status) << "behind Escape: " << c.behind;
         EXPECT_EQ(headlessRecord.swaps, 1) << c.behind;  // ended by the first loop's Escape test
     }
+}
+
+// A tap within one frame, in the middle of the run: key-down and key-up arrive
+// while a frame is drawn, and the next batch ends the production.
+TEST_F(Loop, EscapeTappedWithinOneFrameEnds) {
+    headlessScript.answers = {DialogAnswer::No};
+    headlessScript.onSwap = [](int swap) {
+        if (swap == 3) {
+            headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+            headlessScript.messages.push_back(message(MSG_KEYUP, KEY_ESCAPE));
+        }
+    };
+    bool endedByItself = true;
+    EXPECT_EQ(run(&endedByItself), KEY_ESCAPE);
+    EXPECT_FALSE(endedByItself);
+    EXPECT_EQ(headlessRecord.swaps, 3);
+    EXPECT_TRUE(logged("unregister class"));
+}
+
+// SIGINT, SIGTERM and SIGHUP end the production through the teardown Escape takes,
+// with a status that names the signal.
+TEST_F(Loop, SignalsEndThroughTheTeardown) {
+    const struct { int signal, status; } cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SetUp();
+        headlessScript.answers = {DialogAnswer::Yes};
+        headlessScript.onSwap = [&](int swap) {
+            if (swap == 2) raise(c.signal);
+        };
+        bool endedByItself = true;
+        EXPECT_EQ(run(&endedByItself), c.status) << strsignal(c.signal);
+        EXPECT_FALSE(endedByItself);
+        EXPECT_EQ(headlessRecord.swaps, 2) << strsignal(c.signal);
+        EXPECT_TRUE(logged("unregister class"));
+        EXPECT_FALSE(headlessRecord.displayModeChanged);  // the desktop's mode is back
+    }
+    // The handlers stay: put the defaults back for the rest of this process.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) signal(s, SIG_DFL);
 }
 
 TEST_F(Loop, ClickInAWindowDoesNotQuit) {

@@ -70,12 +70,12 @@ TEST_F(InspectPages, MidEntranceAndSweepOfTheFirstGlyph) {
 }
 
 TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
-    const InspectorRun run = inspectPages({"pages", "15220", "360", "-5"});
+    const InspectorRun run = inspectPages({"pages", "15220", "360", "0"});
     ASSERT_EQ(run.status, 0);
     std::vector<std::string> headers;
     for (const std::string& line : run.lines)
         if (!startsWith(line, "    glyph ")) headers.push_back(line);
-    const std::vector<std::string> expected = {"t=15220", "  page 4 time 2188", "  page 5 time 16", "t=360", "t=-5"};
+    const std::vector<std::string> expected = {"t=15220", "  page 4 time 2188", "  page 5 time 16", "t=360", "t=0"};
     EXPECT_EQ(headers, expected);
     EXPECT_EQ(run.lines.size(), 5u + 181u + 45u);
 }
@@ -83,6 +83,7 @@ TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
 TEST_F(InspectPages, BadArgumentsExitOne) {
     const std::vector<std::string> bad[] = {
         {"pages"}, {"pages", "x"}, {"pages", "12abc"}, {"pages", "100", "nan"}, {"pages", "inf"}, {"pages", ""},
+        {"pages", "-5"}, {"pages", "100", "-0.01"},
     };
     for (const std::vector<std::string>& arguments : bad) {
         const InspectorRun run = inspectPages(arguments);

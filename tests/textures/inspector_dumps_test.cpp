@@ -28,16 +28,45 @@ class InspectorDumps : public testing::Test {
 }  // namespace
 
 TEST_F(InspectorDumps, ChannelsAreTheBuiltBytes) {
-    ASSERT_EQ(runInspector({"channels", folder + "/new/inner"}), 0);  // creates the folders
+    // Only the last folder is made: a missing parent is an error, never built.
+    EXPECT_EQ(runInspector({"channels", folder + "/new/inner"}), 3);
+    EXPECT_TRUE(namesIn(folder).empty());
+    ASSERT_EQ(runInspector({"channels", folder + "/new"}), 0);
     buildChannels();
     for (int n = 0; n < channelCount; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "/channel-%02d.raw", n);
-        const std::vector<uint8_t> bytes = readFileBytes(folder + "/new/inner" + name);
+        const std::vector<uint8_t> bytes = readFileBytes(folder + "/new" + name);
         const std::vector<uint8_t> built(channelTexels(n), channelTexels(n) + channelEdge(n) * channelEdge(n));
         EXPECT_TRUE(bytes == built) << name;
     }
-    EXPECT_EQ(namesIn(folder + "/new/inner").size(), 31u);  // no temporary files left
+    EXPECT_EQ(namesIn(folder + "/new").size(), 31u);  // no temporary files left
+}
+
+// The same fault gives the same status whichever command meets it: 1 for an
+// argument (a negative time among them), 3 for an output that cannot be written.
+TEST_F(InspectorDumps, OneStatusPerFaultInEveryCommand) {
+    std::ofstream(folder + "/file") << "not a folder";
+    const struct { std::vector<std::string> arguments; int status; } cases[] = {
+        {{"channels", folder + "/file"}, 3},
+        {{"textures", folder + "/file"}, 3},
+        {{"meshes", folder + "/file"}, 3},
+        {{"channels", folder + "/missing/inner"}, 3},
+        {{"textures", folder + "/missing/inner"}, 3},
+        {{"meshes", folder + "/missing/inner"}, 3},
+        {{"channels"}, 1},
+        {{"meshes"}, 1},
+        {{"timeline", "-5"}, 1},
+        {{"pages", "-5"}, 1},
+        {{"fieldobject", "0", "-5"}, 1},
+        {{"objects", "4", "-5"}, 1},
+        {{"nosuchcommand"}, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(runInspector(c.arguments), c.status) << testing::PrintToString(c.arguments);
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"file"});  // no folder chain was made
+    std::string help;
+    ASSERT_EQ(runInspector({"--help"}, &help), 0);
+    EXPECT_NE(help.find("Exit status, the same for every command"), std::string::npos) << help;
 }
 
 TEST_F(InspectorDumps, SlotsAreTheAssembledTexels) {

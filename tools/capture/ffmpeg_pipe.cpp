@@ -1,7 +1,5 @@
 #include "tools/capture/ffmpeg_pipe.h"
 
-#include "tools/capture/temporary_file.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -28,10 +26,9 @@ int waitFor(pid_t pid) {
 
 bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height,
                  int fps, std::string* reason) {
-    pipe->path = path;
-    const int fd = createTemporary(path, ".partial-", &pipe->temporary, reason);
-    if (fd < 0) return false;
-    close(fd);  // ffmpeg writes it by name
+    if (!platformOpenOutput(&pipe->out, path, reason)) return false;
+    const bool inPlace = pipe->out.inPlace;
+    constexpr int outputDescriptor = 3;  // ffmpeg's "pipe:3" in place
 
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) {
@@ -49,7 +46,8 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& w
         "-map", "0:v", "-map", "1:a",
         "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
         "-c:a", "aac", "-b:a", "192k",
-        "-movflags", "+faststart", "-f", "mp4", pipe->temporary};
+        "-movflags", inPlace ? "frag_keyframe+empty_moov" : "+faststart", "-f", "mp4",
+        inPlace ? "pipe:" + std::to_string(outputDescriptor) : pipe->out.temporary};
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -57,6 +55,7 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& w
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    if (inPlace) posix_spawn_file_actions_adddup2(&actions, fileno(pipe->out.stream), outputDescriptor);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // Its own process group: a Ctrl-C at the terminal reaches only us, and we stop ffmpeg ourselves.
@@ -98,13 +97,7 @@ bool ffmpegFinish(FfmpegPipe* pipe, std::string* reason) {
         ffmpegAbandon(pipe);
         return false;
     }
-    if (std::rename(pipe->temporary.c_str(), pipe->path.c_str()) != 0) {
-        *reason = "cannot rename to " + pipe->path + ": " + std::strerror(errno);
-        ffmpegAbandon(pipe);
-        return false;
-    }
-    pipe->temporary.clear();
-    return true;
+    return platformFinishOutput(&pipe->out, reason);
 }
 
 void ffmpegAbandon(FfmpegPipe* pipe) {
@@ -115,6 +108,5 @@ void ffmpegAbandon(FfmpegPipe* pipe) {
         waitFor(pipe->pid);
     }
     pipe->pid = -1;
-    if (!pipe->temporary.empty()) unlink(pipe->temporary.c_str());
-    pipe->temporary.clear();
+    platformAbandonOutput(&pipe->out);
 }

@@ -1,6 +1,8 @@
 // An MP4 made by Debian's ffmpeg: raw RGB frames on its standard input, the
-// sound from a finished WAV, H.264 and AAC out to a temporary file that is
-// renamed into place only when ffmpeg succeeded.
+// sound from a finished WAV, H.264 and AAC out to the user's output
+// (platform/files.h): a file is written under a temporary name and moved into
+// place only when ffmpeg succeeded; a FIFO or a device is handed to ffmpeg as an
+// open descriptor and gets a fragmented MP4, which needs no seeking back.
 #pragma once
 
 #include <sys/types.h>
@@ -8,16 +10,17 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 struct FfmpegPipe {
-    std::string path;       // the destination
-    std::string temporary;  // what ffmpeg writes
+    OutputFile out;  // what ffmpeg writes: the temporary file by name, or the FIFO or device by descriptor
     pid_t pid = -1;
     int input = -1;  // our end of ffmpeg's standard input
     bool failed = false;
 };
 
 // Starts ffmpeg for width x height frames at fps with the WAV's sound; false
-// with a reason when the temporary file or the process cannot be made.
+// with a reason when the output or the process cannot be made.
 bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height,
                  int fps, std::string* reason);
 // Hands ffmpeg one frame of width x height x 3 bytes, rows from the top; false once ffmpeg has gone.

@@ -5,9 +5,11 @@
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/png_file.h"
 #include "tools/capture/sound_track.h"
-#include "tools/capture/temporary_file.h"
+#include "tools/xm2wav/wav_file.h"
 
+#include "platform/files.h"
 #include "platform/headless/headless.h"
+#include "platform/interrupts.h"
 #include "script/production_script.h"
 #include "shell/production.h"
 #include "timeline/tracks.h"
@@ -30,20 +32,23 @@
 namespace {
 
 const char* usageText =
-    "usage: isoline-capture [--frames DIR] [--out FILE.mp4] [--wav FILE] [--timings FILE]\n"
-    "                       [--fps N] [--size WxH] [--from S] [--to S]\n"
+    "usage: isoline-capture [--frames DIR [--overwrite]] [--out FILE.mp4] [--wav FILE]\n"
+    "                       [--timings FILE] [--fps N] [--size WxH] [--from S] [--to S]\n"
     "       isoline-capture --help\n";
 
 const char* helpText =
     "Runs the production offscreen (no display needed) at a fixed frame rate and\n"
     "writes what it shows and plays. At least one output is needed.\n"
     "\n"
-    "  --frames DIR    one PNG per frame, DIR/frame-000000.png on (DIR is created)\n"
+    "  --frames DIR    one PNG per frame, DIR/frame-000000.png on (DIR is created,\n"
+    "                  its parent must exist; a DIR that holds anything is refused)\n"
+    "  --overwrite     write the frames into a DIR that holds files already\n"
     "  --out FILE      an MP4 (H.264 and AAC) made by ffmpeg, with the music\n"
     "  --wav FILE      the music of the range alone, 16-bit stereo at 44,100 Hz\n"
+    "                  ('-': standard output)\n"
     "  --timings FILE  per frame: number, time, CPU and wall milliseconds of the\n"
     "                  frame's drawing (renderFrame and the GL work it queued,\n"
-    "                  up to glFinish) and of the pixel read-back\n"
+    "                  up to glFinish) and of the pixel read-back ('-': standard output)\n"
     "  --fps N         frames per second, 1..1000 (default 60)\n"
     "  --size WxH      picture size in pixels, 16..8192 each (default 640x480;\n"
     "                  even numbers for --out)\n"
@@ -59,25 +64,22 @@ const char* helpText =
     "same range are byte for byte the same. Sound frame k is production time\n"
     "k / 44,100 s; the music starts with the clock.\n"
     "\n"
-    "Every file is written under a temporary name and renamed when complete;\n"
-    "Ctrl-C removes what is unfinished. Progress goes to standard error.\n"
+    "Every output is checked before the work starts. A file is written under a\n"
+    "temporary name beside it (beside a link's target) and moved into place when\n"
+    "complete; a FIFO or a device is written directly and never replaced (--out\n"
+    "then gets a fragmented MP4). Ctrl-C, SIGTERM and SIGHUP remove what is\n"
+    "unfinished. Progress goes to standard error.\n"
     "Exit status: 0 done, 1 usage error, 2 nothing can be drawn or played (no\n"
-    "offscreen GL, start-up failed), 3 an output cannot be written, 130 interrupted.\n";
-
-volatile std::sig_atomic_t interrupted = 0;
-
-void onSignal(int) { interrupted = 1; }
+    "offscreen GL, start-up failed), 3 an output cannot be written, 129/130/143\n"
+    "interrupted by SIGHUP/SIGINT/SIGTERM.\n";
 
 void catchInterrupts() {
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-    // A vanished ffmpeg shows as a failed write, not as a dead capture.
+    platformCatchInterrupts();
+    // A vanished ffmpeg or reader shows as a failed write, not as a dead capture.
     std::signal(SIGPIPE, SIG_IGN);
 }
+
+bool interrupted() { return platformInterruption() != 0; }
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "isoline-capture: %s\n%s", message.c_str(), usageText);
@@ -87,6 +89,7 @@ int usage(const std::string& message) {
 struct Options {
     CaptureRange range;
     bool toGiven = false;
+    bool overwrite = false;
     int width = 640;
     int height = 480;
     std::string framesDir, outPath, wavPath, timingsPath;
@@ -117,6 +120,10 @@ int parseArguments(int argc, char** argv, Options* o) {
             std::fputs("\n", stdout);
             std::fputs(helpText, stdout);
             return 0;
+        }
+        if (a == "--overwrite") {
+            o->overwrite = true;
+            continue;
         }
         if (a != "--frames" && a != "--out" && a != "--wav" && a != "--timings" && a != "--fps" &&
             a != "--size" && a != "--from" && a != "--to")
@@ -156,6 +163,10 @@ int parseArguments(int argc, char** argv, Options* o) {
     std::snprintf(endText, sizeof endText, "%d.%02d", end / 100, end % 100);
     if (o->range.to > end) return usage(std::string("--to is past the production end, ") + endText + " s");
     if (o->range.from >= o->range.to) return usage("--from must be before --to");
+    if (o->outPath == "-") return usage("--out cannot be standard output; name a file, a FIFO or a device");
+    if (o->framesDir == "-") return usage("--frames needs a folder");
+    if (o->wavPath == "-" && o->timingsPath == "-") return usage("only one of --wav and --timings can be '-'");
+    if (o->overwrite && o->framesDir.empty()) return usage("--overwrite applies to --frames");
     if (!o->outPath.empty() && (o->width % 2 || o->height % 2))
         return usage("--out needs an even width and height (the video is 4:2:0)");
     return -1;
@@ -191,43 +202,82 @@ void showProgress(Progress* p, int64_t done) {
 struct Outputs {
     FfmpegPipe video;
     bool videoOpen = false;
-    std::string soundForVideo;  // a temporary WAV for ffmpeg when --wav is not given
+    WavFile soundForVideo;  // a scratch WAV for ffmpeg when --wav is not given
 };
 
 void abandon(Outputs* outputs) {
     if (outputs->videoOpen) ffmpegAbandon(&outputs->video);
     outputs->videoOpen = false;
-    if (!outputs->soundForVideo.empty()) unlink(outputs->soundForVideo.c_str());
-    outputs->soundForVideo.clear();
+    wavAbandon(&outputs->soundForVideo);
 }
 
 int fail(Outputs* outputs, int status, const std::string& message) {
     abandon(outputs);
-    if (interrupted) {
+    if (interrupted()) {
         if (isatty(2)) std::fputs("\n", stderr);  // below the progress line
         std::fputs("isoline-capture: interrupted; unfinished files removed\n", stderr);
-        return 130;
+        return platformInterruptedStatus();
     }
     if (isatty(2)) std::fputs("\n", stderr);
     std::fprintf(stderr, "isoline-capture: %s\n", message.c_str());
     return status;
 }
 
+bool outputsWrittenInPlace(const std::string& name) {
+    if (name == "-") return true;
+    struct stat info;
+    return stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+// Every output is looked at before the work starts, so a bad name costs no
+// rendering: -1 when all can be written, else the exit status.
+int checkOutputs(const Options& o) {
+    std::string reason;
+    for (const std::string* name : {&o.wavPath, &o.timingsPath, &o.outPath}) {
+        if (!name->empty() && !platformCheckOutput(*name, &reason)) {
+            std::fprintf(stderr, "isoline-capture: %s\n", reason.c_str());
+            return 3;
+        }
+    }
+    if (o.framesDir.empty()) return -1;
+    if (!platformMakeFolder(o.framesDir)) {
+        std::fprintf(stderr, "isoline-capture: cannot create the folder %s: %s\n", o.framesDir.c_str(),
+                     std::strerror(errno));
+        return 3;
+    }
+    if (!o.overwrite && platformFolderHasEntries(o.framesDir)) {
+        std::fprintf(stderr,
+                     "isoline-capture: %s holds files already; frames of two runs would mix there. "
+                     "Name an empty or new folder, or give --overwrite\n",
+                     o.framesDir.c_str());
+        return 3;
+    }
+    if (!platformCheckOutput(o.framesDir + "/frame-000000.png", &reason)) {
+        std::fprintf(stderr, "isoline-capture: %s\n", reason.c_str());
+        return 3;
+    }
+    return -1;
+}
+
 // The sound: the --wav file itself, and for --out the WAV ffmpeg reads.
 int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
     if (o.wavPath.empty() && o.outPath.empty()) return 0;
-    *soundPath = o.wavPath;
-    if (soundPath->empty()) {
-        std::string reason;
-        const int fd = createTemporary(o.outPath, ".sound-", &outputs->soundForVideo, &reason);
-        if (fd < 0) return fail(outputs, 3, reason);
-        close(fd);  // the sound writer replaces it by name
-        *soundPath = outputs->soundForVideo;
-    }
+    const int64_t first = o.range.from * samplesPerClockUnit, end = o.range.to * samplesPerClockUnit;
+    const uint64_t frames = static_cast<uint64_t>(end - first);
     std::string reason;
-    if (!writeSoundTrack(*soundPath, o.range.from * samplesPerClockUnit, o.range.to * samplesPerClockUnit,
-                         interrupted, &reason))
-        return fail(outputs, 3, reason);
+    if (!o.wavPath.empty()) {
+        WavFile wav;
+        if (!wavOpen(&wav, o.wavPath, 44100, frames, &reason) || !writeSoundTrack(&wav, first, end, &reason))
+            return fail(outputs, 3, reason);
+        *soundPath = o.wavPath;
+    }
+    // ffmpeg reads the sound by name: the --wav file when it is a file, else a scratch copy.
+    if (!o.outPath.empty() && (o.wavPath.empty() || outputsWrittenInPlace(o.wavPath))) {
+        if (!wavOpenScratch(&outputs->soundForVideo, o.outPath, 44100, frames, &reason) ||
+            !writeSoundTrack(&outputs->soundForVideo, first, end, &reason))
+            return fail(outputs, 3, reason);
+        *soundPath = outputs->soundForVideo.out.temporary;
+    }
     return 0;
 }
 
@@ -247,8 +297,6 @@ void readFrame(int width, int height, std::vector<uint8_t>* rgba, std::vector<ui
 
 int capturePictures(const Options& o, Outputs* outputs, const std::string& soundPath) {
     if (o.framesDir.empty() && o.outPath.empty() && o.timingsPath.empty()) return 0;
-    if (!o.framesDir.empty() && mkdir(o.framesDir.c_str(), 0777) != 0 && errno != EEXIST)
-        return fail(outputs, 3, "cannot create " + o.framesDir + ": " + std::strerror(errno));
     if (!headlessOpenGl(o.width, o.height)) return fail(outputs, 2, "no offscreen OpenGL context (EGL surfaceless)");
     std::string reason;
     if (!o.outPath.empty()) {
@@ -271,11 +319,15 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         progress.started = seconds(CLOCK_MONOTONIC);
         startUpWall = progress.started - startUpBegan;
         cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
-        for (int64_t m = 0; m < leadIn && !interrupted; ++m) {
+        for (int64_t m = 0; m < leadIn && !interrupted(); ++m) {
             renderFrame(static_cast<float>(frameTime(fromStart, m)));
+            // Nobody reads these frames, so nothing else would ever make the GL
+            // carry out their commands: unfinished, llvmpipe queues every frame's
+            // textures and vertices, and memory grows with the lead-in's length.
+            glFinish();
             showProgress(&progress, m + 1);
         }
-        for (int64_t n = 0; n < count && !interrupted; ++n) {
+        for (int64_t n = 0; n < count && !interrupted(); ++n) {
             const int32_t t = frameTime(o.range, n);
             const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);
             renderFrame(static_cast<float>(t));
@@ -292,7 +344,8 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
             if (!o.framesDir.empty()) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-                if (!writeFileAtomically(o.framesDir + name, encodePng(rgb.data(), o.width, o.height), &reason))
+                const std::vector<uint8_t> png = encodePng(rgb.data(), o.width, o.height);
+                if (!platformWriteWholeOutput(o.framesDir + name, png.data(), png.size(), &reason))
                     return fail(outputs, 3, reason);
             }
             if (outputs->videoOpen && !ffmpegWriteFrame(&outputs->video, rgb.data(), rgb.size()))
@@ -302,7 +355,7 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     } catch (const HeadlessExit& exit) {
         return fail(outputs, 2, "the production ended the process with status " + std::to_string(exit.status));
     }
-    if (interrupted) return fail(outputs, 130, "interrupted");
+    if (interrupted()) return fail(outputs, 3, "interrupted");
     const double wall = seconds(CLOCK_MONOTONIC) - progress.started;
     const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     if (progress.terminal) std::fputs("\n", stderr);
@@ -312,7 +365,7 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         if (!ffmpegFinish(&outputs->video, &reason)) return fail(outputs, 3, reason);
     }
     if (!o.timingsPath.empty() &&
-        !writeFileAtomically(o.timingsPath, std::vector<uint8_t>(timings.begin(), timings.end()), &reason))
+        !platformWriteWholeOutput(o.timingsPath, timings.data(), timings.size(), &reason))
         return fail(outputs, 3, reason);
     std::fprintf(stderr,
                  "isoline-capture: start-up %.1f s; %lld frames (%lld drawn) in %.1f s wall, %.1f s CPU: "
@@ -330,6 +383,7 @@ int main(int argc, char** argv) {
     const int parsed = parseArguments(argc, argv, &options);
     if (parsed >= 0) return parsed;
     catchInterrupts();
+    if (const int status = checkOutputs(options); status >= 0) return status;
     Outputs outputs;
     std::string soundPath;
     int status = writeSound(options, &outputs, &soundPath);

@@ -1,13 +1,7 @@
 #include "tools/capture/png_file.h"
 
-#include "tools/capture/temporary_file.h"
-
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 namespace {
 
@@ -54,30 +48,4 @@ std::vector<uint8_t> encodePng(const uint8_t* rgb, int width, int height) {
     chunk(&png, "IDAT", packed.data(), packedSize);
     chunk(&png, "IEND", nullptr, 0);
     return png;
-}
-
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason) {
-    std::string name;
-    const int fd = createTemporary(path, ".partial-", &name, reason);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    const bool written = done == bytes.size();
-    const int writeErrno = errno;
-    if (close(fd) != 0 || !written) {
-        *reason = "writing " + name + " failed: " + std::strerror(written ? errno : writeErrno);
-        unlink(name.c_str());
-        return false;
-    }
-    if (std::rename(name.c_str(), path.c_str()) != 0) {
-        *reason = "cannot rename to " + path + ": " + std::strerror(errno);
-        unlink(name.c_str());
-        return false;
-    }
-    return true;
 }

@@ -4,12 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // Encodes width x height RGB pixels, rows from top to bottom, 3 bytes a pixel.
 std::vector<uint8_t> encodePng(const uint8_t* rgb, int width, int height);
-
-// Writes the bytes to a temporary file beside `path` and renames it into place,
-// so an interrupted run never leaves a partial file; false with a reason.
-bool writeFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string* reason);

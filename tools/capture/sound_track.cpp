@@ -4,10 +4,10 @@
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/player.h"
+#include "platform/interrupts.h"
 #include "tools/xm2wav/wav_file.h"
 
-bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFrame,
-                     const volatile std::sig_atomic_t& interrupted, std::string* reason) {
+bool writeSoundTrack(WavFile* wav, int64_t firstFrame, int64_t endFrame, std::string* reason) {
     // The live start without the device: openOutput's rate set-up, the memory
     // file, the load, and playSong's state reset and buffers.
     setOutputRate(44100);
@@ -17,39 +17,34 @@ bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFra
     Song* song = loadSong("music.xm");
     if (!song) {
         *reason = std::string("the embedded module does not load: ") + (lastLoadError() ? lastLoadError() : "invalid");
+        wavAbandon(wav);
         return false;
     }
     startSongState(song);
     if (!allocateBuffers()) {
         stopSong(song);
         freeSong(song);
+        wavAbandon(wav);
         *reason = "out of memory";
-        return false;
-    }
-    WavFile wav;
-    if (!wavOpen(&wav, path, 44100, reason)) {
-        stopSong(song);
-        freeSong(song);
         return false;
     }
     // Blocks are filled in ring order from block 0, exactly as the live premix
     // and audio thread do; the ring's block k holds the frames just mixed.
     int64_t mixed = 0;
-    while (mixed < endFrame && !interrupted) {
+    while (mixed < endFrame && !platformInterruption() && !wav->out.error) {
         const int32_t block = nextBlockToFill();
         fillBlock();
         const int64_t begin = firstFrame > mixed ? firstFrame : mixed;
         const int64_t end = endFrame < mixed + blockFrameCount() ? endFrame : mixed + blockFrameCount();
-        if (begin < end)
-            wavWrite(&wav, ringBlock(block) + (begin - mixed) * 2, static_cast<uint32_t>(end - begin));
+        if (begin < end) wavWrite(wav, ringBlock(block) + (begin - mixed) * 2, static_cast<uint32_t>(end - begin));
         mixed += blockFrameCount();
     }
     stopSong(song);
     freeSong(song);
-    if (interrupted) {
-        wavAbandon(&wav);
+    if (platformInterruption()) {
+        wavAbandon(wav);
         *reason = "interrupted";
         return false;
     }
-    return wavFinish(&wav, reason);
+    return wavFinish(wav, reason);
 }

@@ -3,12 +3,13 @@
 // belongs to production time k / 44,100 s, as the live music starts with the clock.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 #include <string>
 
-// Mixes sound frames 0 .. endFrame - 1 and writes [firstFrame, endFrame) to a
-// 16-bit stereo WAV at `path` (temporary name, renamed when complete). Stops
-// early, leaving nothing, once `interrupted` is set. False with a reason.
-bool writeSoundTrack(const std::string& path, int64_t firstFrame, int64_t endFrame,
-                     const volatile std::sig_atomic_t& interrupted, std::string* reason);
+#include "tools/xm2wav/wav_file.h"
+
+// Mixes sound frames 0 .. endFrame - 1 and writes [firstFrame, endFrame) to the
+// WAV, opened for endFrame - firstFrame frames, and finishes it. Stops early,
+// abandoning the WAV, once an interrupt came (platform/interrupts.h). False with
+// a reason.
+bool writeSoundTrack(WavFile* wav, int64_t firstFrame, int64_t endFrame, std::string* reason);

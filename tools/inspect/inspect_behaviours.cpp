@@ -67,7 +67,7 @@ int inspectFieldObject(int argc, char** argv) {
     std::vector<float> times;
     if (!inspectParseTimes("fieldobject", argc, argv, 1, &times)) return 1;
     for (const float t : times) {
-        if (!startContent()) return 1;
+        if (!startContent()) return inspectCannotDraw;
         SceneObject object{};
         object.behaviour = AnimatedIsosurface;
         object.mesh = fieldObjectMesh;
@@ -76,18 +76,20 @@ int inspectFieldObject(int argc, char** argv) {
         std::printf("t=%.9g row=%d mesh=%d indexCount=%d alpha=%d\n", t, row, fieldObjectMesh, mesh.indexCount,
                     meshVertices(fieldObjectMesh)->colour[3]);
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return inspectFinishOutput();
 }
 
 int inspectObjects(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
         std::printf("usage: isoline-inspect objects SCENE T\n\n"
                     "From the fresh start-up state, runs the behaviour of every object of scene\n"
-                    "SCENE (1..14) once at scene time T (clock units), as the scene draw would but\n"
+                    "SCENE (0..14) once at scene time T (clock units), as the scene draw would but\n"
                     "drawing nothing itself, with the zoom of the scene's camera at T, and prints one\n"
                     "line per object:\n"
                     "  object k group g mesh m colour r g b a position x y z rotation a b c scale x y z\n"
-                    "(k the object's number in the scene, g its group's; floats with %%.9g).\n");
+                    "(k the object's number in the scene, g its group's; floats with %%.9g).\n"
+                    "Scene 0 is the one 'timeline' shows for a track that draws nothing: it has no\n"
+                    "objects, so nothing is printed.\n");
         return 0;
     }
     if (argc != 2) {
@@ -95,14 +97,15 @@ int inspectObjects(int argc, char** argv) {
         return 1;
     }
     int scene;
-    if (!parseInteger(argv[0], 1, sceneCount, &scene)) {
-        std::fprintf(stderr, "isoline-inspect: objects: scene '%s' is not one of 1..%d\n", argv[0], sceneCount);
+    if (!parseInteger(argv[0], 0, sceneCount, &scene)) {
+        std::fprintf(stderr, "isoline-inspect: objects: scene '%s' is not one of 0..%d\n", argv[0], sceneCount);
         return 1;
     }
     std::vector<float> times;
     if (!inspectParseTimes("objects", argc, argv, 1, &times)) return 1;
     const float t = times[0];
-    if (!startContent()) return 1;
+    if (scene == 0) return inspectFinishOutput();  // nothing drawn, no objects
+    if (!startContent()) return inspectCannotDraw;
     // The anchoring behaviours read viewZoom, which the view set-up takes from the camera.
     updateCamera(scene, t);
     const View& view = sceneView(scene);
@@ -121,5 +124,5 @@ int inspectObjects(int argc, char** argv) {
                     object.position[2], object.rotation[0], object.rotation[1], object.rotation[2], object.scale[0],
                     object.scale[1], object.scale[2]);
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return inspectFinishOutput();
 }

@@ -1,8 +1,12 @@
 // The inspector's commands: each takes its arguments after the command name and
-// returns the exit status (0 done, 1 usage error, other values as the command says).
+// returns the exit status, one set for all of them (the --help lists it).
 #pragma once
 
 #include <vector>
+
+constexpr int inspectUsageError = 1;   // bad arguments: unknown command, not a number, a negative time
+constexpr int inspectCannotDraw = 2;   // no headless GL context
+constexpr int inspectCannotWrite = 3;  // an output folder or file, or standard output, cannot be written
 
 int inspectChannels(int argc, char** argv);  // inspect_textures.cpp
 int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
@@ -17,10 +21,13 @@ int inspectPages(int argc, char** argv);        // inspect_pages.cpp
 bool inspectWantsHelp(int argc, char** argv);
 // A whole argument as a finite number (float); false when it is anything else.
 bool inspectParseFloat(const char* text, float* out);
-// Every argument from first on as a time (clock units, hundredths of a second) into
-// times; false after a message on stderr (none given, or one that is not a number).
+// Every argument from first on as a time (clock units, hundredths of a second, 0 or
+// more) into times; false after a message on stderr (none given, one that is not a
+// number, or a negative one).
 bool inspectParseTimes(const char* command, int argc, char** argv, int first, std::vector<float>* times);
-// Creates the folder (and its parents) if needed; false with a message on stderr if it cannot.
+// Creates the folder if needed, never its parents; false with a message on stderr if it cannot.
 bool inspectMakeFolder(const char* path);
 // Writes bytes to DIR/NAME through a temporary file and a rename; false with a message on failure.
 bool inspectWriteFile(const char* folder, const char* name, const void* bytes, unsigned long size);
+// Flushes standard output: 0, or inspectCannotWrite with a message when it failed.
+int inspectFinishOutput();

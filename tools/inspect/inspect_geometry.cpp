@@ -45,7 +45,7 @@ int inspectCases(int argc, char** argv) {
         text += "\n";
     }
     std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return inspectFinishOutput();
 }
 
 int inspectMeshes(int argc, char** argv) {
@@ -65,7 +65,7 @@ int inspectMeshes(int argc, char** argv) {
         return 1;
     }
     const char* folder = argv[0];
-    if (!inspectMakeFolder(folder)) return 1;
+    if (!inspectMakeFolder(folder)) return inspectCannotWrite;
     buildAllMeshes();
 
     std::string summary;
@@ -80,10 +80,11 @@ int inspectMeshes(int argc, char** argv) {
         std::snprintf(name, sizeof name, "mesh-%03d.vtx", n);
         if (!inspectWriteFile(folder, name, meshVertices(n),
                               static_cast<unsigned long>(mesh.vertexCount) * sizeof(Vertex)))
-            return 1;
+            return inspectCannotWrite;
         std::snprintf(name, sizeof name, "mesh-%03d.idx", n);
-        if (!inspectWriteFile(folder, name, mesh.indices, static_cast<unsigned long>(mesh.indexCount) * 4)) return 1;
+        if (!inspectWriteFile(folder, name, mesh.indices, static_cast<unsigned long>(mesh.indexCount) * 4))
+            return inspectCannotWrite;
     }
-    if (!inspectWriteFile(folder, "meshes.txt", summary.data(), summary.size())) return 1;
+    if (!inspectWriteFile(folder, "meshes.txt", summary.data(), summary.size())) return inspectCannotWrite;
     return 0;
 }

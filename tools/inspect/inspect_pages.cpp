@@ -74,5 +74,5 @@ int inspectPages(int argc, char** argv) {
     std::string out;
     for (float t : times) dumpTime(out, t);
     std::fputs(out.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return inspectFinishOutput();
 }

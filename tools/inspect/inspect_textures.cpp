@@ -16,7 +16,7 @@ int takeFolder(const char* command, int argc, char** argv) {
         std::fprintf(stderr, "usage: isoline-inspect %s DIR\n", command);
         return 1;
     }
-    return inspectMakeFolder(argv[0]) ? 0 : 2;
+    return inspectMakeFolder(argv[0]) ? 0 : inspectCannotWrite;
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ int inspectChannels(int argc, char** argv) {
         char name[32];
         std::snprintf(name, sizeof name, "channel-%02d.raw", n);
         const unsigned long size = static_cast<unsigned long>(channelEdge(n)) * static_cast<unsigned long>(channelEdge(n));
-        if (!inspectWriteFile(argv[0], name, channelTexels(n), size)) return 2;
+        if (!inspectWriteFile(argv[0], name, channelTexels(n), size)) return inspectCannotWrite;
     }
     return 0;
 }
@@ -47,7 +47,7 @@ int inspectTextures(int argc, char** argv) {
         assembleTexels(descriptor, sources, texels.data());
         char name[32];
         std::snprintf(name, sizeof name, "slot-%02d.rgba", slot);
-        if (!inspectWriteFile(argv[0], name, texels.data(), edge * edge * 4)) return 2;
+        if (!inspectWriteFile(argv[0], name, texels.data(), edge * edge * 4)) return inspectCannotWrite;
     }
     return 0;
 }

@@ -25,7 +25,8 @@ void usage(FILE* out) {
                  "window, prints\n"
                  "  t=T\n"
                  "  track k entry i scene s time u      for tracks 0..3: the current entry's index,\n"
-                 "                                       its scene (0: nothing drawn) and its scene time\n"
+                 "                                       its scene (0: nothing drawn, the scene with no\n"
+                 "                                       objects) and its scene time\n"
                  "then for each scene the tracks draw, in drawing order,\n"
                  "  scene n rig camX=.. camY=.. camZ=.. camYaw=.. camPitch=.. camRoll=.. camZoom=..\n"
                  "  scene n scissor x y w h frustum l r b t near far\n"
@@ -78,5 +79,5 @@ int inspectTimeline(int argc, char** argv) {
             for (int d = 0; d < plan.drawCount; d++) dumpScene(plan.draws[d]);
         }
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return inspectFinishOutput();
 }

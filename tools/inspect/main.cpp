@@ -39,7 +39,14 @@ const Command commands[] = {
 void usage(FILE* out) {
     std::fprintf(out, "usage: isoline-inspect COMMAND [ARGS]\n\ncommands:\n");
     for (const Command& c : commands) std::fprintf(out, "  %-11s %-8s %s\n", c.name, c.arguments, c.summary);
-    std::fprintf(out, "\n  --help         show this help\n");
+    std::fprintf(out,
+                 "\n  --help         show this help (COMMAND --help: the command's own)\n"
+                 "\nTimes are hundredths of a second from 0. A DIR is created if missing (its\n"
+                 "parent must exist); its files are written under temporary names and moved\n"
+                 "into place when complete.\n"
+                 "Exit status, the same for every command: 0 done, 1 usage error (unknown\n"
+                 "command, bad or negative number, scene out of range), 2 no headless GL context,\n"
+                 "3 an output cannot be written (folder, file or standard output).\n");
 }
 
 }  // namespace
@@ -72,41 +79,35 @@ bool inspectParseTimes(const char* command, int argc, char** argv, int first, st
                          argv[i]);
             return false;
         }
+        if (t < 0 || std::signbit(t)) {
+            std::fprintf(stderr, "isoline-inspect: %s: '%s' is before 0; times start at 0\n", command, argv[i]);
+            return false;
+        }
         times->push_back(t);
     }
     return true;
 }
 
 bool inspectMakeFolder(const char* path) {
-    std::string partial;
-    for (const char* p = path; *p; p++) {
-        partial += *p;
-        if ((*p == '/' && partial.size() > 1) || p[1] == '\0') {
-            if (!platformMakeFolder(partial)) {
-                std::fprintf(stderr, "isoline-inspect: cannot create %s: %s\n", partial.c_str(), std::strerror(errno));
-                return false;
-            }
-        }
-    }
-    if (!platformIsFolder(path)) {
-        std::fprintf(stderr, "isoline-inspect: %s is not a folder\n", path);
+    // Only the last folder is made: a mistyped parent is reported, never built.
+    if (!platformMakeFolder(path)) {
+        std::fprintf(stderr, "isoline-inspect: cannot create the folder %s: %s\n", path, std::strerror(errno));
         return false;
     }
     return true;
 }
 
 bool inspectWriteFile(const char* folder, const char* name, const void* bytes, unsigned long size) {
-    std::string path = std::string(folder) + "/" + name;
-    std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    bool ok = file && std::fwrite(bytes, 1, size, file) == size;
-    if (file) ok = std::fclose(file) == 0 && ok;
-    if (ok) ok = platformReplaceFile(temporary, path);
-    if (!ok) {
-        std::fprintf(stderr, "isoline-inspect: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-    }
-    return ok;
+    std::string reason;
+    if (platformWriteWholeOutput(std::string(folder) + "/" + name, bytes, size, &reason)) return true;
+    std::fprintf(stderr, "isoline-inspect: %s\n", reason.c_str());
+    return false;
+}
+
+int inspectFinishOutput() {
+    if (std::fflush(stdout) == 0) return 0;
+    std::fprintf(stderr, "isoline-inspect: cannot write standard output: %s\n", std::strerror(errno));
+    return inspectCannotWrite;
 }
 
 int main(int argc, char** argv) {

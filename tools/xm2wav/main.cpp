@@ -4,6 +4,8 @@
 #include "music/loader.h"
 #include "music/player.h"
 #include "platform/files.h"
+#include "platform/interrupts.h"
+#include "tools/xm2wav/module_extent.h"
 #include "tools/xm2wav/render.h"
 #include "tools/xm2wav/wav_file.h"
 
@@ -15,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* usageText =
-    "usage: xm2wav MODULE.xm OUT.wav [--seconds S] [--rate R]\n"
+    "usage: xm2wav MODULE.xm OUT.wav [--seconds S] [--rate R] [--strict]\n"
     "       xm2wav --trace N MODULE.xm\n"
     "       xm2wav --replay-trace N MODULE.xm\n"
     "       xm2wav --help\n";
@@ -30,6 +34,8 @@ const char* helpText =
     "  --seconds S   render S seconds (default: one pass, until the order position\n"
     "                first moves back to the same or an earlier entry; at most an hour)\n"
     "  --rate R      output rate in frames per second, 8000..192000 (default 44100)\n"
+    "  --strict      refuse a module shorter than its header says (without it: a\n"
+    "                warning, and what is missing plays silent)\n"
     "  --trace N     print the replay state after each of the first N ticks, with the\n"
     "                voices mixed between ticks in blocks of 884 frames\n"
     "  --replay-trace N   the same, calling the tick routine directly, never mixing\n"
@@ -38,9 +44,14 @@ const char* helpText =
     "then per channel 'C ch voice period periodDelta volume leftGain rightGain\n"
     "panning stepInt stepFrac sample' (sample: '-' none, 'E' empty, else i.s).\n"
     "\n"
-    "The WAV is written to a temporary file and renamed when complete.\n"
-    "Exit status: 0 done, 1 usage error, 2 the module cannot be read or loaded,\n"
-    "3 the output cannot be written.\n";
+    "OUT.wav '-' writes the WAV to standard output. A file is written under a\n"
+    "temporary name beside it (beside a link's target) and moved into place when\n"
+    "complete; a FIFO or a device is written directly and never replaced. The\n"
+    "output is checked before the rendering starts. Ctrl-C, SIGTERM and SIGHUP\n"
+    "remove what is unfinished.\n"
+    "Exit status: 0 done, 1 usage error, 2 the module cannot be read or loaded (or\n"
+    "is cut short, with --strict), 3 the output cannot be written, 129/130/143\n"
+    "interrupted by SIGHUP/SIGINT/SIGTERM.\n";
 
 int usage(const std::string& message) {
     std::fprintf(stderr, "xm2wav: %s\n%s", message.c_str(), usageText);
@@ -57,6 +68,11 @@ bool parseCount(const char* text, int64_t* value) {
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* reason) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        *reason = "it is a folder, not a module";
+        return false;
+    }
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         *reason = std::strerror(errno);
@@ -72,9 +88,10 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
             return false;
         }
     }
+    const int error = errno;
     bool bad = std::ferror(f);
     std::fclose(f);
-    if (bad) *reason = "read error";
+    if (bad) *reason = std::string("read error: ") + std::strerror(error);
     return !bad;
 }
 
@@ -85,7 +102,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> positional;
     double seconds = -1;
     int64_t rate = 44100, traceTicks = -1;
-    bool mixTrace = true;
+    bool mixTrace = true, strict = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -93,6 +110,10 @@ int main(int argc, char** argv) {
             std::fputs("\n", stdout);
             std::fputs(helpText, stdout);
             return 0;
+        }
+        if (a == "--strict") {
+            strict = true;
+            continue;
         }
         if (a == "--seconds" || a == "--rate" || a == "--trace" || a == "--replay-trace") {
             if (i + 1 >= argc) return usage(a + " needs a value");
@@ -126,8 +147,14 @@ int main(int argc, char** argv) {
         frames = static_cast<int64_t>(f);
     }
 
-    std::vector<uint8_t> bytes;
     std::string reason;
+    if (!tracing && !platformCheckOutput(positional[1], &reason)) {
+        std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
+        return 3;
+    }
+    platformCatchInterrupts();
+
+    std::vector<uint8_t> bytes;
     if (!readFile(positional[0], &bytes, &reason)) {
         std::fprintf(stderr, "xm2wav: cannot read %s: %s\n", positional[0].c_str(), reason.c_str());
         return 2;
@@ -140,14 +167,51 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), lastLoadError() ? lastLoadError() : "invalid");
         return 2;
     }
+    const ModuleExtent extent = moduleExtent(bytes);
+    if (extent.missing > 0) {
+        std::string cut;
+        if (!extent.cutPatterns.empty()) cut += "; patterns " + numberList(extent.cutPatterns);
+        if (!extent.cutInstruments.empty())
+            cut += std::string(cut.empty() ? "; " : " and ") + "instruments " + numberList(extent.cutInstruments);
+        if (!cut.empty()) cut += " play silent where their data is missing";
+        std::fprintf(stderr, "xm2wav: %s%s is %s%lld bytes shorter than its header says%s\n",
+                     strict ? "" : "warning: ", positional[0].c_str(), extent.headersCut ? "at least " : "",
+                     static_cast<long long>(extent.missing),
+                     cut.c_str());
+        if (strict) {
+            freeSong(song);
+            return 2;
+        }
+    }
     startSongState(song);
     int status = 0;
     if (tracing) {
         printTrace(song, traceTicks, mixTrace, stdout);
         if (std::fflush(stdout) != 0) status = 3;
-    } else if (!renderWav(song, positional[1], frames, &reason)) {
-        std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
-        status = 3;
+        freeSong(song);
+        return status;
+    }
+    if (frames < 0) {
+        // The header needs the length before the first sample: run the pass without
+        // mixing, then start again from the same reset state.
+        const int64_t oneHour = static_cast<int64_t>(rate) * 3600;
+        frames = passFrames(song, oneHour);
+        if (frames < 0) {
+            frames = oneHour;
+            std::fprintf(stderr, "xm2wav: warning: %s does not come back to an earlier order within an hour; "
+                         "rendering its first hour (use --seconds to choose)\n", positional[0].c_str());
+        }
+        setOutputRate(static_cast<int32_t>(rate));
+        startSongState(song);
+    }
+    if (!renderWav(positional[1], frames, &reason)) {
+        if (platformInterruption()) {
+            std::fprintf(stderr, "xm2wav: interrupted before %s was complete; nothing unfinished is left\n", positional[1].c_str());
+            status = platformInterruptedStatus();
+        } else {
+            std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
+            status = 3;
+        }
     }
     stopSong(song);
     freeSong(song);

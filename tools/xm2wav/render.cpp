@@ -6,21 +6,11 @@
 #include "music/rows.h"
 #include "tools/xm2wav/wav_file.h"
 
+#include "platform/interrupts.h"
+
 #include <cinttypes>
 
 namespace {
-
-// The pass watch: the tick routine the block filler calls while rendering.
-int64_t framesBeforeTick = 0;
-int64_t passEndFrame = -1;
-
-void watchedTick(Song* song) {
-    // A row tick that takes an order position at or before the current one ends the pass.
-    if (passEndFrame < 0 && song->tick == 0 && song->nextOrder >= 0 && song->nextOrder <= song->orderPosition)
-        passEndFrame = framesBeforeTick;
-    songTick(song);
-    framesBeforeTick += song->framesPerTick;
-}
 
 // Trace state: the tick count and where to print.
 const Song* tracedSong = nullptr;
@@ -69,29 +59,40 @@ void tracedTick(Song* song) {
 
 }  // namespace
 
-bool renderWav(Song* song, const std::string& path, int64_t frames, std::string* reason) {
+int64_t passFrames(Song* song, int64_t limit) {
+    // The block filler ticks at frame 0 and then every framesPerTick frames; a
+    // row tick that takes an order position at or before the current one ends
+    // the pass before it plays. Rows and orders never depend on the mixing.
+    int64_t frames = 0;
+    while (frames < limit) {
+        if (song->tick == 0 && song->nextOrder >= 0 && song->nextOrder <= song->orderPosition) return frames;
+        songTick(song);
+        frames += song->framesPerTick;
+    }
+    return -1;
+}
+
+bool renderWav(const std::string& path, int64_t frames, std::string* reason) {
     if (!allocateBuffers()) {
         *reason = "out of memory";
         return false;
     }
-    const int64_t oneHour = static_cast<int64_t>(outputRate()) * 3600;
-    const int64_t limit = frames >= 0 ? frames : oneHour;
     WavFile wav;
-    if (!wavOpen(&wav, path, static_cast<uint32_t>(outputRate()), reason)) return false;
-    framesBeforeTick = 0;
-    passEndFrame = -1;
-    song->tickRoutine = watchedTick;
+    if (!wavOpen(&wav, path, static_cast<uint32_t>(outputRate()), static_cast<uint64_t>(frames), reason)) return false;
     int64_t written = 0;
-    while (written < limit && (frames >= 0 || passEndFrame < 0 || written < passEndFrame)) {
+    while (written < frames && !platformInterruption()) {
         const int32_t block = nextBlockToFill();
         fillBlock();
-        int64_t end = limit;
-        if (frames < 0 && passEndFrame >= 0 && passEndFrame < end) end = passEndFrame;
-        int64_t n = end - written < blockFrameCount() ? end - written : blockFrameCount();
+        const int64_t n = frames - written < blockFrameCount() ? frames - written : blockFrameCount();
         wavWrite(&wav, ringBlock(block), static_cast<uint32_t>(n));
         written += n;
+        if (wav.out.error) break;  // a pipe closed or a disk full: no use mixing on
     }
-    song->tickRoutine = songTick;
+    if (platformInterruption()) {
+        wavAbandon(&wav);
+        *reason = "interrupted";
+        return false;
+    }
     return wavFinish(&wav, reason);
 }
 

@@ -7,11 +7,17 @@
 #include <cstdio>
 #include <string>
 
-// Renders the loaded song (state already reset) at the current output rate:
-// `frames` frames, or one pass when frames is negative (until the order
-// position first moves back to the same or an earlier entry, at most an hour).
-// Returns false with a reason when the WAV cannot be written.
-bool renderWav(Song* song, const std::string& path, int64_t frames, std::string* reason);
+// One pass of the loaded song (state just reset) in frames at the current output
+// rate: until the order position first moves back to the same or an earlier
+// entry, found by running the ticks alone, without mixing. -1 when the pass does
+// not end within `limit` frames. Moves the replay state: reset it before rendering.
+int64_t passFrames(Song* song, int64_t limit);
+
+// Renders exactly `frames` frames of the current song (state already reset) at the
+// current output rate to `path` ("-": standard output). False with a reason when
+// the WAV cannot be written, or with "interrupted" once a signal came (nothing is
+// left behind then).
+bool renderWav(const std::string& path, int64_t frames, std::string* reason);
 
 // Prints the replay state after each of `ticks` ticks. With `mix` the ticks
 // come from the block filler (the voices play between them), otherwise

@@ -1,8 +1,5 @@
 #include "tools/xm2wav/wav_file.h"
 
-#include "platform/files.h"
-
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -27,69 +24,55 @@ void header(uint8_t out[44], uint32_t rate, uint32_t dataBytes) {
     std::memcpy(out + 36, "data", 4);
     put32(out + 40, dataBytes);
 }
+
 }  // namespace
 
-bool wavOpen(WavFile* wav, const std::string& path, uint32_t rate, std::string* reason) {
-    wav->path = path;
-    wav->rate = rate;
-    wav->file = platformCreateTemporaryFile(path, &wav->temporary);
-    if (!wav->file) {
-        *reason = "cannot create a temporary file beside " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    std::setvbuf(wav->file, nullptr, _IOFBF, 1 << 20);
+namespace {
+void begin(WavFile* wav, uint32_t rate, uint64_t frames) {
+    wav->declared = frames;
+    wav->frames = 0;
     uint8_t h[44];
-    header(h, rate, 0);
-    if (std::fwrite(h, 1, 44, wav->file) != 44) wav->failed = true;
+    header(h, rate, static_cast<uint32_t>(frames * 4));
+    platformWriteOutput(&wav->out, h, sizeof h);
+}
+}  // namespace
+
+bool wavOpen(WavFile* wav, const std::string& path, uint32_t rate, uint64_t frames, std::string* reason) {
+    if (!platformOpenOutput(&wav->out, path, reason)) return false;
+    begin(wav, rate, frames);
+    return true;
+}
+
+bool wavOpenScratch(WavFile* wav, const std::string& beside, uint32_t rate, uint64_t frames, std::string* reason) {
+    if (!platformOpenScratch(&wav->out, beside, reason)) return false;
+    begin(wav, rate, frames);
     return true;
 }
 
 void wavWrite(WavFile* wav, const int16_t* frames, uint32_t count) {
-    if (!wav->file || wav->failed || count == 0) return;
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (std::fwrite(frames, 4, count, wav->file) != count) wav->failed = true;
+    if (count == 0) return;
     wav->frames += count;
-    return;
-#endif
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    platformWriteOutput(&wav->out, frames, static_cast<size_t>(count) * 4);
+#else
     uint8_t buffer[4 * 1024];
     uint32_t done = 0;
-    while (done < count) {  // little-endian whatever the host
+    while (done < count) {
         uint32_t n = count - done < 1024 ? count - done : 1024;
         for (uint32_t i = 0; i < 2 * n; ++i) put16(buffer + 2 * i, static_cast<uint16_t>(frames[2 * done + i]));
-        if (std::fwrite(buffer, 4, n, wav->file) != n) {
-            wav->failed = true;
-            return;
-        }
+        if (!platformWriteOutput(&wav->out, buffer, static_cast<size_t>(n) * 4)) return;
         done += n;
     }
-    wav->frames += count;
+#endif
 }
 
 bool wavFinish(WavFile* wav, std::string* reason) {
-    if (!wav->file) return false;
-    uint8_t h[44];
-    header(h, wav->rate, static_cast<uint32_t>(wav->frames * 4));
-    if (!wav->failed && (std::fseek(wav->file, 0, SEEK_SET) != 0 || std::fwrite(h, 1, 44, wav->file) != 44))
-        wav->failed = true;
-    if (std::fclose(wav->file) != 0) wav->failed = true;
-    wav->file = nullptr;
-    if (wav->failed) {
-        *reason = "writing " + wav->temporary + " failed";
+    if (!wav->out.error && wav->frames != wav->declared) {
+        *reason = "cannot write " + wav->out.name + ": fewer frames than its header promises";
         wavAbandon(wav);
         return false;
     }
-    if (!platformReplaceFile(wav->temporary, wav->path)) {
-        *reason = "cannot rename to " + wav->path + ": " + std::strerror(errno);
-        wavAbandon(wav);
-        return false;
-    }
-    wav->temporary.clear();
-    return true;
+    return platformFinishOutput(&wav->out, reason);
 }
 
-void wavAbandon(WavFile* wav) {
-    if (wav->file) std::fclose(wav->file);
-    wav->file = nullptr;
-    if (!wav->temporary.empty()) std::remove(wav->temporary.c_str());
-    wav->temporary.clear();
-}
+void wavAbandon(WavFile* wav) { platformAbandonOutput(&wav->out); }
