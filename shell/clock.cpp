@@ -9,4 +9,4 @@ int32_t clockNow() {
     return hundredfold / 1000;
 }
 
-float productionTime() { return static_cast<float>(static_cast<uint32_t>(clockNow() - clockStart)); }
+float productionTime() { return static_cast<float>(static_cast<uint32_t>(clockNow() - shellState.clockStart)); }

@@ -1,5 +1,5 @@
 // The production clock, in hundredths of a second ("clock units"). Its origin is
-// clockStart (shell/state.h), clockNow() at the very end of start-up.
+// shellState.clockStart (shell/state.h), clockNow() at the very end of start-up.
 #pragma once
 
 #include <cstdint>

@@ -33,5 +33,5 @@ void setFixedRenderState() {
 void startUp() {
     setFixedRenderState();
     buildContent(ContentOptions{});
-    clockStart = clockNow();
+    shellState.clockStart = clockNow();
 }

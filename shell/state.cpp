@@ -3,8 +3,4 @@
 // depends on the order in which the program's files are initialised.
 #include "shell/state.h"
 
-// Set once at start-up.
-int32_t clockStart = 0;
-
-// Changes while frames are drawn.
 ShellState shellState;

@@ -1,16 +1,25 @@
-// Every piece of the shell's mutable state. All of it belongs to the main thread
-// (the audio thread touches only music/): start-up sets the clock's origin, and the
-// window procedure keeps the window's state up to date while frames are drawn.
+// The shell's mutable state: one record, private to this folder. All of it belongs
+// to the main thread (the audio thread touches only music/): start-up sets the
+// clock's origin, and the window procedure keeps the window's state up to date
+// while frames are drawn.
 #pragma once
 
-#include "shell/window.h"
+#include "platform/platform.h"
 
 #include <cstdint>
 
-// --- Set once at start-up, read-only afterwards.
-extern int32_t clockStart;  // clockNow() at the very end of start-up; productionTime counts from it
+struct ShellState {
+    // --- Set once at start-up, read-only afterwards.
+    int32_t clockStart = 0;  // clockNow() at the very end of start-up; productionTime counts from it
 
-// --- Changes while frames are drawn.
-// The window, its device and GL context (made by createWindow, released by
-// destroyWindow), and what the window procedure records: activation, keys, size.
+    // --- Changes while frames are drawn: the window, its device and GL context (made
+    // by createWindow, released by destroyWindow), and what the window procedure
+    // records: activation and keys.
+    bool fullscreen = true;  // full-screen mode in force; false after "No" or an accepted fallback
+    bool active = true;      // the window is not minimised; frames are drawn only while true
+    bool keys[256] = {};     // key-down state by virtual-key code
+    PlatformWindow* window = nullptr;
+    PlatformDevice* device = nullptr;
+    PlatformContext* context = nullptr;
+};
 extern ShellState shellState;

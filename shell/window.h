@@ -1,19 +1,10 @@
-// The window, its rendering context and the state the window procedure keeps
-// (shellState, shell/state.h).
+// The window and its rendering context: made, torn down, and the window procedure
+// that keeps their state (shellState, shell/state.h).
 #pragma once
 
 #include "platform/platform.h"
 
 #include <cstdint>
-
-struct ShellState {
-    bool fullscreen = true;  // full-screen mode in force; false after "No" or an accepted fallback
-    bool active = true;      // the window is not minimised; frames are drawn only while true
-    bool keys[256] = {};     // key-down state by virtual-key code
-    PlatformWindow* window = nullptr;
-    PlatformDevice* device = nullptr;
-    PlatformContext* context = nullptr;
-};
 
 // The window title and the caption of the two yes/no questions.
 extern const char* const windowTitle;

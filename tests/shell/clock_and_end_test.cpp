@@ -22,7 +22,7 @@ TEST(Clock, HundredthsOfASecondTruncated) {
 TEST(Clock, ProductionTimeCountsFromTheStart) {
     headlessReset();
     headlessSetMilliseconds(1234);
-    clockStart = clockNow();
+    shellState.clockStart = clockNow();
     headlessSetMilliseconds(1234 + 5000);
     EXPECT_FLOAT_EQ(productionTime(), 500.0f);
 }

@@ -51,7 +51,7 @@ protected:
     void SetUp() override {
         headlessReset();
         shellState = ShellState{};
-        clockStart = 0;
+        shellState.clockStart = 0;
         timelineState.productionEnd = 0;
     }
     void TearDown() override { headlessReset(); }
@@ -256,7 +256,7 @@ TEST_F(Loop, ClockStartsAfterStartUp) {
     headlessSetMilliseconds(5000);  // a slow start-up does not shorten the production
     headlessScript.messages = {message(MSG_CLOSE)};
     run();
-    EXPECT_EQ(clockStart, 500);
+    EXPECT_EQ(shellState.clockStart, 500);
 }
 
 TEST_F(Loop, FailedWindowExitsWithStatusOne) {
