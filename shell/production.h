@@ -19,3 +19,6 @@ void startUp();
 
 // One frame at production time t (clock units); ends the process at the end.
 void renderFrame(float t);
+// A frame at t that is never shown (a capture's lead-in): only what the frames
+// after it depend on, the stateful behaviours, is run (stepTracks); nothing is drawn.
+void stepFrame(float t);

@@ -16,3 +16,8 @@ void renderFrame(float t) {
     glEnable(GL_SCISSOR_TEST);
     drawTracks(productionScript, t);
 }
+
+void stepFrame(float t) {
+    if (!(t < productionEnd())) platformExit(0);
+    stepTracks(productionScript, t);
+}

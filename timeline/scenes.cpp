@@ -66,6 +66,15 @@ void drawScene(int n, float sceneTime) {
     for (int k = 0; k < scene.count; k++) runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
 }
 
+void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine)) {
+    if (!placeAndCheckView(n)) return;
+    const SceneInstances& scene = timelineState.sceneInstances[n - 1];
+    for (int k = 0; k < scene.count; k++) {
+        SceneObject& object = scene.objects[k];
+        if (object.behaviour && keepsState(object.behaviour)) object.behaviour(&object, object.flags >> 8, sceneTime);
+    }
+}
+
 void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();

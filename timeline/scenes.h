@@ -75,6 +75,10 @@ SceneInstances& sceneObjects(int n);
 // Sets up view n and, unless it is hidden, draws scene n's objects in order, each
 // after its behaviour ran with sceneTime.
 void drawScene(int n, float sceneTime);
+// What drawScene leaves for the next frame, without drawing: places view n and,
+// unless drawScene would draw nothing, runs in order the behaviours of scene n's
+// objects that keepsState names (no GL).
+void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine));
 
 // One object of a scene as the scene draw handles it: the texture matrix loaded
 // with the identity, the model-view matrix pushed, the colour array switched by

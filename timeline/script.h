@@ -12,4 +12,8 @@ struct Script {
     const Track* tracks;                   // drawn in this order, later ones over earlier ones
     int trackCount;
     const Curve* transitionCurve;          // F: 0 to 2.0 over a transition's entry time
+    // Whether a behaviour carries state from one draw to the next (its object's
+    // fields, its group's, or the generator's sequence), so that stepTracks must run
+    // it; every other behaviour is a function of scene time alone.
+    bool (*keepsState)(Behaviour routine);
 };

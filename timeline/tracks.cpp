@@ -106,15 +106,32 @@ TrackPlan planTrack(Track track, const Curve& transition, float t) {
     return plan;
 }
 
-void evaluateTrack(Track track, const Curve& transition, float t) {
+namespace {
+
+// Every scene the track draws is placed before any of them is drawn; then each in
+// turn gets its camera and is drawn (or stepped).
+template <typename Visit>
+void visitTrack(Track track, const Curve& transition, float t, Visit visit) {
     const TrackPlan plan = planTrack(track, transition, t);
-    // Every scene the track draws is placed before any of them is drawn.
     for (int k = 0; k < plan.drawCount; k++) place(plan.draws[k].scene, plan.draws[k].placement);
     for (int k = 0; k < plan.drawCount; k++) {
         const SceneDraw& draw = plan.draws[k];
         updateCamera(draw.scene, draw.sceneTime);
         timelineState.drawingOutgoingScene = draw.outgoing;
-        drawScene(draw.scene, draw.sceneTime);
+        visit(draw);
+    }
+}
+
+}  // namespace
+
+void evaluateTrack(Track track, const Curve& transition, float t) {
+    visitTrack(track, transition, t, [](const SceneDraw& draw) { drawScene(draw.scene, draw.sceneTime); });
+}
+
+void stepTracks(const Script& script, float t) {
+    for (int k = 0; k < script.trackCount; k++) {
+        visitTrack(script.tracks[k], *script.transitionCurve, t,
+                   [&script](const SceneDraw& draw) { stepScene(draw.scene, draw.sceneTime, script.keepsState); });
     }
 }
 

@@ -78,3 +78,7 @@ void evaluateTrack(Track track, const Curve& transition, float t);
 // Every track of the script at t, in order: later tracks draw over earlier ones
 // (first the glyph atlas, if start-up could not bake it).
 void drawTracks(const Script& script, float t);
+// A frame at t that nobody sees: the same placements and cameras as drawTracks, and
+// only the behaviours that keep state, run in the same order (stepScene), so that
+// the frames drawn afterwards come out as if every frame had been drawn. No GL.
+void stepTracks(const Script& script, float t);

@@ -150,6 +150,13 @@ bool setupView(int n) {
     return true;
 }
 
+bool placeAndCheckView(int n) {
+    View* view = &timelineState.views[n];
+    placeSceneView(view);
+    ScissorBox box;
+    return view->visible && scissorBox(view->clipRect, timelineState.viewportWidth, timelineState.viewportHeight, &box);
+}
+
 Frustum viewFrustum(const Rect& frame, float nearDistance, float farDistance, float zoom) {
     float w = frame.x1 - frame.x0;
     if (w == 0) w = 0.00001f;

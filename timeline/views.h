@@ -48,6 +48,8 @@ void placeSceneView(View* view);
 // Prepares GL for drawing scene n through view n: placement, scissor, projection,
 // camera. False when the view is hidden or its scissor is empty (draw nothing).
 bool setupView(int n);
+// The same placement and the same answer without GL: whether scene n would be drawn.
+bool placeAndCheckView(int n);
 // Loads the off-centre frustum of the view's frameRect; sets viewZoom; leaves the
 // model-view matrix current and the identity.
 void setProjection(const View* view, float nearDistance, float farDistance, float zoom);

@@ -1,6 +1,7 @@
 // The isoline-capture program: arguments, byte-identical captures of a range,
 // a range that is a slice of a longer run, the MP4, interruptions that leave
 // nothing half-written, every kind of output, and a late range's memory.
+#include "tests/support/png_image.h"
 #include "tests/support/run_tool.h"
 #include "tests/support/scratch.h"
 
@@ -131,7 +132,7 @@ TEST(CaptureTool, InterruptedRunLeavesNothingHalfWritten) {
     for (const auto& c : cases) {
         SCOPED_TRACE(strsignal(c.signal));
         ScratchFolder s;
-        // From 120 s the run draws 7200 frames before the first one it keeps: still busy when stopped.
+        // From 120 s to the end: still drawing and encoding when stopped.
         StartedTool run = start({"--out", s.path("v.mp4"), "--frames", s.path("f"), "--from", "120"});
         ASSERT_GT(run.pid, 0) << run.failure;  // kill(-1) would signal every process we may
         sleep(2);
@@ -140,7 +141,13 @@ TEST(CaptureTool, InterruptedRunLeavesNothingHalfWritten) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find("interrupted"), std::string::npos) << r.err;
         for (const std::string& name : namesIn(s.path())) EXPECT_EQ(name, "f") << "left behind";
-        EXPECT_TRUE(namesIn(s.path("f")).empty());
+        // Frames finished before the signal stay, each a whole picture; nothing else does.
+        for (const std::string& name : namesIn(s.path("f"))) {
+            EXPECT_TRUE(name.size() == 16 && name.rfind("frame-", 0) == 0 && name.substr(12) == ".png") << name;
+            RgbImage frame;
+            std::string reason;
+            EXPECT_TRUE(readPng(s.path("f") + "/" + name, &frame, &reason)) << reason;
+        }
     }
 }
 

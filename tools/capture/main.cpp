@@ -58,9 +58,10 @@ const char* helpText =
     "\n"
     "Frame n is drawn at the time the live clock would read n frames after --from:\n"
     "from + n * 100 / fps hundredths, truncated. Sparks, chains and the trail move\n"
-    "once per drawn frame, so the run always starts at 0: frames before --from are\n"
-    "drawn at the same rate and thrown away, and a range holds the same frames as\n"
-    "the whole capture whenever --from falls on a frame time. Two captures of the\n"
+    "once per frame, so the run always starts at 0: frames before --from are\n"
+    "stepped at the same rate without drawing (only what keeps state between\n"
+    "frames runs), and a range holds the same frames as the whole capture whenever\n"
+    "--from falls on a frame time. Two captures of the\n"
     "same range are byte for byte the same. Sound frame k is production time\n"
     "k / 44,100 s; the music starts with the clock.\n"
     "\n"
@@ -320,11 +321,9 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         startUpWall = progress.started - startUpBegan;
         cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
         for (int64_t m = 0; m < leadIn && !interrupted(); ++m) {
-            renderFrame(static_cast<float>(frameTime(fromStart, m)));
-            // Nobody reads these frames, so nothing else would ever make the GL
-            // carry out their commands: unfinished, llvmpipe queues every frame's
-            // textures and vertices, and memory grows with the lead-in's length.
-            glFinish();
+            // Nobody sees these frames: only the behaviours that keep state run, in
+            // the order the drawing would run them, and the GL is left alone.
+            stepFrame(static_cast<float>(frameTime(fromStart, m)));
             showProgress(&progress, m + 1);
         }
         for (int64_t n = 0; n < count && !interrupted(); ++n) {
