@@ -17,8 +17,8 @@ EmbeddedAsset assetPicture3();
 EmbeddedAsset assetPicture4();
 EmbeddedAsset assetPicture5();
 EmbeddedAsset assetPicture6();
-EmbeddedAsset assetFont();      // font.bin: the 42 glyph shapes in the glyph stream format
-EmbeddedAsset assetPage0();     // page-N.txt: the six page texts; a zero byte follows each
+EmbeddedAsset assetFont();   // font.bin: the 42 glyph shapes in the glyph stream format
+EmbeddedAsset assetPage0();  // page-N.txt: the six page texts; a zero byte follows each
 EmbeddedAsset assetPage1();
 EmbeddedAsset assetPage2();
 EmbeddedAsset assetPage3();

@@ -29,12 +29,8 @@ constexpr CurveKey spokeWaveKeys[] = {
 };
 
 // Sines and cosines are taken in double precision on single-precision arguments.
-float sinf64(float x) {
-    return static_cast<float>(std::sin(static_cast<double>(x)));
-}
-float cosf64(float x) {
-    return static_cast<float>(std::cos(static_cast<double>(x)));
-}
+float sinf64(float x) { return static_cast<float>(std::sin(static_cast<double>(x))); }
+float cosf64(float x) { return static_cast<float>(std::cos(static_cast<double>(x))); }
 
 // The fan's colour: hue wraps at 256, saturation 64, full value, opaque.
 void setFanColour(int hue) {

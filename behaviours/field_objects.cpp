@@ -16,12 +16,14 @@
 // table here is safe during start-up: its entries are address constants, set before
 // any dynamic initialisation runs.
 const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorCount] = {
+    // clang-format off
     // function        grid slot scale*256 speed   ampl. centre p3 speed p3 ampl. p3 centre level
     {fieldH,             4, 12, 512,       0.003f, 2.0f, 2.0f,  0.006f,  0.5f,    0.0f,     0.25f},
     {fieldWobbleCubes,   4, 20, 256,       0.005f, 2.0f, 2.0f,  0.006f,  1.0f,    1.0f,     1.15f},
     {fieldG,             4, 18, 256,       0.005f, 1.0f, 0.0f,  0.01f,   0.35f,   0.35f,    0.65f},
     {fieldFunctions[0],  4, 11, -8192,     0.0f,   0.0f, 0.0f,  0.01f,   0.25f,   0.0f,     0.5f},
     {fieldFunctions[0],  2, 12, -4608,     0.0f,   0.0f, 0.0f,  0.01f,   0.25f,   0.0f,     0.5f},
+    // clang-format on
 };
 
 void updateFieldObject(SceneObject* object, int row, float t) {
@@ -43,9 +45,7 @@ int fieldObjectAlpha(int row, float t) {
     return alpha < 0 ? 0 : alpha > 255 ? 255 : alpha;
 }
 
-float fieldObjectPhase(float t) {
-    return static_cast<float>(8.0 * std::cos(static_cast<double>(t * 0.005f)));
-}
+float fieldObjectPhase(float t) { return static_cast<float>(8.0 * std::cos(static_cast<double>(t * 0.005f))); }
 
 int fieldObjectGrey(float x, float phase) {
     const double w = std::sin(0.25 * x + phase);

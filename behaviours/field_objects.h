@@ -20,7 +20,7 @@ struct FieldObjectDescriptor {
     float p3Speed;           // radians per scene-time unit
     float p3Amplitude;
     float p3Centre;
-    float level;             // polygonizer level
+    float level;  // polygonizer level
 };
 
 constexpr int fieldObjectDescriptorCount = 5;

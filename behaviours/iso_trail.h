@@ -17,8 +17,8 @@ constexpr int isoTrailAnimationCount = 2;
 // Indexed by IsoTrail's argument: 0 TwinBlobMotion (0.97), 1 SpinningRingMotion (0.9).
 extern const IsoTrailAnimation isoTrailAnimations[isoTrailAnimationCount];
 
-constexpr int isoTrailGrid = 3;        // fieldGrids entry: 32^3 cells, kept between draws
-constexpr int isoTrailMaterial = 18;   // texture slot: two passes, slots 18 and 19
+constexpr int isoTrailGrid = 3;       // fieldGrids entry: 32^3 cells, kept between draws
+constexpr int isoTrailMaterial = 18;  // texture slot: two passes, slots 18 and 19
 
 // Two blobs on Lissajous paths sharing their z: fieldQ := B - A, adds fieldTwinBlobs at A.
 void TwinBlobMotion(FieldGrid& grid, float t);

@@ -26,9 +26,7 @@ const Curve pairWobbleCurve = makeCurve(pairWobbleKeys);
 
 namespace {
 
-int clampByte(int value) {
-    return value < 0 ? 0 : value > 255 ? 255 : value;
-}
+int clampByte(int value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
 
 // The flashes sit half their own anchored scale in front of the viewer.
 void anchorFlash(SceneObject* object, const Curve& curve, float t) {
@@ -56,13 +54,9 @@ uint8_t alphaWave(float y, float t) {
     return static_cast<uint8_t>(clampByte(60 + static_cast<int>(wave)));
 }
 
-void FlashOverlay(SceneObject* object, uint32_t, float t) {
-    anchorFlash(object, flashCurve, t);
-}
+void FlashOverlay(SceneObject* object, uint32_t, float t) { anchorFlash(object, flashCurve, t); }
 
-void FlashOverlayHold(SceneObject* object, uint32_t, float t) {
-    anchorFlash(object, flashHoldCurve, t);
-}
+void FlashOverlayHold(SceneObject* object, uint32_t, float t) { anchorFlash(object, flashHoldCurve, t); }
 
 // Two half panels: even objects above the centre, turned upside down; odd ones below.
 void SplitPanel(SceneObject* object, uint32_t, float) {
@@ -99,7 +93,8 @@ void SlidingPanel(SceneObject*, uint32_t, float t) {
 }
 
 void SlidingPanelPair(SceneObject* object, uint32_t, float t) {
-    anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), -0.8f * panelPairSlide(object->mesh, t), 0.0f, -0.9f);
+    anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), -0.8f * panelPairSlide(object->mesh, t), 0.0f,
+                 -0.9f);
 }
 
 // Every object of the group rewrites the same shared alphas; they differ in size

@@ -78,8 +78,7 @@ void CurvePiece(SceneObject* object, uint32_t argument, float t) {
             object->rotation[2] = 180.0f * evaluateCurve(pieceTurn3, t);
             object->position[2] = evaluateCurve(pieceSlideZ3, t);
             break;
-        default:
-            break;
+        default: break;
     }
     if (object->mesh == 21 || object->mesh == 23 || object->mesh == 25) {
         const double pulse = 0.2f * std::cos(static_cast<double>(0.08f * t)) + 0.8f;

@@ -70,9 +70,7 @@ int faceSegments(int configuration, Segment* segments) {
 
 }  // namespace
 
-const uint8_t* cubeCase(int configuration) {
-    return geometryState.cubeCaseBytes[configuration];
-}
+const uint8_t* cubeCase(int configuration) { return geometryState.cubeCaseBytes[configuration]; }
 
 void deriveCubeCases() {
     for (int c = 0; c < 256; c++) {

@@ -85,7 +85,9 @@ double libraryCosine(double a) { return std::cos(a); }
 // The four points of one probe repeat half of their angles, and the angles that
 // depend on grid coordinates only recur from vertex to vertex along a row.
 double probeSine(float e) { return geometryState.probeSineMemo.get<librarySine>(4.0f * (e + geometryState.fieldP[0])); }
-double probeCosine(float y) { return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1])); }
+double probeCosine(float y) {
+    return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1]));
+}
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 

@@ -7,9 +7,7 @@
 #include "geometry/state.h"
 #include "geometry/swirl_field.h"
 
-void setFieldQ(int k, float value) {
-    geometryState.fieldQ[k] = value;
-}
+void setFieldQ(int k, float value) { geometryState.fieldQ[k] = value; }
 
 #include <cmath>
 
@@ -132,8 +130,8 @@ float fieldWobbleCubes(float x, float y, float z) {
     const float a2 = static_cast<float>(y + sinD(k * z));
     const float a3 = static_cast<float>(z + sinD(k * (x + geometryState.fieldP[0])));
     const float r2 = x * x + y * y + z * z;
-    const double cubes = 0.125f * (cosD(a1) + 1) * (cosD(a2) + 1) * (cosD(a3) + 1) +
-                         0.125f * cosD(k * a1) * cosD(k * a3);
+    const double cubes =
+        0.125f * (cosD(a1) + 1) * (cosD(a2) + 1) * (cosD(a3) + 1) + 0.125f * cosD(k * a1) * cosD(k * a3);
     return static_cast<float>(cubes * (2.0f - r2));
 }
 

@@ -27,13 +27,12 @@ FieldGrid* createFieldGrid(int nx, int ny, int nz) {
     return grid;
 }
 
-FieldGrid& sharedFieldGrid(int n) {
-    return *geometryState.fieldGrids[n];
-}
+FieldGrid& sharedFieldGrid(int n) { return *geometryState.fieldGrids[n]; }
 
 void createFieldGrids() {
     static const int sizes[fieldGridCount][3] = {
         {4, 4, 4}, {8, 8, 8}, {16, 16, 16}, {32, 32, 32}, {28, 28, 28}, {64, 64, 28},
     };
-    for (int g = 0; g < fieldGridCount; g++) geometryState.fieldGrids[g] = createFieldGrid(sizes[g][0], sizes[g][1], sizes[g][2]);
+    for (int g = 0; g < fieldGridCount; g++)
+        geometryState.fieldGrids[g] = createFieldGrid(sizes[g][0], sizes[g][1], sizes[g][2]);
 }

@@ -5,11 +5,11 @@
 #include <cstdint>
 
 struct GridSample {
-    float value;    // field value at the point
-    int32_t edgeX;  // vertex number (in the vertex array) on the edge to the +x neighbour, when it crosses
-    int32_t edgeY;  // the same toward +y
-    int32_t edgeZ;  // the same toward +z
-    int32_t inside; // 1 when value is below the level of the current polygonization
+    float value;     // field value at the point
+    int32_t edgeX;   // vertex number (in the vertex array) on the edge to the +x neighbour, when it crosses
+    int32_t edgeY;   // the same toward +y
+    int32_t edgeZ;   // the same toward +z
+    int32_t inside;  // 1 when value is below the level of the current polygonization
 };
 static_assert(sizeof(GridSample) == 20, "samples are addressed as five 32-bit words");
 

@@ -15,12 +15,11 @@ void setGlyphFont(const uint8_t* stream, uint32_t size) {
     geometryState.glyphFont.position = 0;
 }
 
-const float* glyphBox(int glyph) {
-    return geometryState.glyphBoxes[glyph];
-}
+const float* glyphBox(int glyph) { return geometryState.glyphBoxes[glyph]; }
 
 void allocateGlyphBoxes() {
-    geometryState.glyphBoxes = static_cast<float(*)[4]>(platformAllocate(glyphCount * sizeof *geometryState.glyphBoxes));
+    geometryState.glyphBoxes =
+        static_cast<float(*)[4]>(platformAllocate(glyphCount * sizeof *geometryState.glyphBoxes));
     geometryState.glyphBoxCursor = 0;
     geometryState.glyphQuadCounter = 0;
 }

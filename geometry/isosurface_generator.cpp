@@ -14,8 +14,8 @@ int generateIsosurface(const uint8_t* bytes, int pass) {
     if (pass == 0) return slots;
     Mesh* mesh = allocateMeshIndices(3 * slots);
     const float level = record.level255 * 0.003921569f;  // 1/255 in single precision
-    polygonizeField(*geometryState.fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, record.p1, record.p2,
-                    record.p3, record.scale);
+    polygonizeField(*geometryState.fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, record.p1,
+                    record.p2, record.p3, record.scale);
     if (record.field == 9) shadeByField(*mesh);
     if (record.field == 10) shadeByHeight(*mesh);
     return 0;

@@ -10,12 +10,10 @@ namespace {
 
 constexpr int sineEntries = 8192;
 constexpr int falloffEntries = 512;
-constexpr int periodMask = 4095;   // one period is 4096 entries
+constexpr int periodMask = 4095;  // one period is 4096 entries
 constexpr int quarterPeriod = 1024;
 
-float* allocateFloats(int count) {
-    return static_cast<float*>(platformAllocate(count * sizeof(float)));
-}
+float* allocateFloats(int count) { return static_cast<float*>(platformAllocate(count * sizeof(float))); }
 
 }  // namespace
 
@@ -70,6 +68,8 @@ float falloff(float x) {
         a = 0.0f;
     }
     const int i = static_cast<int>(a);
-    if (i >= falloffEntries - 1) return geometryState.falloffTable[falloffEntries - 1];  // weight 0: read nothing beyond
-    return geometryState.falloffTable[i] + (geometryState.falloffTable[i + 1] - geometryState.falloffTable[i]) * (a - i);
+    if (i >= falloffEntries - 1)
+        return geometryState.falloffTable[falloffEntries - 1];  // weight 0: read nothing beyond
+    return geometryState.falloffTable[i] +
+           (geometryState.falloffTable[i + 1] - geometryState.falloffTable[i]) * (a - i);
 }

@@ -2,6 +2,7 @@
 #include "geometry/mesh_generators.h"
 
 const PlaneRecord planeRecords[20] = {
+    // clang-format off
     // material flags columns rows uOffset vOffset width height
     {0, 0, 2, 2, 0, 0, 128, 128},          // 0
     {9, 1, 2, 2, 128, 128, 192, 192},      // 1
@@ -23,9 +24,11 @@ const PlaneRecord planeRecords[20] = {
     {28, 1, 2, 2, 128, 128, 164, 128},     // 17
     {40, 1, 2, 2, 128, 128, 154, 128},     // 18
     {39, 1, 2, 2, 128, 128, 190, 35},      // 19
+    // clang-format on
 };
 
 const RectangleRecord rectangleRecords[13] = {
+    // clang-format off
     // material flags columns rows uFirst vFirst uLast vLast width height
     {34, 1, 2, 2, 0, 74, 255, 0, 80, 23},       // 0
     {35, 1, 2, 2, 0, 74, 255, 0, 80, 23},       // 1
@@ -40,6 +43,7 @@ const RectangleRecord rectangleRecords[13] = {
     {35, 1, 2, 2, 0, 74, 255, 0, 160, 46},      // 10
     {31, 1, 2, 2, 0, 0, 255, 255, 128, 128},    // 11
     {42, 1, 2, 2, 48, 110, 50, 0, 255, 42},     // 12
+    // clang-format on
 };
 
 const IsosurfaceRecord isosurfaceRecords[15] = {
@@ -64,7 +68,7 @@ const IsosurfaceRecord isosurfaceRecords[15] = {
 namespace {
 
 // Both glyph rows share one record each.
-const uint8_t glyphShapeRecord[2] = {0, 0};      // no material, flags 0
+const uint8_t glyphShapeRecord[2] = {0, 0};  // no material, flags 0
 const uint8_t glyphQuadRecord[2] = {30, ListWithoutColours};
 
 }  // namespace

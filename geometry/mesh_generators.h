@@ -10,9 +10,9 @@
 // Parameter records; every record starts with material (1-based, 0 none) and mesh flags.
 struct PlaneRecord {
     uint8_t material, flags;
-    uint8_t columns, rows;    // vertices per row and per column, each at least 2
-    uint8_t uOffset, vOffset; // texture offset in 1/255
-    uint8_t width, height;    // size in 1/128
+    uint8_t columns, rows;     // vertices per row and per column, each at least 2
+    uint8_t uOffset, vOffset;  // texture offset in 1/255
+    uint8_t width, height;     // size in 1/128
 };
 static_assert(sizeof(PlaneRecord) == 8, "plane records are 8 bytes");
 
@@ -30,8 +30,8 @@ struct IsosurfaceRecord {
     uint16_t log2Slots;  // the mesh reserves 2^log2Slots vertices and 3 times as many indices
     uint16_t level255;   // level * 255
     float p1, p2, p3;
-    float scale;         // field coordinates to positions; negative turns the mesh inside out
-    uint16_t grid;       // shared grid number (sharedFieldGrid)
+    float scale;    // field coordinates to positions; negative turns the mesh inside out
+    uint16_t grid;  // shared grid number (sharedFieldGrid)
     uint16_t zero;
 };
 static_assert(sizeof(IsosurfaceRecord) == 28, "isosurface records are 28 bytes");
@@ -50,7 +50,7 @@ constexpr int firstGlyphMesh = 48;
 constexpr int firstGlyphQuadMesh = 90;
 
 constexpr int glyphCount = 42;
-constexpr int glyphSlots = 52;  // vertex slots reserved per glyph shape
+constexpr int glyphSlots = 52;                  // vertex slots reserved per glyph shape
 extern const char glyphString[glyphCount + 1];  // glyph g is glyphString[g]
 
 // A cursor over the glyph stream (glyphFont, geometry/state.h): reads past the end

@@ -6,17 +6,11 @@
 
 #include <cstdlib>
 
-Mesh& storeMesh(int n) {
-    return geometryState.meshStore[n];
-}
+Mesh& storeMesh(int n) { return geometryState.meshStore[n]; }
 
-int storeMeshCount() {
-    return geometryState.meshStoreCount;
-}
+int storeMeshCount() { return geometryState.meshStoreCount; }
 
-Vertex* meshVertices(int n) {
-    return geometryState.vertexBuffer + geometryState.meshStore[n].firstVertex;
-}
+Vertex* meshVertices(int n) { return geometryState.vertexBuffer + geometryState.meshStore[n].firstVertex; }
 
 void createMeshStore() {
     geometryState.meshStoreCount = 0;

@@ -17,14 +17,14 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 36, "the client arrays use a 36-byte stride");
 
 struct Mesh {
-    uint32_t displayList;  // GL display list name made by compileMesh
-    uint32_t* indices;     // triangle list of absolute vertex numbers in the vertex array
-    int32_t indexCount;    // entries drawn, a multiple of 3; 0 after a failed polygonization
-    int32_t indexCapacity; // entries allocated
-    int32_t firstVertex;   // first vertex slot of the mesh
-    int32_t vertexCount;   // slots reserved: firstVertex .. firstVertex + vertexCount - 1
-    Material* material;    // first material of the draw chain, or none
-    uint8_t listFlags;     // ListWithoutColours from its generator record (set by the building pass)
+    uint32_t displayList;   // GL display list name made by compileMesh
+    uint32_t* indices;      // triangle list of absolute vertex numbers in the vertex array
+    int32_t indexCount;     // entries drawn, a multiple of 3; 0 after a failed polygonization
+    int32_t indexCapacity;  // entries allocated
+    int32_t firstVertex;    // first vertex slot of the mesh
+    int32_t vertexCount;    // slots reserved: firstVertex .. firstVertex + vertexCount - 1
+    Material* material;     // first material of the draw chain, or none
+    uint8_t listFlags;      // ListWithoutColours from its generator record (set by the building pass)
 };
 
 // A generator's parameter record starts with these two bytes; its own bytes follow.

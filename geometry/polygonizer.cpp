@@ -41,8 +41,13 @@ void runningSums(std::vector<float>& out, int cells) {
 class Polygonization {
 public:
     Polygonization(FieldGrid& grid, Mesh& mesh, float level)
-        : grid_(grid), mesh_(mesh), level_(level), rowStep_(grid.nx + 1), slabStep_((grid.nx + 1) * (grid.ny + 1)),
-          next_(mesh.firstVertex), limit_(mesh.firstVertex + mesh.vertexCount - 1),
+        : grid_(grid),
+          mesh_(mesh),
+          level_(level),
+          rowStep_(grid.nx + 1),
+          slabStep_((grid.nx + 1) * (grid.ny + 1)),
+          next_(mesh.firstVertex),
+          limit_(mesh.firstVertex + mesh.vertexCount - 1),
           refuseAt_(mesh.indexCapacity - 3) {
         runningSums(geometryState.gridColumnXs, grid.nx);
         runningSums(geometryState.gridRowYs, grid.ny);
@@ -124,9 +129,9 @@ private:
         for (int j = 0; j < ny; j++) {
             const int rowStart = k * slabStep_ + j * rowStep_;
             const uint8_t* a = grid_.insideFlags + rowStart;  // corners 0, 1: (i, j, k)
-            const uint8_t* b = a + rowStep_;                   // corners 2, 3: (i, j + 1, k)
-            const uint8_t* c = a + slabStep_;                  // corners 4, 5: (i, j, k + 1)
-            const uint8_t* d = c + rowStep_;                   // corners 6, 7: (i, j + 1, k + 1)
+            const uint8_t* b = a + rowStep_;                  // corners 2, 3: (i, j + 1, k)
+            const uint8_t* c = a + slabStep_;                 // corners 4, 5: (i, j, k + 1)
+            const uint8_t* d = c + rowStep_;                  // corners 6, 7: (i, j + 1, k + 1)
             for (int i = 0; i < nx; i++) {
                 // Eight cells at once whose 4 x 9 corner samples all agree make nothing.
                 while (i + 8 <= nx) {
@@ -159,9 +164,9 @@ private:
     Mesh& mesh_;
     const float level_;
     const int rowStep_, slabStep_;
-    int next_;           // next vertex slot
-    const int limit_;    // a vertex is refused at this slot: at most vertexCount - 1 fit
-    const int refuseAt_; // a triangle is refused once this many indices are written
+    int next_;            // next vertex slot
+    const int limit_;     // a vertex is refused at this slot: at most vertexCount - 1 fit
+    const int refuseAt_;  // a triangle is refused once this many indices are written
     int written_ = 0;
     bool vertexFailed_ = false, triangleFailed_ = false;
 };
@@ -177,7 +182,8 @@ void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, f
     const float* ys = geometryState.gridRowYs.data();
     const float z = geometryState.gridSlabZs[k];
     if (slab) {
-        if (static_cast<int>(geometryState.gridSlabValues.size()) < columns * rows) geometryState.gridSlabValues.resize(columns * rows);
+        if (static_cast<int>(geometryState.gridSlabValues.size()) < columns * rows)
+            geometryState.gridSlabValues.resize(columns * rows);
         slab(xs, columns, ys, rows, z, geometryState.gridSlabValues.data());
         for (int n = 0; n < columns * rows; n++) {
             const float value = geometryState.gridSlabValues[n] + sampleBias;
@@ -204,8 +210,8 @@ void classifySlab(FieldGrid& grid, float level, int k) {
 }
 
 void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
-    const double length = std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy +
-                                    static_cast<double>(gz) * gz);
+    const double length =
+        std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy + static_cast<double>(gz) * gz);
     const double k = length > 0 ? 0.5 / length : 0.0;  // a flat spot gets a zero normal, never NaN
     v.texCoord[0] = x;
     v.texCoord[1] = y;
@@ -233,7 +239,8 @@ void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, 
         values[2] = f(x, y + step, z);
         values[3] = f(x, y, z + step);
     }
-    writeVertex(geometryState.vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
+    writeVertex(geometryState.vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2],
+                values[0] - values[3]);
 }
 
 }  // namespace

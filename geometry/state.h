@@ -41,13 +41,13 @@ struct GeometryState {
     // grown on first use, so a grid polygonized at start-up never allocates again per
     // frame. Nothing they keep between calls changes a result (the memos hold only true
     // values): they save time and nothing else.
-    std::vector<float> gridColumnXs;        // x of every sample column: running single-precision sums from -1
-    std::vector<float> gridRowYs;           // y of every sample row, the same way
-    std::vector<float> gridSlabZs;          // z of every sample slab, the same way
-    std::vector<float> gridSlabValues;      // one slab of field values from a slab function
-    SwirlColumnTerms firstSwirlColumns;     // per-column terms of the first (or only) swirl of a slab
-    SwirlColumnTerms secondSwirlColumns;    // per-column terms of the crossed swirl
-    AngleMemo probeSineMemo{0.0};           // sin(+0) = +0 exactly; sines the swirl probes took, by angle
-    AngleMemo probeCosineMemo{1.0};         // cos(+0) = 1 exactly; cosines the swirl probes took, by angle
+    std::vector<float> gridColumnXs;      // x of every sample column: running single-precision sums from -1
+    std::vector<float> gridRowYs;         // y of every sample row, the same way
+    std::vector<float> gridSlabZs;        // z of every sample slab, the same way
+    std::vector<float> gridSlabValues;    // one slab of field values from a slab function
+    SwirlColumnTerms firstSwirlColumns;   // per-column terms of the first (or only) swirl of a slab
+    SwirlColumnTerms secondSwirlColumns;  // per-column terms of the crossed swirl
+    AngleMemo probeSineMemo{0.0};         // sin(+0) = +0 exactly; sines the swirl probes took, by angle
+    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl probes took, by angle
 };
 extern GeometryState geometryState;

@@ -92,4 +92,3 @@ int32_t amigaPeriod(int32_t n, int32_t finetune) {
     if (finetune < 0 && n != 0) return p + ((p - notePeriodP(n - 1)) * std::abs(finetune)) / -128;
     return p + ((p - notePeriodP(n + 1)) * finetune) / -128;
 }
-

@@ -58,10 +58,9 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
             if (cell.parameter != 0) {
                 int32_t phase = song->tick % 3;
                 int32_t n = phase == 1 ? x : phase == 2 ? y : 0;
-                channel->periodDelta = (song->flags & 1)
-                                           ? 64 * n
-                                           : amigaPeriod(channel->realNote + n, sample->finetune) -
-                                                 amigaPeriod(channel->realNote, sample->finetune);
+                channel->periodDelta = (song->flags & 1) ? 64 * n
+                                                         : amigaPeriod(channel->realNote + n, sample->finetune) -
+                                                               amigaPeriod(channel->realNote, sample->finetune);
                 channel->updateFlags |= UpdateFrequency;
             }
             break;
@@ -209,9 +208,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
                     // Written into the sample itself; the shared empty sample stays all zero.
                     if (sample != &musicSetup.emptySample) sample->finetune = static_cast<int8_t>(y);
                     break;
-                case 0x7:
-                    channel->waveControl = static_cast<uint8_t>((channel->waveControl & 0x0F) | y << 4);
-                    break;
+                case 0x7: channel->waveControl = static_cast<uint8_t>((channel->waveControl & 0x0F) | y << 4); break;
                 case 0x8:
                     channel->panning = y * 16;
                     channel->updateFlags |= UpdatePanning;

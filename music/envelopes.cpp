@@ -37,7 +37,8 @@ void stepEnvelope(const Channel* channel, EnvelopeState* state, const EnvelopeSh
         state->value = fixed(here.value);
         state->pointIndex += 1;
     } else if (state->pointIndex < shape.pointCount) {
-        state->value = static_cast<int32_t>(static_cast<uint32_t>(state->value) + static_cast<uint32_t>(state->increment));
+        state->value =
+            static_cast<int32_t>(static_cast<uint32_t>(state->value) + static_cast<uint32_t>(state->increment));
     }
     state->output = state->value >> 16;
     state->tick += 1;

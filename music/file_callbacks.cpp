@@ -39,9 +39,12 @@ int32_t memRead(void* buffer, int32_t count, void* handle) {
 void memSeek(void* handle, int32_t offset, int32_t mode) {
     MemoryFile* file = static_cast<MemoryFile*>(handle);
     int64_t position = file->position;
-    if (mode == 0) position = offset;
-    else if (mode == 1) position += offset;
-    else if (mode == 2) position = static_cast<int64_t>(file->size) + offset;
+    if (mode == 0)
+        position = offset;
+    else if (mode == 1)
+        position += offset;
+    else if (mode == 2)
+        position = static_cast<int64_t>(file->size) + offset;
     if (position < 0) position = 0;
     if (position > file->size) position = file->size;
     file->position = static_cast<int32_t>(position);

@@ -15,10 +15,10 @@ bool fileCallbacksRegistered();
 // The bytes memOpen serves from its next open on (startMusic names the embedded module).
 void setMemoryModule(const uint8_t* data, int32_t size);
 
-void* memOpen(const char* name);  // ignores the name; rewinds the memory file
-void memClose(void* handle);      // does nothing
+void* memOpen(const char* name);                             // ignores the name; rewinds the memory file
+void memClose(void* handle);                                 // does nothing
 int32_t memRead(void* buffer, int32_t count, void* handle);  // copies at most the bytes left
-void memSeek(void* handle, int32_t offset, int32_t mode);  // result limited to 0..size
+void memSeek(void* handle, int32_t offset, int32_t mode);    // result limited to 0..size
 int32_t memTell(void* handle);
 
 // Reads, seeks and tells on an opened file through the registered routines.

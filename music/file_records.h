@@ -8,7 +8,7 @@
 using FileOpen = void* (*)(const char* name);  // handle, or none on failure
 using FileClose = void (*)(void* handle);
 using FileRead = int32_t (*)(void* buffer, int32_t count, void* handle);  // bytes copied
-using FileSeek = void (*)(void* handle, int32_t offset, int32_t mode);  // 0 start, 1 current, 2 end
+using FileSeek = void (*)(void* handle, int32_t offset, int32_t mode);    // 0 start, 1 current, 2 end
 using FileTell = int32_t (*)(void* handle);
 
 struct FileCallbacks {

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr char signature[] = "Extended Module: ";  // 17 bytes
-constexpr int64_t orderTableEnd = 80 + 256;      // the header must reach this far
-constexpr int32_t maxInstruments = 128;             // instrument numbers are 1..128
+constexpr int64_t orderTableEnd = 80 + 256;        // the header must reach this far
+constexpr int32_t maxInstruments = 128;            // instrument numbers are 1..128
 
 // Reads the whole file through the registered routines. Null when it is empty.
 uint8_t* readWholeFile(FileHandle* file, int64_t* size) {
@@ -247,7 +247,8 @@ bool parseModule(Song* song, FileHandle* file) {
         song->usedPatterns = largest + 1;
         song->allocatedPatterns = patternCount > song->usedPatterns ? patternCount : song->usedPatterns;
         if (song->allocatedPatterns > 0) {
-            song->patterns = static_cast<Pattern*>(std::calloc(static_cast<size_t>(song->allocatedPatterns), sizeof(Pattern)));
+            song->patterns =
+                static_cast<Pattern*>(std::calloc(static_cast<size_t>(song->allocatedPatterns), sizeof(Pattern)));
             if (!song->patterns) return fail("out of memory");
         }
         for (int i = 0; i < patternCount; ++i)

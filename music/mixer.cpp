@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int64_t one = int64_t(1) << 32;  // one frame in 32.32
+constexpr int64_t one = int64_t(1) << 32;          // one frame in 32.32
 constexpr float fracScale = 1.0f / 2147483648.0f;  // top 31 bits of the fraction to 0..1
 
 inline float interpolate(const int16_t* data, uint64_t position) {

@@ -20,8 +20,9 @@ struct ModuleReader {
     void read(void* out, int64_t count) {
         int64_t have = count < remaining() ? count : remaining();
         if (have > 0) std::memcpy(out, data + position, static_cast<size_t>(have));
-        if (count > have) std::memset(static_cast<uint8_t*>(out) + (have > 0 ? have : 0), 0,
-                                      static_cast<size_t>(count - (have > 0 ? have : 0)));
+        if (count > have)
+            std::memset(static_cast<uint8_t*>(out) + (have > 0 ? have : 0), 0,
+                        static_cast<size_t>(count - (have > 0 ? have : 0)));
         if (have > 0) position += have;
     }
     uint8_t u8() { return position < size ? data[position++] : 0; }

@@ -6,7 +6,6 @@
 #include "music/mixer.h"
 #include "music/state.h"
 
-
 void setBpm(Song* song, int32_t bpm) {
     song->bpm = bpm;
     // 0.4 and 0.001 are single-precision constants; the arithmetic is double.

@@ -14,8 +14,7 @@ const Pattern* patternAt(const Song* song, int32_t orderPosition) {
 
 const PatternCell& cellAt(const Song* song, int32_t orderPosition, int32_t row, int32_t channel) {
     const Pattern* pattern = patternAt(song, orderPosition);
-    if (!pattern || row < 0 || row >= pattern->rowCount || channel < 0 || channel >= song->channelCount)
-        return noCell;
+    if (!pattern || row < 0 || row >= pattern->rowCount || channel < 0 || channel >= song->channelCount) return noCell;
     int64_t index = static_cast<int64_t>(row) * song->channelCount + channel;
     return index < pattern->storedCells ? pattern->cells[index] : noCell;
 }

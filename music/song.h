@@ -9,7 +9,7 @@
 struct Song;
 using TickRoutine = void (*)(Song* song);
 
-struct PatternCell {  // 5 bytes, in file order
+struct PatternCell {     // 5 bytes, in file order
     uint8_t note;        // 0 none, 1..96 notes, 255 key off (97 in the file)
     uint8_t instrument;  // 0 none, 1..128
     uint8_t volume;      // volume-column byte as in the file
@@ -33,7 +33,7 @@ struct EnvelopePoint {
 };
 
 struct Sample {
-    int16_t* data;  // length values, then 8 spare values (the loop guard first); none when length is 0
+    int16_t* data;        // length values, then 8 spare values (the loop guard first); none when length is 0
     uint32_t length;      // frames
     uint32_t loopStart;   // frames
     uint32_t loopLength;  // frames; never 0 unless length is 0
@@ -55,9 +55,9 @@ constexpr int envelopePointsStored = 12;
 // value 0 (envelopePoint).
 struct EnvelopeShape {
     EnvelopePoint points[envelopePointsStored];
-    uint8_t pointCount;  // 0..255 as in the file
+    uint8_t pointCount;                   // 0..255 as in the file
     uint8_t sustain, loopStart, loopEnd;  // point indices
-    uint8_t flags;  // Envelope* bits; 0 with fewer than 2 points
+    uint8_t flags;                        // Envelope* bits; 0 with fewer than 2 points
 };
 
 struct Instrument {
@@ -71,23 +71,23 @@ struct Instrument {
 };
 
 struct Song {
-    Pattern* patterns;  // allocatedPatterns entries
-    Instrument* instruments;  // instrumentCount entries
-    int16_t songLength;       // valid order entries, 0..256
-    int16_t restartPosition;  // order position after the last one
-    int16_t channelCount;     // 1..32
-    int32_t usedPatterns;     // 1 + largest pattern number among the first songLength orders
+    Pattern* patterns;          // allocatedPatterns entries
+    Instrument* instruments;    // instrumentCount entries
+    int16_t songLength;         // valid order entries, 0..256
+    int16_t restartPosition;    // order position after the last one
+    int16_t channelCount;       // 1..32
+    int32_t usedPatterns;       // 1 + largest pattern number among the first songLength orders
     int32_t allocatedPatterns;  // max(file's pattern count, usedPatterns)
     int16_t instrumentCount;
-    int16_t flags;  // bit 0: linear frequency table, else Amiga
+    int16_t flags;         // bit 0: linear frequency table, else Amiga
     int16_t defaultSpeed;  // ticks per row
     int16_t defaultBpm;    // 1..32767
     uint8_t orderTable[256];
     uint8_t defaultGlobalVolume;  // 64
     TickRoutine tickRoutine;      // songTick
-    int32_t framesPerTick;     // output frames per tick, at least 1
-    int32_t framesLeftInTick;  // frames still to mix before the next tick
-    int32_t globalVolume;      // 0..64
+    int32_t framesPerTick;        // output frames per tick, at least 1
+    int32_t framesLeftInTick;     // frames still to mix before the next tick
+    int32_t globalVolume;         // 0..64
     uint8_t globalVolumeSlideMemory;
     int32_t tick;   // tick within the row; 0 is the row tick
     int32_t speed;  // ticks per row
@@ -123,28 +123,27 @@ enum : uint8_t {
 };
 
 struct Channel {
-    uint8_t note;  // 0-based
+    uint8_t note;         // 0-based
     uint8_t updateFlags;  // Update* flags; cleared at the start of every tick
-    Voice* voice;  // voice n or n + 32
-    int32_t period;  // units of the song's frequency table
-    int32_t volume;  // 0..64 (Cxx may store up to 255)
-    int32_t panning;  // 0..255 (volume-column slides may leave it)
+    Voice* voice;         // voice n or n + 32
+    int32_t period;       // units of the song's frequency table
+    int32_t volume;       // 0..64 (Cxx may store up to 255)
+    int32_t panning;      // 0..255 (volume-column slides may leave it)
     int32_t volumeDelta;  // tremolo or tremor offset, 0 at every tick start
     int32_t periodDelta;  // vibrato, arpeggio and auto-vibrato offset
     EnvelopeState volumeEnvelope;
     EnvelopeState panningEnvelope;
-    int32_t fadeoutVolume;  // 65536 = full
+    int32_t fadeoutVolume;        // 65536 = full
     int32_t autoVibratoPosition;  // 0..255
     int32_t autoVibratoSweep;     // ticks since the instrument started, up to its sweep
     uint8_t keyOff;
     uint8_t instrumentIndex;  // file instrument number - 1
-    uint8_t realNote;  // note + relative note, 0-based
-    int32_t notePeriod;  // period of the last note (tone-portamento target)
+    uint8_t realNote;         // note + relative note, 0-based
+    int32_t notePeriod;       // period of the last note (tone-portamento target)
     uint8_t lastEffect;
     int32_t sampleOffsetMemory;
-    uint8_t portaUpMemory, portaDownMemory, tonePortaSpeed, volumeSlideMemory, panningSlideMemory,
-        retriggerMemory, finePortaUpMemory, finePortaDownMemory, fineVolumeSlideMemory,
-        extraFinePortaUpMemory, extraFinePortaDownMemory;
+    uint8_t portaUpMemory, portaDownMemory, tonePortaSpeed, volumeSlideMemory, panningSlideMemory, retriggerMemory,
+        finePortaUpMemory, finePortaDownMemory, fineVolumeSlideMemory, extraFinePortaUpMemory, extraFinePortaDownMemory;
     int32_t tonePortaTarget;
     int8_t vibratoPosition;  // -32..31
     uint8_t vibratoSpeed, vibratoDepth;

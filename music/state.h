@@ -19,16 +19,16 @@ struct PlatformThread;
 // setOutputRate sets the rate and the sizes, allocateBuffers the two buffers,
 // startSongState the song; the buffers' contents belong to the block filler (below).
 struct MusicSetup {
-    int32_t mixRate = 44100;                    // output frames per second
-    float inverseMixRate = 1.0f / 44100;        // 1 / mixRate
-    int32_t rampFrames = 128;                   // mixRate * 128 / 44100: frames of one volume ramp
-    float inverseRampFrames = 1.0f / 128;       // 1 / rampFrames
-    int32_t blockFrames = 0;     // frames per block: (mixRate * 20 / 1000 + 3) rounded down to a multiple of 4
-    int32_t ringFrames = 0;      // (1000 / 20) * blockFrames * 2: 100 blocks, about 2 s
-    int32_t ringBlockCount = 0;  // ringFrames / blockFrames
-    int16_t* outputRing = nullptr;  // ringFrames x 2 values (left, right): what the device plays, looping
-    float* mixBuffer = nullptr;     // ringFrames x 2 floats, 16-byte aligned; block k at frame k * blockFrames
-    Song* currentSong = nullptr;    // the song the block filler plays; none when stopped
+    int32_t mixRate = 44100;               // output frames per second
+    float inverseMixRate = 1.0f / 44100;   // 1 / mixRate
+    int32_t rampFrames = 128;              // mixRate * 128 / 44100: frames of one volume ramp
+    float inverseRampFrames = 1.0f / 128;  // 1 / rampFrames
+    int32_t blockFrames = 0;          // frames per block: (mixRate * 20 / 1000 + 3) rounded down to a multiple of 4
+    int32_t ringFrames = 0;           // (1000 / 20) * blockFrames * 2: 100 blocks, about 2 s
+    int32_t ringBlockCount = 0;       // ringFrames / blockFrames
+    int16_t* outputRing = nullptr;    // ringFrames x 2 values (left, right): what the device plays, looping
+    float* mixBuffer = nullptr;       // ringFrames x 2 floats, 16-byte aligned; block k at frame k * blockFrames
+    Song* currentSong = nullptr;      // the song the block filler plays; none when stopped
     Sample emptySample = {};          // all zero (no data, length 0): stands in for a missing sample; never written
     Instrument emptyInstrument = {};  // all zero: stands in for a missing instrument; never written
 };
@@ -47,9 +47,11 @@ struct BlockFillerState {
 // of nextRingBlock: it reads it relaxed (it is the only writer) and publishes the
 // next value with a release store, so whoever reads that value sees the block filled.
 struct SharedPlayerState {
-    std::atomic<int32_t> nextRingBlock{0};          // next block to fill, 0..ringBlockCount - 1; written by the block filler
-    std::atomic<bool> audioThreadStopRequested{false};  // main thread: set by stopSong, cleared by playSong before the start
-    std::atomic<bool> audioThreadFilling{false};        // audio thread: set around each fillBlock; waitWhileFilling spins on it
+    std::atomic<int32_t> nextRingBlock{0};  // next block to fill, 0..ringBlockCount - 1; written by the block filler
+    std::atomic<bool> audioThreadStopRequested{
+        false};  // main thread: set by stopSong, cleared by playSong before the start
+    std::atomic<bool> audioThreadFilling{
+        false};  // audio thread: set around each fillBlock; waitWhileFilling spins on it
     // Audio thread: cleared as it starts, set as its last act (after its last touch of
     // the state above), so the main thread may free the buffers once it reads it set.
     // Initially set; playSong clears it before the start and sets it again when the
@@ -59,15 +61,15 @@ struct SharedPlayerState {
 
 // Main thread only.
 struct MainThreadMusicState {
-    Song* songHandle = nullptr;                // the song startMusic loaded, for stopMusic to free
-    const char* songLoadError = nullptr;       // why the last loadSong or parseModule failed, in a few words
-    FileCallbacks fileCallbacks = {};          // the five registered file routines; all none until registered
-    MemoryFile memoryModuleFile = {};          // the one file memOpen hands out
+    Song* songHandle = nullptr;                 // the song startMusic loaded, for stopMusic to free
+    const char* songLoadError = nullptr;        // why the last loadSong or parseModule failed, in a few words
+    FileCallbacks fileCallbacks = {};           // the five registered file routines; all none until registered
+    MemoryFile memoryModuleFile = {};           // the one file memOpen hands out
     const uint8_t* memoryModuleData = nullptr;  // the bytes memOpen serves (setMemoryModule)
-    int32_t memoryModuleSize = 0;              // their count; 0 with none
-    bool outputDeviceOpen = false;             // openOutput opened the device and closeOutput has not closed it
-    bool outputRingQueued = false;             // the device loops over outputRing (playSong to stopSong)
-    void* mixBufferAllocation = nullptr;       // the allocation mixBuffer lies in; freed only while no audio thread runs
+    int32_t memoryModuleSize = 0;               // their count; 0 with none
+    bool outputDeviceOpen = false;              // openOutput opened the device and closeOutput has not closed it
+    bool outputRingQueued = false;              // the device loops over outputRing (playSong to stopSong)
+    void* mixBufferAllocation = nullptr;  // the allocation mixBuffer lies in; freed only while no audio thread runs
     PlatformThread* audioThreadHandle = nullptr;  // the running audio thread; none before playSong and after stopSong
 };
 

@@ -56,8 +56,8 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
         setGains(v);
     }
     if (flags & UpdatePanning) {
-        int32_t p = channel->panning +
-                    ((128 - std::abs(channel->panning - 128)) / 32) * (channel->panningEnvelope.output - 32);
+        int32_t p =
+            channel->panning + ((128 - std::abs(channel->panning - 128)) / 32) * (channel->panningEnvelope.output - 32);
         p = p < 0 ? 0 : p > 255 ? 255 : p;
         v->panning = p;
         setGains(v);

@@ -17,8 +17,8 @@ struct OutputFile {
     std::string destination;  // what the finished output becomes (a link resolved to its target)
     std::string temporary;    // the file being written beside destination; empty when written in place
     std::FILE* stream = nullptr;
-    bool inPlace = false;     // a FIFO, device, socket or standard output: written directly
-    int error = 0;            // errno of the first failed write, 0 while all went well
+    bool inPlace = false;  // a FIFO, device, socket or standard output: written directly
+    int error = 0;         // errno of the first failed write, 0 while all went well
 };
 
 // Whether `name` can take an output, without writing anything the user sees:

@@ -61,8 +61,7 @@ struct WindowMessage {
     intptr_t lParam;
 };
 
-using WindowProcedure = intptr_t (*)(PlatformWindow* window, uint32_t message, uintptr_t wParam,
-                                     intptr_t lParam);
+using WindowProcedure = intptr_t (*)(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 
 // Registers the procedure that dispatched messages reach; one class per process.
 bool platformRegisterWindowClass(WindowProcedure procedure);
@@ -73,8 +72,7 @@ bool platformPeekMessage(WindowMessage* out);
 // Hands a message to the registered window procedure and returns its result.
 intptr_t platformDispatchMessage(const WindowMessage& message);
 // What a message does when the window procedure does not handle it itself.
-intptr_t platformDefaultWindowProcedure(PlatformWindow* window, uint32_t message, uintptr_t wParam,
-                                        intptr_t lParam);
+intptr_t platformDefaultWindowProcedure(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // Queues the quit message; the next peek after the waiting messages returns it.
 void platformPostQuitMessage(int exitCode);
 

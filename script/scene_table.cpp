@@ -39,6 +39,7 @@ constexpr CameraCurve curve2 = makeCameraCurve(curve2Keys);
 
 // Curve 3 (scene 3).
 constexpr CameraKey curve3Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, 0, 0, -288, 0, 60, 0, 256},
     {45, 0, 512, -1024, 0, 60, 0, 512},
@@ -64,11 +65,13 @@ constexpr CameraKey curve3Keys[] = {
     {950, 128, 300, -288, 0, 64, 0, 320},
     {995, -128, 300, -288, 0, 64, 0, 320},
     {1040, 128, 300, -288, 0, 64, 0, 320},
+    // clang-format on
 };
 constexpr CameraCurve curve3 = makeCameraCurve(curve3Keys);
 
 // Curve 4 (scene 4).
 constexpr CameraKey curve4Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, -1000, -200, -1000, -60, 30, 0, 128},
     {281, -656, 16, -656, 0, 16, 0, 128},
@@ -83,11 +86,13 @@ constexpr CameraKey curve4Keys[] = {
     {1681, 271, 245, -169, 926, 49, 0, 242},
     {1881, 79, 283, -169, 990, 105, 0, 92},
     {2181, 15, 301, 191, 1270, 73, 0, 208},
+    // clang-format on
 };
 constexpr CameraCurve curve4 = makeCameraCurve(curve4Keys);
 
 // Curve 5 (scene 5).
 constexpr CameraKey curve5Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, 64, -40, -560, 0, 80, 0, 84},
     {75, 0, 56, -408, 0, 0, 0, 192},
@@ -105,11 +110,13 @@ constexpr CameraKey curve5Keys[] = {
     {600, 336, 112, 16, 1408, 32, 0, 172},
     {630, 112, 0, -560, 1536, 32, -136, 32},
     {750, 0, 0, -1872, 1536, 32, -296, 32},
+    // clang-format on
 };
 constexpr CameraCurve curve5 = makeCameraCurve(curve5Keys);
 
 // Curve 6 (scene 6).
 constexpr CameraKey curve6Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, -180, -200, -416, 16, -32, 0, 204},
     {102, 232, -28, -396, -48, -24, 0, 204},
@@ -122,11 +129,13 @@ constexpr CameraKey curve6Keys[] = {
     {600, -356, 112, 268, -384, 32, 0, 392},
     {700, -524, 28, -40, -408, 32, 0, 348},
     {800, -528, -32, 8, -392, -40, 0, 156},
+    // clang-format on
 };
 constexpr CameraCurve curve6 = makeCameraCurve(curve6Keys);
 
 // Curve 7 (scene 7).
 constexpr CameraKey curve7Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, -32, 24, -320, -128, 0, 0, 268},
     {37, -184, 56, -216, 40, 32, 0, 204},
@@ -140,28 +149,33 @@ constexpr CameraKey curve7Keys[] = {
     {225, 176, -56, 328, -200, -16, 0, 332},
     {250, 552, 80, 328, -176, -8, 0, 388},
     {300, 80, 856, 328, -176, 200, 0, 88},
+    // clang-format on
 };
 constexpr CameraCurve curve7 = makeCameraCurve(curve7Keys);
 
 // Curve 8 (scene 8).
 constexpr CameraKey curve8Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, -366, 300, -122, 112, 90, 0, 250},
     {250, 366, 200, -152, -112, 60, 0, 200},
     {500, -366, 300, -122, 112, 60, 0, 250},
     {750, -366, 320, 122, 120, 34, 0, 400},
     {1000, 366, 280, -122, -112, 50, 0, 200},
+    // clang-format on
 };
 constexpr CameraCurve curve8 = makeCameraCurve(curve8Keys);
 
 // Curve 9 (scene 9).
 constexpr CameraKey curve9Keys[] = {
+    // clang-format off
     // time, x, y, z, yaw, pitch, roll, zoom
     {0, -1192, 528, -632, 80, 0, 0, 256},
     {100, -536, 544, 928, 192, 64, 0, 256},
     {195, -1160, 232, 920, 208, 0, 0, 192},
     {250, 264, 664, 64, 392, 104, 0, 228},
     {375, 664, 592, 64, 352, 80, 0, 252},
+    // clang-format on
 };
 constexpr CameraCurve curve9 = makeCameraCurve(curve9Keys);
 
@@ -388,10 +402,9 @@ constexpr CurveKey transitionKeys[] = {{0, 0}, {32, 128}, {64, 512}};
 }  // namespace
 
 const SceneDescriptor* const sceneTable[sceneCount] = {
-    &sceneDescriptors[0], &sceneDescriptors[1], &sceneDescriptors[2],  &sceneDescriptors[3],
-    &sceneDescriptors[4], &sceneDescriptors[5], &sceneDescriptors[6],  &sceneDescriptors[7],
-    &sceneDescriptors[8], &sceneDescriptors[9], &sceneDescriptors[10], &sceneDescriptors[11],
-    &sceneDescriptors[12], &sceneDescriptors[13],
+    &sceneDescriptors[0],  &sceneDescriptors[1],  &sceneDescriptors[2],  &sceneDescriptors[3],  &sceneDescriptors[4],
+    &sceneDescriptors[5],  &sceneDescriptors[6],  &sceneDescriptors[7],  &sceneDescriptors[8],  &sceneDescriptors[9],
+    &sceneDescriptors[10], &sceneDescriptors[11], &sceneDescriptors[12], &sceneDescriptors[13],
 };
 
 const Curve transitionCurve = makeCurve(transitionKeys);

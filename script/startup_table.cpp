@@ -48,6 +48,7 @@ struct ContentBuilder {
 // The start-up order. The random generator runs through the channels and on into the
 // sparks, and the mesh passes fill slots reserved in order: keep this one table.
 const ContentBuilder contentBuilders[static_cast<int>(ContentStep::Count)] = {
+    // clang-format off
     {"views", [](const ContentOptions&) { createViews(productionScript); }},
     {"texture channels", [](const ContentOptions&) { buildChannels(); }},
     {"texture table", [](const ContentOptions& o) { if (o.gl) buildTextureTable(); }},
@@ -59,13 +60,12 @@ const ContentBuilder contentBuilders[static_cast<int>(ContentStep::Count)] = {
     {"production end", [](const ContentOptions&) { computeProductionEnd(productionScript); }},
     {"scene instances", [](const ContentOptions&) { instantiateScenes(productionScript); }},
     {"glyph atlas", [](const ContentOptions& o) { if (o.gl) bakeGlyphAtlas(); }},
+    // clang-format on
 };
 
 }  // namespace
 
-const char* contentStepName(ContentStep step) {
-    return contentBuilders[static_cast<int>(step)].name;
-}
+const char* contentStepName(ContentStep step) { return contentBuilders[static_cast<int>(step)].name; }
 
 void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options) {
     for (int k = static_cast<int>(first); k <= static_cast<int>(last); k++) contentBuilders[k].run(options);

@@ -6,23 +6,23 @@
 #include <cstdint>
 
 struct ContentOptions {
-    bool gl = true;                  // false: no texture upload, no client arrays, no display lists, no atlas
-    const uint8_t* font = nullptr;   // a stand-in glyph stream instead of the embedded font
+    bool gl = true;                 // false: no texture upload, no client arrays, no display lists, no atlas
+    const uint8_t* font = nullptr;  // a stand-in glyph stream instead of the embedded font
     uint32_t fontSize = 0;
 };
 
 enum class ContentStep {
-    Views,           // createViews
-    Channels,        // the procedural texture channels (the random generator's first run)
-    TextureTable,    // the 42 texture slots, uploaded (skipped without gl)
+    Views,         // createViews
+    Channels,      // the procedural texture channels (the random generator's first run)
+    TextureTable,  // the 42 texture slots, uploaded (skipped without gl)
     LookupTables,
-    CaseTables,      // the polygonizer's case tables and grids
-    MeshStore,       // the store, the counting pass, the vertex array (client arrays with gl)
-    GlyphTables,     // glyph boxes, the atlas read-back area, the glyph map
-    MeshBuild,       // the building pass, then the display lists (with gl)
+    CaseTables,   // the polygonizer's case tables and grids
+    MeshStore,    // the store, the counting pass, the vertex array (client arrays with gl)
+    GlyphTables,  // glyph boxes, the atlas read-back area, the glyph map
+    MeshBuild,    // the building pass, then the display lists (with gl)
     ProductionEnd,
     SceneInstances,
-    GlyphAtlas,      // the glyph atlas baked into slot 29, the window cleared to black (with gl)
+    GlyphAtlas,  // the glyph atlas baked into slot 29, the window cleared to black (with gl)
     Count,
 };
 

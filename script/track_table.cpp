@@ -6,6 +6,7 @@ namespace {
 
 // Track 0: the main picture; its end entry gives the production's length.
 constexpr TrackEntry track0[] = {
+    // clang-format off
     {4, 0, 0, 0, 256},        //   0.00 s
     {9, 0, 1086, 0, 256},     //  43.44 s
     {8, 0, 1448, 0, 256},     //  57.92 s
@@ -22,15 +23,18 @@ constexpr TrackEntry track0[] = {
     {9, 0, 3258, 90, 256},    // 130.32 s
     {3, 0, 3620, 0, 256},     // 144.80 s
     {0, TrackEnd, 4344, 0, 0},  // 173.76 s
+    // clang-format on
 };
 
 // Track 1: the six curve-following pieces.
 constexpr TrackEntry track1[] = {
+    // clang-format off
     {0, 0, 0, 0, 256},
     {14, 0, 633, 0, 256},    //  25.32 s
     {0, 0, 1094, 0, 256},    //  43.76 s
     {14, 0, 3982, 0, 256},   // 159.28 s
     {0, TrackEnd, 22500, 0, 0},
+    // clang-format on
 };
 
 // Track 2: the text pages for the whole production (the last real entry stays current).
@@ -42,6 +46,7 @@ constexpr TrackEntry track2[] = {
 // Track 3: full-window overlays. Each overlay after the first has offset -16,
 // so its scene time passes 0 on a cut of track 0.
 constexpr TrackEntry track3[] = {
+    // clang-format off
     {12, 0, 0, 0, 16},        //   0.00 s, a sixteenth of real time
     {0, 0, 256, 0, 256},      //  10.24 s
     {11, 0, 716, -16, 512},   //  28.64 s
@@ -76,6 +81,7 @@ constexpr TrackEntry track3[] = {
     {0, 0, 3636, 0, 256},
     {13, 0, 4312, -16, 128},  // 172.48 s: black hold with sparks, half speed
     {0, TrackEnd, 22500, 0, 0},
+    // clang-format on
 };
 
 }  // namespace

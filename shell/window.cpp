@@ -33,8 +33,8 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     if (shellState.fullscreen) {
         if (!platformSetFullscreenMode(width, height, bits)) {
             DialogAnswer answer = platformAskYesNo(
-                "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?",
-                title, DialogIcon::Information);
+                "The Requested Fullscreen Mode Is Not Supported By\nYour Video Card. Use Windowed Mode Instead?", title,
+                DialogIcon::Information);
             if (answer == DialogAnswer::Yes) {
                 shellState.fullscreen = false;
             } else {
@@ -80,7 +80,8 @@ void destroyWindow() {
         shellState.context = nullptr;
     }
     if (shellState.device) {
-        if (!platformReleaseDevice(shellState.window, shellState.device)) shutdownError("Release Device Context Failed.");
+        if (!platformReleaseDevice(shellState.window, shellState.device))
+            shutdownError("Release Device Context Failed.");
         shellState.device = nullptr;
     }
     if (shellState.window) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct TextState {
-    uint32_t* glyphIndex = nullptr;  // glyphIndexSize entries by character code: glyph number + 1, or 0; null until built
+    uint32_t* glyphIndex =
+        nullptr;  // glyphIndexSize entries by character code: glyph number + 1, or 0; null until built
 };
 extern TextState textState;

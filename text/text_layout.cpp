@@ -29,11 +29,13 @@ constexpr TextPage textPages[textPageCount] = {
 };
 
 // Every pair a page names exists.
-static_assert([] {
-    for (const TextPage& page : textPages)
-        if ((page.mode & PageDeformerPair) >= deformerPairCount) return false;
-    return true;
-}(), "");
+static_assert(
+    [] {
+        for (const TextPage& page : textPages)
+            if ((page.mode & PageDeformerPair) >= deformerPairCount) return false;
+        return true;
+    }(),
+    "");
 
 const Curve glowCurve = makeCurve(glowKeys);
 

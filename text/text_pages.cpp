@@ -7,8 +7,8 @@
 
 #include <GL/gl.h>
 
-void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX,
-                    float offsetY, float offsetZ, uint8_t mode) {
+void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX, float offsetY,
+                    float offsetZ, uint8_t mode) {
     glDisableClientState(GL_COLOR_ARRAY);
     PageWalk walk = startPageWalk(text, lineWidth, T, R, F, H, mode);
     PlacedGlyph placed;

@@ -25,21 +25,21 @@ void buildGlyphMap();
 
 // Bits of TextPage::mode.
 enum : uint8_t {
-    PageDeformerPair = 0x7F,   // the deformer pair, 0..3
-    PageSweep = 0x80,  // the light sweep
+    PageDeformerPair = 0x7F,  // the deformer pair, 0..3
+    PageSweep = 0x80,         // the light sweep
 };
 
 struct TextPage {
-    uint16_t start;        // script units: the page begins at scene time 4 start
-    uint8_t lineWidth;     // a new line begins before any character once the pen's x exceeds this
-    uint8_t revealSpan;    // hundredths x 100: entrances are staggered over it; the sweep starts at its end
-    uint8_t flyTime;       // hundredths: one glyph's entrance, and its exit
-    uint8_t holdTime;      // hundredths x 100: from a glyph's entrance start to its exit start
-    int8_t offsetX;        // page offset x = -offsetX / 16
-    uint8_t offsetY;       // page offset y = -offsetY / 16
-    int8_t offsetZ;        // page offset z = -offsetZ / 16
-    uint8_t mode;          // PageDeformerPair and PageSweep bits
-    uint8_t reserved[2];   // zero
+    uint16_t start;           // script units: the page begins at scene time 4 start
+    uint8_t lineWidth;        // a new line begins before any character once the pen's x exceeds this
+    uint8_t revealSpan;       // hundredths x 100: entrances are staggered over it; the sweep starts at its end
+    uint8_t flyTime;          // hundredths: one glyph's entrance, and its exit
+    uint8_t holdTime;         // hundredths x 100: from a glyph's entrance start to its exit start
+    int8_t offsetX;           // page offset x = -offsetX / 16
+    uint8_t offsetY;          // page offset y = -offsetY / 16
+    int8_t offsetZ;           // page offset z = -offsetZ / 16
+    uint8_t mode;             // PageDeformerPair and PageSweep bits
+    uint8_t reserved[2];      // zero
     EmbeddedAsset (*text)();  // the page's text asset; a zero byte follows it
 };
 
@@ -59,8 +59,8 @@ bool textPageShown(const TextPage& page, float t);
 struct GlyphPose {
     float posX, posY, posZ;
     float scaleX, scaleY;
-    float turnZ;   // degrees about z
-    float turnX;   // degrees about x
+    float turnZ;  // degrees about z
+    float turnX;  // degrees about x
     float tintR, tintG, tintB, tintA;
     float centreX;  // the page's centre line: lineWidth / 2
 };
@@ -104,12 +104,12 @@ int pageGlyphCount(const char* text);
 
 // One glyph character of a page as it is drawn at one page time.
 struct PlacedGlyph {
-    int index;           // glyph characters before it in the text
+    int index;  // glyph characters before it in the text
     unsigned char character;
-    int glyph;           // glyph number 0..41: quad mesh 90 + glyph, box glyph of glyphBoxes
-    GlyphPose pose;      // after both deformers, before the page offset is added
-    bool drawn;          // tintA > 0
-    float glow;          // the sweep copy's alpha; 0 when there is no sweep copy
+    int glyph;       // glyph number 0..41: quad mesh 90 + glyph, box glyph of glyphBoxes
+    GlyphPose pose;  // after both deformers, before the page offset is added
+    bool drawn;      // tintA > 0
+    float glow;      // the sweep copy's alpha; 0 when there is no sweep copy
 };
 
 // The pen walking a page's text at one page time. turnZ, turnX and centreX of the
@@ -122,11 +122,11 @@ struct PageWalk {
     float flyTime;     // F, hundredths
     float holdTime;    // H, hundredths
     uint8_t mode;
-    float stagger;     // (R - F) / (1 + glyph characters): entrance starts apart
+    float stagger;  // (R - F) / (1 + glyph characters): entrance starts apart
     float penX, penY;
     float glyphStart;  // s: the next glyph's entrance start (page time)
     GlyphPose pose;
-    int index;         // glyph characters placed so far
+    int index;  // glyph characters placed so far
 };
 
 // Starts the walk of text (zero-terminated) at page time T. Needs glyphIndex.
@@ -140,8 +140,8 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed);
 // Draws one page at page time T: each drawn glyph's quad display list at its pose
 // plus the offset, then, during the sweep, its glow copy with slot 29 switched to
 // additive for that one draw (its flags are back to what they were afterwards).
-void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX,
-                    float offsetY, float offsetZ, uint8_t mode);
+void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX, float offsetY,
+                    float offsetZ, uint8_t mode);
 // The behaviour of the pages' object (the catalogue names it): every page shown at
 // scene time t, in table order.
 void TextPages(SceneObject* object, uint32_t argument, float t);

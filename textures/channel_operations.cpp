@@ -8,8 +8,7 @@
 #include <cmath>
 
 const ChannelOperation channelOperations[channelOperationCount] = {
-    plasmaOperation, sineBumpOperation, multiplyOperation, remapOperation,
-    cellsOperation,  gridOperation,     rampOperation,
+    plasmaOperation, sineBumpOperation, multiplyOperation, remapOperation, cellsOperation, gridOperation, rampOperation,
 };
 
 int noiseBlend(int sum, int c) {
@@ -31,15 +30,15 @@ void plasmaOperation(uint8_t* texels, int edge, int p1, int p2, ChannelSource) {
         // Square step: the centre of every s-square from its four corners.
         for (int y = 0; y < edge; y += s)
             for (int x = 0; x < edge; x += s)
-                at(y + h, x + h) = static_cast<uint8_t>(
-                    noiseBlend(at(y, x) + at(y, x + s) + at(y + s, x) + at(y + s, x + s), c));
+                at(y + h, x + h) =
+                    static_cast<uint8_t>(noiseBlend(at(y, x) + at(y, x + s) + at(y + s, x) + at(y + s, x + s), c));
         // Diamond step: the top and left edge midpoints from the centres around them.
         for (int y = 0; y < edge; y += s)
             for (int x = 0; x < edge; x += s) {
-                at(y, x + h) = static_cast<uint8_t>(
-                    noiseBlend(at(y + h, x + h) + at(y, x) + at(y, x + s) + at(y - h, x + h), c));
-                at(y + h, x) = static_cast<uint8_t>(
-                    noiseBlend(at(y + h, x - h) + at(y + s, x) + at(y + h, x + h) + at(y, x), c));
+                at(y, x + h) =
+                    static_cast<uint8_t>(noiseBlend(at(y + h, x + h) + at(y, x) + at(y, x + s) + at(y - h, x + h), c));
+                at(y + h, x) =
+                    static_cast<uint8_t>(noiseBlend(at(y + h, x - h) + at(y + s, x) + at(y + h, x + h) + at(y, x), c));
             }
         c = c + 1;
         s = h;
@@ -89,8 +88,8 @@ void cellsOperation(uint8_t* texels, int edge, int p1, int p2, ChannelSource) {
                     const int32_t hx = static_cast<int32_t>(wx * hashKey + wy * 7935456u) >> 16;
                     const int32_t hy = static_cast<int32_t>(wx * hashKey + wy * 8946567u) >> 16;
                     const int fx = ox + (hx & m), fy = oy + (hy & m);  // unwrapped feature point
-                    const int d = static_cast<int>(
-                        std::sqrt(static_cast<double>((x - fx) * (x - fx) + (y - fy) * (y - fy))));
+                    const int d =
+                        static_cast<int>(std::sqrt(static_cast<double>((x - fx) * (x - fx) + (y - fy) * (y - fy))));
                     if (d < best) {  // strict: the first of equal distances wins
                         best = d;
                         bestHash = hx;
@@ -109,8 +108,8 @@ void gridOperation(uint8_t* texels, int edge, int p1, int, ChannelSource) {
 
 void rampOperation(uint8_t* texels, int edge, int p1, int, ChannelSource) {
     for (int y = 0; y < edge; y++) {
-        const uint8_t value = static_cast<uint8_t>(static_cast<unsigned>(y) * static_cast<unsigned>(p1) /
-                                                   static_cast<unsigned>(edge));
+        const uint8_t value =
+            static_cast<uint8_t>(static_cast<unsigned>(y) * static_cast<unsigned>(p1) / static_cast<unsigned>(edge));
         for (int x = 0; x < edge; x++) texels[y * edge + x] = value;
     }
 }

@@ -6,9 +6,7 @@
 
 namespace {
 
-MemorySource* sourceOf(j_decompress_ptr decompressor) {
-    return reinterpret_cast<MemorySource*>(decompressor->src);
-}
+MemorySource* sourceOf(j_decompress_ptr decompressor) { return reinterpret_cast<MemorySource*>(decompressor->src); }
 
 void initSource(j_decompress_ptr decompressor) {
     MemorySource* source = sourceOf(decompressor);
@@ -56,10 +54,10 @@ void termSource(j_decompress_ptr) {}
 
 void attachMemorySource(j_decompress_ptr decompressor, const uint8_t* data, size_t size) {
     j_common_ptr common = reinterpret_cast<j_common_ptr>(decompressor);
-    auto* source = static_cast<MemorySource*>(
-        (*decompressor->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(MemorySource)));
-    source->inputBuffer = static_cast<JOCTET*>(
-        (*decompressor->mem->alloc_small)(common, JPOOL_PERMANENT, memorySourceBufferSize));
+    auto* source =
+        static_cast<MemorySource*>((*decompressor->mem->alloc_small)(common, JPOOL_PERMANENT, sizeof(MemorySource)));
+    source->inputBuffer =
+        static_cast<JOCTET*>((*decompressor->mem->alloc_small)(common, JPOOL_PERMANENT, memorySourceBufferSize));
     source->sourceData = data;
     source->sourceSize = size;
     source->readPosition = 0;

@@ -14,8 +14,8 @@ void decodeJpegPicture(const uint8_t* data, size_t size, JpegPicture* out) {
     jpeg_calc_output_dimensions(&decompressor);
     const JDIMENSION width = decompressor.output_width;
     const int components = decompressor.output_components;  // 3 for RGB output, 1 for greyscale
-    JSAMPARRAY row = (*decompressor.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decompressor),
-                                                       JPOOL_IMAGE, width * components, 1);
+    JSAMPARRAY row = (*decompressor.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&decompressor), JPOOL_IMAGE,
+                                                       width * components, 1);
     jpeg_start_decompress(&decompressor);
 
     const size_t height = decompressor.output_height;

@@ -6,17 +6,17 @@
 // Material flags. Build flags say how a slot's texels were made; draw flags are
 // render state applied by applyMaterial.
 enum : uint32_t {
-    MaterialRgb = 0x0001,             // build: channels are R, G, B (else H, S, V); draw: next pass uses slot 32
-    MaterialAlphaChannel = 0x0002,   // build: alpha from the fourth channel (else the constant)
-    MaterialAdditive = 0x0004,        // draw: blend (SRC_ALPHA, ONE)
-    MaterialNearest = 0x0008,         // build: nearest filtering (else linear)
-    MaterialClamp = 0x0010,           // build: clamp in S and T (else repeat)
-    MaterialNextPass = 0x0020,       // draw: draw the mesh again with the next slot
+    MaterialRgb = 0x0001,           // build: channels are R, G, B (else H, S, V); draw: next pass uses slot 32
+    MaterialAlphaChannel = 0x0002,  // build: alpha from the fourth channel (else the constant)
+    MaterialAdditive = 0x0004,      // draw: blend (SRC_ALPHA, ONE)
+    MaterialNearest = 0x0008,       // build: nearest filtering (else linear)
+    MaterialClamp = 0x0010,         // build: clamp in S and T (else repeat)
+    MaterialNextPass = 0x0020,      // draw: draw the mesh again with the next slot
     MaterialNoDepthWrite = 0x0040,  // draw: depth writes off
-    MaterialSphereMap = 0x0080,      // draw: sphere-map texture coordinate generation on
-    MaterialDepthAlways = 0x0100,    // draw: depth function ALWAYS (else LEQUAL)
-    MaterialDarken = 0x0200,          // draw: blend (ZERO, ONE_MINUS_SRC_ALPHA) unless additive
-    MaterialJpeg = 0x1000,            // build: texels from an embedded picture
+    MaterialSphereMap = 0x0080,     // draw: sphere-map texture coordinate generation on
+    MaterialDepthAlways = 0x0100,   // draw: depth function ALWAYS (else LEQUAL)
+    MaterialDarken = 0x0200,        // draw: blend (ZERO, ONE_MINUS_SRC_ALPHA) unless additive
+    MaterialJpeg = 0x1000,          // build: texels from an embedded picture
 };
 
 struct Material {

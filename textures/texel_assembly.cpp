@@ -18,8 +18,7 @@ size_t usablePixels(const JpegPicture& picture, size_t count) {
     return pixels < count ? pixels : count;
 }
 
-void assemblePicture(const TextureDescriptor& descriptor, const TexelSources& sources, size_t count,
-                     uint8_t* texels) {
+void assemblePicture(const TextureDescriptor& descriptor, const TexelSources& sources, size_t count, uint8_t* texels) {
     const EmbeddedAsset& colourAsset = sources.pictures[descriptor.sources[0]];
     JpegPicture colour;
     decodeJpegPicture(colourAsset.data, colourAsset.size, &colour);

@@ -12,8 +12,8 @@ constexpr int pictureCount = 7;
 
 // Where a slot's texels come from: channels by number and pictures by number.
 struct TexelSources {
-    ChannelSource channel;         // edge * edge bytes at least for every channel a slot names
-    const EmbeddedAsset* pictures; // pictureCount compressed JPEG pictures
+    ChannelSource channel;          // edge * edge bytes at least for every channel a slot names
+    const EmbeddedAsset* pictures;  // pictureCount compressed JPEG pictures
 };
 
 // The production's sources: the built channel program and the embedded pictures.

@@ -4,6 +4,4 @@
 
 #include <cstdlib>
 
-uint8_t* allocateTextureBytes(size_t size) {
-    return static_cast<uint8_t*>(platformAllocate(size));
-}
+uint8_t* allocateTextureBytes(size_t size) { return static_cast<uint8_t*>(platformAllocate(size)); }

@@ -10,9 +10,7 @@
 #include <cstdlib>
 #include <memory>
 
-Material& textureSlot(int slot) {
-    return textureState.textureTable[slot];
-}
+Material& textureSlot(int slot) { return textureState.textureTable[slot]; }
 
 void buildTextureTable() { buildTextureTableFrom(productionTexelSources()); }
 

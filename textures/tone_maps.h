@@ -5,9 +5,9 @@
 #include <cstdint>
 
 enum : uint8_t {
-    ToneRamp = 0,         // low below b1, a straight line from b1 to b3, high from b3 on
-    ToneSine = 1,         // b3 + b2 * sin(b1 * i * 0.0245529): about b1 periods over the map
-    ToneRampTimes4 = 2,   // the ramp with low and high times four; the stored byte wraps (sawtooth)
+    ToneRamp = 0,        // low below b1, a straight line from b1 to b3, high from b3 on
+    ToneSine = 1,        // b3 + b2 * sin(b1 * i * 0.0245529): about b1 periods over the map
+    ToneRampTimes4 = 2,  // the ramp with low and high times four; the stored byte wraps (sawtooth)
 };
 
 struct ToneMapSpec {

@@ -99,7 +99,8 @@ void reduceTile(const uint8_t* readback, uint8_t* tile) {
 }
 
 void averageTile() {
-    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE, timelineState.atlasReadbackImage);
+    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE,
+                 timelineState.atlasReadbackImage);
     reduceTile(timelineState.atlasReadbackImage, timelineState.atlasTileImage);
 }
 
@@ -128,7 +129,8 @@ bool bakeGlyphAtlas() {
         }
         glBindTexture(GL_TEXTURE_2D, textureSlot(atlasSlot).texture);
         averageTile();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE, timelineState.atlasTileImage);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE,
+                        timelineState.atlasTileImage);
     }
     glEnable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 
-
 // Allocates the read-back area (status 1 if memory runs out); start-up step 8.
 void allocateAtlasReadback();
 

@@ -3,16 +3,15 @@
 // first segment is therefore a straight line.
 #include "timeline/curves.h"
 
-
 #include <cmath>
 
 namespace {
 
 // The segment that holds key time tau, for keys whose times are read by keyTime.
 struct Segment {
-    int p, i;         // the key before the segment and its first key; -1 when clamped
-    int clampedKey;   // the key whose value holds outside the keys, else -1
-    double s, d;      // tau - t_i and t_(i+1) - t_i
+    int p, i;        // the key before the segment and its first key; -1 when clamped
+    int clampedKey;  // the key whose value holds outside the keys, else -1
+    double s, d;     // tau - t_i and t_(i+1) - t_i
 };
 
 template <typename KeyTime>
@@ -43,7 +42,8 @@ float evaluateCurve(const Curve& curve, float x) {
     const double period = keys[n - 1].time;
     double tau = 0.25 * x;
     tau -= std::trunc(tau / period) * period;
-    const Segment seg = findSegment(n, [keys](int k) { return static_cast<double>(keys[k].time); }, tau);
+    const Segment seg = findSegment(
+        n, [keys](int k) { return static_cast<double>(keys[k].time); }, tau);
     double value;
     if (seg.clampedKey >= 0) {
         value = keys[seg.clampedKey].value;
@@ -58,7 +58,8 @@ void evaluateCameraKeys(const CameraCurve& curve, float x, CameraRig& rig) {
     const CameraKey* keys = curve.keys;
     const int n = curve.count;
     const double tau = 0.25 * x;
-    const Segment seg = findSegment(n, [keys](int k) { return static_cast<double>(keys[k].time); }, tau);
+    const Segment seg = findSegment(
+        n, [keys](int k) { return static_cast<double>(keys[k].time); }, tau);
     auto channel = [&](int16_t CameraKey::*field) {
         double value;
         if (seg.clampedKey >= 0) {

@@ -13,7 +13,7 @@ struct CurveKey {
 
 // A value curve; the last key's time is its period (always > 0 in the script).
 struct Curve {
-    int16_t count;         // keys, at least 1
+    int16_t count;  // keys, at least 1
     const CurveKey* keys;
 };
 
@@ -24,10 +24,10 @@ constexpr Curve makeCurve(const CurveKey (&keys)[N]) {
 
 // One key of a scene's camera path: 16 bytes as stored.
 struct CameraKey {
-    int16_t time;                 // script units
-    int16_t x, y, z;              // 1/256
-    int16_t yaw, pitch, roll;     // 1/256 of 180 degrees (512 is a full turn)
-    int16_t zoom;                 // 1/256
+    int16_t time;              // script units
+    int16_t x, y, z;           // 1/256
+    int16_t yaw, pitch, roll;  // 1/256 of 180 degrees (512 is a full turn)
+    int16_t zoom;              // 1/256
 };
 static_assert(sizeof(CameraKey) == 16, "camera keys are 16 bytes");
 
@@ -44,11 +44,11 @@ constexpr CameraCurve makeCameraCurve(const CameraKey (&keys)[N]) {
 // The animated part of a scene's view. The first seven fields are written only by
 // updateCamera, the placement only by the track evaluation.
 struct CameraRig {
-    float camX = 0, camY = 0, camZ = 0;  // the view translation is (-camX, -camY, +camZ)
-    float camYaw = 0;                    // degrees about +y
-    float camPitch = 0;                  // degrees about +x
-    float camRoll = 0;                   // degrees about -z
-    float camZoom = 1.0f;                // focal factor: 1.0 is a 90 degree frustum
+    float camX = 0, camY = 0, camZ = 0;        // the view translation is (-camX, -camY, +camZ)
+    float camYaw = 0;                          // degrees about +y
+    float camPitch = 0;                        // degrees about +x
+    float camRoll = 0;                         // degrees about -z
+    float camZoom = 1.0f;                      // focal factor: 1.0 is a 90 degree frustum
     float placeOffsetX = 0, placeOffsetY = 0;  // half-sizes of the view inside its parent
     float placeDistance = 0;                   // inverse size: 2.0 fills the parent
 };

@@ -12,7 +12,6 @@
 
 #include <GL/gl.h>
 
-
 void instantiateScenes(const Script& script) {
     size_t bytes = sceneCount * sizeof(SceneInstances);
     for (int n = 0; n < sceneCount; n++) {
@@ -43,13 +42,9 @@ void instantiateScenes(const Script& script) {
     }
 }
 
-SceneInstances& sceneObjects(int n) {
-    return timelineState.sceneInstances[n - 1];
-}
+SceneInstances& sceneObjects(int n) { return timelineState.sceneInstances[n - 1]; }
 
-bool drawingOutgoingScene() {
-    return timelineState.drawingOutgoingScene;
-}
+bool drawingOutgoingScene() { return timelineState.drawingOutgoingScene; }
 
 void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     if (flags & DrawList) {

@@ -25,9 +25,7 @@ enum : uint16_t {
 };
 
 // The argument a group passes to its behaviour, in the high byte of its flags.
-constexpr uint16_t argument(int value) {
-    return static_cast<uint16_t>(value << 8);
-}
+constexpr uint16_t argument(int value) { return static_cast<uint16_t>(value << 8); }
 
 struct ObjectGroup {
     uint8_t count;        // objects made from the group, 1..255; 0 ends a list
@@ -48,14 +46,14 @@ struct SceneObject {
     Behaviour behaviour;
     uint16_t mesh;
     uint16_t flags;
-    uint8_t colour[4];    // R, G, B, A
+    uint8_t colour[4];  // R, G, B, A
     float position[3];
-    float rotation[3];    // degrees: about -y, about -x, about z, applied in that order
+    float rotation[3];  // degrees: about -y, about -x, about z, applied in that order
     float scale[3];
-    float phase;          // k / (count - 1) for the k-th object of its group; the last exactly 1.0
+    float phase;  // k / (count - 1) for the k-th object of its group; the last exactly 1.0
     uint16_t indexInGroup;
-    uint16_t started;     // free for behaviours (first-time set-up done)
-    float state[5];       // free per-behaviour state
+    uint16_t started;  // free for behaviours (first-time set-up done)
+    float state[5];    // free per-behaviour state
 };
 
 constexpr int sceneCount = 14;  // a script has exactly this many scenes, 1..14

@@ -11,7 +11,7 @@ struct Script {
     const SceneDescriptor* const* scenes;  // sceneCount entries: scene n (1..sceneCount) is scenes[n - 1]
     const Track* tracks;                   // drawn in this order, later ones over earlier ones
     int trackCount;
-    const Curve* transitionCurve;          // F: 0 to 2.0 over a transition's entry time
+    const Curve* transitionCurve;  // F: 0 to 2.0 over a transition's entry time
     // Whether a behaviour carries state from one draw to the next (its object's
     // fields, its group's, or the generator's sequence), so that stepTracks must run
     // it; every other behaviour is a function of scene time alone.

@@ -29,14 +29,11 @@ void place(int scene, const Placement& placement) {
 void computeProductionEnd(const Script& script) {
     const TrackEntry* entry = script.tracks[0];
     if (entry->flags & TrackEnd) return;
-    for (entry++; !(entry->flags & TrackEnd); entry++) {
-    }
+    for (entry++; !(entry->flags & TrackEnd); entry++) {}
     timelineState.productionEnd = 4.0f * entry->start;
 }
 
-float productionEnd() {
-    return timelineState.productionEnd;
-}
+float productionEnd() { return timelineState.productionEnd; }
 
 TrackChoice chooseEntry(Track track, float t) {
     if (track[0].flags & TrackEnd) return TrackChoice{nullptr, nullptr};
@@ -51,13 +48,9 @@ TrackChoice chooseEntry(Track track, float t) {
     return TrackChoice{cur, prev};
 }
 
-float entryTime(const TrackEntry& entry, float t) {
-    return (t - 4.0f * entry.start) * entry.speed / 256.0f;
-}
+float entryTime(const TrackEntry& entry, float t) { return (t - 4.0f * entry.start) * entry.speed / 256.0f; }
 
-float sceneTimeOf(const TrackEntry& entry, float t) {
-    return 4.0f * entry.offset + entryTime(entry, t);
-}
+float sceneTimeOf(const TrackEntry& entry, float t) { return 4.0f * entry.offset + entryTime(entry, t); }
 
 TransitionPlacement transitionPlacement(const Curve& transition, uint8_t flags, float u) {
     TransitionPlacement p{restingPlacement, restingPlacement};

@@ -7,7 +7,7 @@ struct Curve;
 struct Script;
 
 enum : uint8_t {
-    TrackEnd = 0x01,             // the end entry: never current
+    TrackEnd = 0x01,  // the end entry: never current
     TransitionPushRight = 0x02,
     TransitionPushDown = 0x04,
     TransitionSwingIn = 0x08,
@@ -36,7 +36,7 @@ float productionEnd();
 // The current entry at t (clock units) and the one before it (itself for the first).
 // The last real entry stays current for ever; a track of only its end entry has none.
 struct TrackChoice {
-    const TrackEntry* current;   // null for a track with no real entry
+    const TrackEntry* current;  // null for a track with no real entry
     const TrackEntry* previous;
 };
 TrackChoice chooseEntry(Track track, float t);
@@ -61,7 +61,7 @@ struct SceneDraw {
     int scene;        // 1..14
     float sceneTime;  // clock units, handed to updateCamera and drawScene
     Placement placement;
-    bool outgoing;    // drawn with drawingOutgoingScene set
+    bool outgoing;  // drawn with drawingOutgoingScene set
 };
 struct TrackPlan {
     int entry;        // index of the current entry, -1 when the track has none

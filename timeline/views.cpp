@@ -100,9 +100,7 @@ void createViews(const Script& script) {
     }
 }
 
-View& sceneView(int n) {
-    return timelineState.views[n];
-}
+View& sceneView(int n) { return timelineState.views[n]; }
 
 void updateCamera(int scene, float x) {
     const View& view = timelineState.views[scene];
@@ -117,8 +115,7 @@ void placeView(View* view, const Rect& local, const Rect& sub) {
     walkBreadthFirst(
         view, [](View* v) { return v->firstChild; }, [](View* v) { return v->nextSibling; }, placeInParent);
     walkBreadthFirst(
-        view, [](View* v) { return v->firstDependent; }, [](View* v) { return v->nextDependent; },
-        frameInReference);
+        view, [](View* v) { return v->firstDependent; }, [](View* v) { return v->nextDependent; }, frameInReference);
 }
 
 void placeSceneView(View* view) {
@@ -165,8 +162,8 @@ Frustum viewFrustum(const Rect& frame, float nearDistance, float farDistance, fl
     const float l = -frame.x0 / w, r = (1 - frame.x0) / w;
     const float b = (frame.y1 - 1) / h, t = frame.y1 / h;
     const float n = nearDistance > 0.00001f ? nearDistance : 0.00001f;
-    return Frustum{2 * n * (l - 0.5f), 2 * n * (r - 0.5f), 2 * n * (b - 0.5f), 2 * n * (t - 0.5f), n * zoom,
-                   farDistance};
+    return Frustum{2 * n * (l - 0.5f), 2 * n * (r - 0.5f), 2 * n * (b - 0.5f),
+                   2 * n * (t - 0.5f), n * zoom,           farDistance};
 }
 
 void setProjection(const View* view, float nearDistance, float farDistance, float zoom) {
@@ -202,9 +199,7 @@ bool setScissor(const Rect& rect) {
     return true;
 }
 
-float currentViewZoom() {
-    return timelineState.viewZoom;
-}
+float currentViewZoom() { return timelineState.viewZoom; }
 
 void resizeViewport(int width, int height) {
     glViewport(0, 0, width, height);
@@ -212,13 +207,9 @@ void resizeViewport(int width, int height) {
     timelineState.viewportHeight = height;
 }
 
-int viewportWidth() {
-    return timelineState.viewportWidth;
-}
+int viewportWidth() { return timelineState.viewportWidth; }
 
-int viewportHeight() {
-    return timelineState.viewportHeight;
-}
+int viewportHeight() { return timelineState.viewportHeight; }
 
 void clearView() {
     glDepthMask(GL_TRUE);

@@ -13,22 +13,22 @@ struct Rect {
 };
 
 struct View {
-    Rect clipRect;       // screenRect cut by the parent's clipRect: the scissor
-    Rect frameRect;      // window area the view's standard frustum maps onto
+    Rect clipRect;   // screenRect cut by the parent's clipRect: the scissor
+    Rect frameRect;  // window area the view's standard frustum maps onto
     View* root;
-    int visible;         // -1 visible, 0 hidden
-    Rect localRect;      // fractions of the parent's screenRect, sorted
-    Rect screenRect;     // window coordinates
-    Rect frameSubRect;   // fractions of the reference's frameRect, unsorted
-    View* firstView;     // root only: head of the list of all views
+    int visible;        // -1 visible, 0 hidden
+    Rect localRect;     // fractions of the parent's screenRect, sorted
+    Rect screenRect;    // window coordinates
+    Rect frameSubRect;  // fractions of the reference's frameRect, unsorted
+    View* firstView;    // root only: head of the list of all views
     View* nextView;
-    View* queueSlot;     // scratch for the breadth-first walks
-    View *parent, *firstChild, *nextSibling;        // placement tree
+    View* queueSlot;                                   // scratch for the breadth-first walks
+    View *parent, *firstChild, *nextSibling;           // placement tree
     View *reference, *firstDependent, *nextDependent;  // projection tree
     CameraRig rig;
     const CameraCurve* cameraCurve;  // the scene's camera path, or null for a fixed camera (root: null)
-    float nearDistance;  // 0.1
-    float farDistance;   // 10000.0
+    float nearDistance;              // 0.1
+    float farDistance;               // 10000.0
 };
 
 constexpr int viewCount = 15;  // the root (0) and one per scene (1..14)

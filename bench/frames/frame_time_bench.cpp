@@ -61,9 +61,10 @@ int main(int argc, char** argv) {
     std::vector<int> dumpTimes;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::printf("usage: bench_frames [--repeat T N] [--dump DIR T...]\n"
-                        "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
-                        "                 report its mean CPU cost (for profiling one scene)\n");
+            std::printf(
+                "usage: bench_frames [--repeat T N] [--dump DIR T...]\n"
+                "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
+                "                 report its mean CPU cost (for profiling one scene)\n");
             return 0;
         }
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
@@ -114,7 +115,8 @@ int main(int argc, char** argv) {
         byScenes[sceneSet(static_cast<float>(t))].push_back(spent);
         while (dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t) {
             glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-            const std::string path = std::string(dumpFolder) + "/frame-" + std::to_string(dumpTimes[nextDump]) + ".rgba";
+            const std::string path =
+                std::string(dumpFolder) + "/frame-" + std::to_string(dumpTimes[nextDump]) + ".rgba";
             if (FILE* f = std::fopen(path.c_str(), "wb")) {
                 std::fwrite(pixels.data(), 1, pixels.size(), f);
                 std::fclose(f);

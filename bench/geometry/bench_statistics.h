@@ -8,7 +8,6 @@
 #include <vector>
 
 inline void repeatedWithMinimum(benchmark::internal::Benchmark* b) {
-    b->Repetitions(9)
-        ->ReportAggregatesOnly(true)
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+    b->Repetitions(9)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }

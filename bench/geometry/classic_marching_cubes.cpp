@@ -94,8 +94,8 @@ void classicMarchingCubesGrid5(benchmark::State& state) {
     }
     const double cells = 64.0 * 64 * 28;
     state.counters["cells/s"] = benchmark::Counter(cells, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["ms/Mcell"] = benchmark::Counter(
-        cells / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ms/Mcell"] =
+        benchmark::Counter(cells / 1e9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["triangles"] = double(soup.triangles);
 }
 BENCHMARK(classicMarchingCubesGrid5)->Unit(benchmark::kMillisecond)->Apply(repeatedWithMinimum);

@@ -56,14 +56,16 @@ std::vector<uint8_t> readFile(const std::string& path) {
 
 int main(int argc, char** argv) {
     const EmbeddedAsset module = assetMusic();
-    benchmark::RegisterBenchmark("Render/production", render, std::vector<uint8_t>(module.data, module.data + module.size))
+    benchmark::RegisterBenchmark("Render/production", render,
+                                 std::vector<uint8_t>(module.data, module.data + module.size))
         ->Unit(benchmark::kMillisecond);
     if (const char* dir = std::getenv("ISOLINE_BENCH_MODULES")) {
         if (DIR* listing = opendir(dir)) {
             while (dirent* entry = readdir(listing)) {
                 const std::string name = entry->d_name;
                 if (name.size() < 4 || name.substr(name.size() - 3) != ".xm") continue;
-                benchmark::RegisterBenchmark(("Render/" + name).c_str(), render, readFile(std::string(dir) + "/" + name))
+                benchmark::RegisterBenchmark(("Render/" + name).c_str(), render,
+                                             readFile(std::string(dir) + "/" + name))
                     ->Unit(benchmark::kMillisecond);
             }
             closedir(listing);

@@ -89,9 +89,10 @@ int main(int argc, char** argv) {
     const double audioThread = otherThreadsSeconds();  // the audio thread is the only other one
     stopSong(song);
     closeOutput();
-    std::printf("played %.1f s: the audio thread used %.4f s of CPU = %.3f %% of one core "
-                "(whole process %.3f %%)\n",
-                wall, audioThread, 100.0 * audioThread / wall, 100.0 * cpu / wall);
+    std::printf(
+        "played %.1f s: the audio thread used %.4f s of CPU = %.3f %% of one core "
+        "(whole process %.3f %%)\n",
+        wall, audioThread, 100.0 * audioThread / wall, 100.0 * cpu / wall);
     freeSong(song);
     return 0;
 }

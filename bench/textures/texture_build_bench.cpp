@@ -42,7 +42,8 @@ void assembleAllSlots(benchmark::State& state) {
     std::vector<uint8_t> texels(256 * 256 * 4);
     const TexelSources sources = productionTexelSources();
     for (auto _ : state) {
-        for (int slot = 0; slot < textureSlotCount; slot++) assembleTexels(textureDescriptors[slot], sources, texels.data());
+        for (int slot = 0; slot < textureSlotCount; slot++)
+            assembleTexels(textureDescriptors[slot], sources, texels.data());
         benchmark::DoNotOptimize(texels[0]);
     }
 }

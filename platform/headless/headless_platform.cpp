@@ -99,9 +99,7 @@ bool platformPeekMessage(WindowMessage* out) {
     return pumpTakeQuit(out);
 }
 
-intptr_t platformDispatchMessage(const WindowMessage& message) {
-    return pumpDispatch(message);
-}
+intptr_t platformDispatchMessage(const WindowMessage& message) { return pumpDispatch(message); }
 
 intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
     note("default " + std::to_string(message));
@@ -116,8 +114,7 @@ void platformPostQuitMessage(int exitCode) {
 }
 
 bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
-    note("set fullscreen " + std::to_string(width) + "x" + std::to_string(height) + "x" +
-         std::to_string(bitsPerPixel));
+    note("set fullscreen " + std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bitsPerPixel));
     if (failing(PlatformStep::SetFullscreenMode)) return false;
     headlessRecord.displayModeChanged = true;
     return true;

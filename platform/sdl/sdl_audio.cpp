@@ -21,7 +21,7 @@ SDL_AudioDeviceID device = 0;
 // Written by the main thread while the device is paused or locked; read by the callback.
 const uint8_t* loopBuffer = nullptr;
 uint32_t loopBytes = 0;
-uint32_t cursor = 0;                    // the callback's own read position, bytes
+uint32_t cursor = 0;                   // the callback's own read position, bytes
 std::atomic<uint32_t> bytesPlayed{0};  // written by the callback only
 
 void fillFromLoop(void*, Uint8* stream, int length) {

@@ -21,9 +21,12 @@ uintptr_t virtualKey(SDL_Keycode key) {
         case SDLK_UP: return 0x26;
         case SDLK_RIGHT: return 0x27;
         case SDLK_DOWN: return 0x28;
-        case SDLK_LSHIFT: case SDLK_RSHIFT: return 0x10;
-        case SDLK_LCTRL: case SDLK_RCTRL: return 0x11;
-        case SDLK_LALT: case SDLK_RALT: return 0x12;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return 0x10;
+        case SDLK_LCTRL:
+        case SDLK_RCTRL: return 0x11;
+        case SDLK_LALT:
+        case SDLK_RALT: return 0x12;
         default: return 0;  // keys the production never looks at
     }
 }
@@ -74,20 +77,15 @@ bool translate(const SDL_Event& event, WindowMessage* out) {
             }
             *out = {window, MSG_OTHER, 0, 0};
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
 }  // namespace
 
-bool platformRegisterWindowClass(WindowProcedure procedure) {
-    return pumpRegister(procedure);
-}
+bool platformRegisterWindowClass(WindowProcedure procedure) { return pumpRegister(procedure); }
 
-bool platformUnregisterWindowClass() {
-    return pumpUnregister();
-}
+bool platformUnregisterWindowClass() { return pumpUnregister(); }
 
 bool platformPeekMessage(WindowMessage* out) {
     SDL_Event event;
@@ -99,17 +97,12 @@ bool platformPeekMessage(WindowMessage* out) {
     return pumpTakeQuit(out);
 }
 
-intptr_t platformDispatchMessage(const WindowMessage& message) {
-    return pumpDispatch(message);
-}
+intptr_t platformDispatchMessage(const WindowMessage& message) { return pumpDispatch(message); }
 
 intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
     // Unhandled screen-saver and power commands would let the screen saver run.
-    if (message == MSG_SYSCOMMAND && (wParam == SYS_SCREENSAVE || wParam == SYS_MONITORPOWER))
-        SDL_EnableScreenSaver();
+    if (message == MSG_SYSCOMMAND && (wParam == SYS_SCREENSAVE || wParam == SYS_MONITORPOWER)) SDL_EnableScreenSaver();
     return 0;
 }
 
-void platformPostQuitMessage(int exitCode) {
-    pumpPostQuit(exitCode);
-}
+void platformPostQuitMessage(int exitCode) { pumpPostQuit(exitCode); }

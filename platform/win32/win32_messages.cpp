@@ -57,8 +57,7 @@ intptr_t platformDispatchMessage(const WindowMessage& message) {
     return DispatchMessageA(&native);
 }
 
-intptr_t platformDefaultWindowProcedure(PlatformWindow* window, uint32_t message, uintptr_t wParam,
-                                        intptr_t lParam) {
+intptr_t platformDefaultWindowProcedure(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     return DefWindowProcA(reinterpret_cast<HWND>(window), message, wParam, lParam);
 }
 

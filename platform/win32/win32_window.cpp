@@ -71,11 +71,9 @@ bool platformRestoreDisplayMode() {
 void platformShowCursor(bool show) {
     // ShowCursor keeps a display count; step it until the cursor is where we want it.
     if (show) {
-        while (ShowCursor(TRUE) < 0) {
-        }
+        while (ShowCursor(TRUE) < 0) {}
     } else {
-        while (ShowCursor(FALSE) >= 0) {
-        }
+        while (ShowCursor(FALSE) >= 0) {}
         installExitHook();
     }
     display.cursorHidden = !show;
@@ -93,16 +91,13 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, W
     // The frame goes around the client area, which is exactly width by height.
     RECT frame = {0, 0, width, height};
     if (!AdjustWindowRectEx(&frame, windowStyle, FALSE, extendedStyle)) return nullptr;
-    HWND window = CreateWindowExA(extendedStyle, win32ClassName, title,
-                                  windowStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                                  win32Instance(), nullptr);
+    HWND window =
+        CreateWindowExA(extendedStyle, win32ClassName, title, windowStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
+                        frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, win32Instance(), nullptr);
     return reinterpret_cast<PlatformWindow*>(window);
 }
 
-bool platformDestroyWindow(PlatformWindow* window) {
-    return window && DestroyWindow(asWindow(window)) != 0;
-}
+bool platformDestroyWindow(PlatformWindow* window) { return window && DestroyWindow(asWindow(window)) != 0; }
 
 void platformShowWindow(PlatformWindow* window) {
     ShowWindow(asWindow(window), SW_SHOW);
@@ -141,9 +136,7 @@ bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
     return wglMakeCurrent(asDevice(device), asContext(context)) != 0;
 }
 
-bool platformDeleteContext(PlatformContext* context) {
-    return context && wglDeleteContext(asContext(context)) != 0;
-}
+bool platformDeleteContext(PlatformContext* context) { return context && wglDeleteContext(asContext(context)) != 0; }
 
 void platformSwapBuffers(PlatformDevice* device) {
     if (device) SwapBuffers(asDevice(device));

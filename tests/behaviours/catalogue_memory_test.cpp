@@ -37,8 +37,8 @@ struct Outcome {
         return std::memcmp(object.colour, other.object.colour, sizeof object.colour) == 0 &&
                std::memcmp(object.position, other.object.position, sizeof object.position) == 0 &&
                std::memcmp(object.rotation, other.object.rotation, sizeof object.rotation) == 0 &&
-               std::memcmp(object.scale, other.object.scale, sizeof object.scale) == 0 &&
-               indices == other.indices && vertices == other.vertices;
+               std::memcmp(object.scale, other.object.scale, sizeof object.scale) == 0 && indices == other.indices &&
+               vertices == other.vertices;
     }
 };
 

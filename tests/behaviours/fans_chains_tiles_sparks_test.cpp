@@ -27,16 +27,18 @@ struct TileCase {
     uint32_t width;
     uint16_t index;
     float t;
-    float x, z;          // position (y is 0)
-    float rot1, rot2;    // rotation[1], rotation[2]
+    float x, z;        // position (y is 0)
+    float rot1, rot2;  // rotation[1], rotation[2]
 };
 
 TEST(TileRipple, PlacesAndTiltsEachTileOfTheGrid) {
     // d = cos(0.01 t) + u + sin(0.01 t) + v; angle = 15 sin(pi d); rows 0, 2, ... flip rotation[1].
     const TileCase cases[] = {
+        // clang-format off
         {"tile 9 of 8 wide: column 1, row 1 (odd row)", 8, 9, 0.0f, -2.0625f, -2.0625f, -10.606602f, -10.606602f},
         {"tile 2: column 2, row 0 (even row negates rotation[1])", 8, 2, 0.0f, -1.375f, -2.75f, 10.606602f, -10.606602f},
         {"last tile at t = 50: d = 3.107", 8, 63, 50.0f, 2.0625f, 2.0625f, -4.948194f, -4.948194f},
+        // clang-format on
     };
     for (const TileCase& c : cases) {
         SceneObject o = freshObject(c.index);
@@ -77,6 +79,7 @@ struct SpokeEndCase {
 // its straight first segment.
 TEST(WavingSpoke, EndsFollowTheWaveCurve) {
     const SpokeEndCase cases[] = {
+        // clang-format off
         // theta 0, x = 0: key 0 = 12800 -> 50, wave 75, red 190 + trunc(63 sin 0.675) = 229.
         {"first, spoke 0, t 0", false, 0, 0, 0.0f, 0.0f, 0.75f, 0.0f, 0.0f, 1.0f, 0.0f, 75.0f, 229, 255},
         // x = 200: key 50 = 5120 -> 20, wave 30; y = 0.75 sin 5.
@@ -85,9 +88,10 @@ TEST(WavingSpoke, EndsFollowTheWaveCurve) {
         {"first, spoke 1 at 60 degrees", false, 1, 0, 0.0f, 95.28333f, 0.375020f, 0.516424f, 0.649507f, 1.0f, 60.0f, 30.0f, 206, 255},
         // x = 360 - 60 = 300: key 75 = 2560 -> 10, wave 15; r = 8.75, scale z 1.5, y = 0.75 sin(8 - 1.5).
         {"last, spoke 0, t -60", false, 0, 2, 1.0f, -60.0f, 8.75f, 0.161340f, 0.0f, 1.5f, 0.0f, 15.0f, 198, 255},
+        // clang-format on
         // x = 52.358335 + 360 - 112.358335 = 300 again; r = 8.75 along 60 degrees.
-        {"last, spoke 1 at 60 degrees", false, 1, 2, 1.0f, -112.358335f, 4.375234f, -0.665712f, 7.577587f, 1.5f,
-         60.0f, 15.0f, 198, 255},
+        {"last, spoke 1 at 60 degrees", false, 1, 2, 1.0f, -112.358335f, 4.375234f, -0.665712f, 7.577587f, 1.5f, 60.0f,
+         15.0f, 198, 255},
         // The late twin at t 212 is the spoke at t 200, half transparent.
         {"late first, spoke 0, t 212", true, 0, 0, 0.0f, 212.0f, 0.75f, -0.719193f, 0.0f, 1.0f, 0.0f, 30.0f, 206, 128},
     };
@@ -125,10 +129,10 @@ TEST(WavingSpoke, OneObjectGroupIsCurveDriven) {
 // published angle and the next segment's current angle.
 TEST(WavingSpoke, InnerSegmentStepsTowardsItsNeighboursMean) {
     SceneObject group[3] = {freshObject(0, 0.0f), freshObject(1, 0.5f), freshObject(2, 1.0f)};
-    group[0].state[4] = 10.0f;      // previous: its angle before this frame
-    group[0].rotation[1] = -500.0f; // previous: its new angle, which must not be read
-    group[2].rotation[1] = 30.0f;   // next: last frame's angle
-    group[2].state[4] = 500.0f;     // next: last frame's published angle, not read either
+    group[0].state[4] = 10.0f;       // previous: its angle before this frame
+    group[0].rotation[1] = -500.0f;  // previous: its new angle, which must not be read
+    group[2].rotation[1] = 30.0f;    // next: last frame's angle
+    group[2].state[4] = 500.0f;      // next: last frame's published angle, not read either
     group[1].rotation[1] = 5.0f;
     WavingSpoke(&group[1], 0, 0.0f);
     // target 20: state[0] = (0 + 15/16) x 0.99 = 0.928125.
@@ -182,20 +186,22 @@ struct SparkStepCase {
     uint32_t argument;
     float t;
     float start[3];
-    float velocity[3];     // state after the step
-    float end[3];          // position after the step
+    float velocity[3];  // state after the step
+    float end[3];       // position after the step
     uint8_t green, blue;
 };
 
 // One draw of a launched spark: colour by distance, then 0.005 towards the centre.
 TEST_F(Sparks, StepPullsTowardsTheCentreAndColoursByDistance) {
     const SparkStepCase cases[] = {
+        // clang-format off
         {"half way out: g = trunc(127.5)", 0, 0.0f, {0.5f, 0, 0}, {-0.005f, 0, 0}, {0.495f, 0, 0}, 127, 63},
         {"diagonal, distance 0.5", 0, 0.0f, {0, 0.3f, -0.4f}, {0, -0.003f, 0.004f}, {0, 0.297f, -0.396f}, 127, 63},
         {"beyond 1.0: colour clamps to 0", 0, 0.0f, {0, 0, 2.0f}, {0, 0, -0.005f}, {0, 0, 1.995f}, 0, 0},
         {"circling centre at t 0 is (1, 0, 0)", 1, 0.0f, {0, 0, 0}, {0.005f, 0, 0}, {0.005f, 0, 0}, 0, 0},
         {"circling centre at t 157.075 is (0, 0, 1)", 3, 157.075f, {0, 0, 0.75f}, {0.0000009f, 0, 0.005f}, {0.0000009f, 0, 0.755f}, 191, 95},
         {"argument 2 keeps the fixed centre", 2, 157.075f, {0, 0, 0.75f}, {0, 0, -0.005f}, {0, 0, 0.745f}, 63, 31},
+        // clang-format on
     };
     for (const SparkStepCase& c : cases) {
         SceneObject o = launched(c.start[0], c.start[1], c.start[2]);

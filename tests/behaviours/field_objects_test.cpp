@@ -26,12 +26,14 @@ TEST(FieldObjectAlpha, Row3FadesInOtherRowsStayOpaque) {
         int alpha;
     };
     const Case cases[] = {
+        // clang-format off
         {3, 0, 0},       {3, -100, 0},  // negative times stay dark
         {3, 726, 0},     // trunc(511.4) - 511
         {3, 728, 1},     // trunc(512.8) - 511
         {3, 800, 52},    // trunc(563.5) - 511
         {3, 1087, 254},  {3, 1088, 255}, {3, 2000, 255},
         {0, 0, 255},     {1, 800, 255},  {2, 2000, 255}, {4, 0, 255}, {4, 800, 255},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(fieldObjectAlpha(c.row, c.t), c.alpha) << "row " << c.row << " t=" << c.t;
 }
@@ -41,15 +43,17 @@ TEST(FieldObjectGrey, WaveRunsFrom64To248) {
         float x, phase;
         int grey;
     };
-    const float quarterTurnX = 6.2831855f;     // 2 pi as a float: 0.25 x lies 4.37e-8 above pi/2
+    const float quarterTurnX = 6.2831855f;      // 2 pi as a float: 0.25 x lies 4.37e-8 above pi/2
     const float backToQuarter = 4.3711388e-8f;  // the phase that brings it back onto pi/2
     const Case cases[] = {
+        // clang-format off
         {0, 0, 156},                            // w = 0
         {2, 0, 200},                            // sin 0.5 = 0.479: 64 + trunc(136.1)
         {0, -0.5f, 111},                        // 64 + trunc(47.9)
         {quarterTurnX, -backToQuarter, 248},    // w = 1 exactly: the top
         {-quarterTurnX, backToQuarter, 64},     // w = -1: the bottom
         {quarterTurnX, 0, 247},                 // w just below 1 truncates to one less
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fieldObjectGrey(c.x, c.phase), c.grey) << "x=" << c.x << " phase=" << c.phase;
@@ -92,15 +96,18 @@ TEST_F(FieldObjectOnContent, ParametersMoveWithTime) {
         int slot;
     };
     const Case cases[] = {
+        // clang-format off
         {0, 0, {2, 4, 0}, 2, 12},              // sin 0 x 2 + 2, cos 0 x 2 + 2
         {2, 0, {0, 1, 0.35f}, 1, 18},
         {2, 100, {0.47942553f, 0.87758257f, 0.64451484f}, 1, 18},  // (sin 0.5, cos 0.5), 0.35 sin 1 + 0.35 (0.35 a float)
         {4, 50, {0, 0, 0.11985638f}, -18, 12},  // 0.25 sin 0.5
+        // clang-format on
     };
     for (const Case& c : cases) {
         SceneObject object = objectOnMesh36();
         updateFieldObject(&object, c.row, c.t);
-        for (int k = 0; k < 3; k++) EXPECT_NEAR(geometryState.fieldP[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(geometryState.fieldP[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
         EXPECT_FLOAT_EQ(geometryState.fieldScale, c.scale) << "row " << c.row;
         EXPECT_EQ(geometryState.meshStore[36].material, &textureState.textureTable[c.slot]) << "row " << c.row;
     }
@@ -116,7 +123,8 @@ TEST_F(FieldObjectOnContent, RepaintsEverySlotGreyWithTheRowsAlpha) {
     const Mesh& mesh = geometryState.meshStore[36];
     for (const Case& c : cases) {
         // Paint the slots first, so that unused ones show whether they were repainted.
-        for (int k = 0; k < mesh.vertexCount; k++) std::memset(geometryState.vertexBuffer[mesh.firstVertex + k].colour, 7, 4);
+        for (int k = 0; k < mesh.vertexCount; k++)
+            std::memset(geometryState.vertexBuffer[mesh.firstVertex + k].colour, 7, 4);
         SceneObject object = objectOnMesh36();
         AnimatedIsosurface(&object, c.row, c.t);
         int lowest = 255, highest = 0;

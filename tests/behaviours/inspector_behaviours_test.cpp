@@ -90,11 +90,13 @@ TEST_F(BehaviourDumps, ObjectsShowTheFlashAlpha) {
 
 TEST_F(BehaviourDumps, RefuseBadArgumentsAndExplainThemselves) {
     const std::vector<std::string> bad[] = {
+        // clang-format off
         {"fieldobject"}, {"fieldobject", "3"}, {"fieldobject", "5", "0"}, {"fieldobject", "-1", "0"},
         {"fieldobject", "x", "0"}, {"fieldobject", "3", "1e"}, {"fieldobject", "3", "nan"},
         {"fieldobject", "3", "-5"}, {"objects", "4", "-1"}, {"objects", "-1", "5"},
         {"objects"}, {"objects", "4"}, {"objects", "15", "5"},
         {"objects", "4", "abc"}, {"objects", "4", "1", "2"}, {"objects", "4.5", "1"},
+        // clang-format on
     };
     for (const std::vector<std::string>& arguments : bad) {
         std::string text;

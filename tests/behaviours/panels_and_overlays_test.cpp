@@ -25,6 +25,7 @@ struct FlashCase {
 // Key times are a quarter of the scene time; the flash repeats every 128 hundredths.
 TEST(FlashAlpha, FollowsTheCurveWrappedAndClamped) {
     const FlashCase cases[] = {
+        // clang-format off
         {"flash", &flashCurve, 0, 255},        // 272/256: above 1, clamped
         {"flash", &flashCurve, 128, 255},      // one period later
         {"flash", &flashCurve, 256, 255},
@@ -39,6 +40,7 @@ TEST(FlashAlpha, FollowsTheCurveWrappedAndClamped) {
         {"hold", &flashHoldCurve, 511, 255},
         {"hold", &flashHoldCurve, -32, 191},
         {"hold", &flashHoldCurve, -64, 0},     // key -16
+        // clang-format on
     };
     for (const FlashCase& c : cases) {
         EXPECT_EQ(flashAlpha(*c.curve, c.t), c.alpha) << c.curveName << " at t=" << c.t;

@@ -43,22 +43,54 @@ struct SpinCase {
     uint32_t argument;
     float phase, t;
     float rot1, rot2, scale;
-    uint8_t red, alpha;     // green and blue stay as set (40, 50)
-    float texture[16];      // the texture matrix afterwards
+    uint8_t red, alpha;  // green and blue stay as set (40, 50)
+    float texture[16];   // the texture matrix afterwards
 };
 
 constexpr float untouchedTexture[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1};
 
 TEST_F(SpinningOnGl, PhasedSpinTurnsScalesAndWithAnArgumentTintsAndDrifts) {
     const SpinCase cases[] = {
-        {"argument 0, phase 0.5, t 100", 0, 0.5f, 100.0f, 55.0f, 55.0f, 1.25f, 20, 30,
+        {"argument 0, phase 0.5, t 100",
+         0,
+         0.5f,
+         100.0f,
+         55.0f,
+         55.0f,
+         1.25f,
+         20,
+         30,
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1}},
-        {"argument 0, phase 0, t -40", 0, 0.0f, -40.0f, -20.0f, -16.0f, 1.0f, 20, 30,
+        {"argument 0, phase 0, t -40",
+         0,
+         0.0f,
+         -40.0f,
+         -20.0f,
+         -16.0f,
+         1.0f,
+         20,
+         30,
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 1}},
         // Drift ((phase - 0.5) t 0.005, phase t 0.0058): (0.5, 1.16) replaces the old matrix.
-        {"argument 1, phase 1, t 200", 1, 1.0f, 200.0f, 110.0f, 110.0f, 1.5f, 32, 255,
+        {"argument 1, phase 1, t 200",
+         1,
+         1.0f,
+         200.0f,
+         110.0f,
+         110.0f,
+         1.5f,
+         32,
+         255,
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.5f, 1.16f, 0, 1}},
-        {"argument 1, phase 0.25, t 400", 1, 0.25f, 400.0f, 202.5f, 167.5f, 1.125f, 32, 255,
+        {"argument 1, phase 0.25, t 400",
+         1,
+         0.25f,
+         400.0f,
+         202.5f,
+         167.5f,
+         1.125f,
+         32,
+         255,
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -0.5f, 0.58f, 0, 1}},
     };
     for (const SpinCase& c : cases) {
@@ -138,8 +170,10 @@ TEST_F(SpinningOnGl, AnchoredCurvePieceIsTheUnanchoredOne1448Later) {
         float x, z, turn;
         uint8_t alpha;
     } const cases[] = {
+        // clang-format off
         {1448.0f, -0.25f, 0.3125f, 90.0f, 255},         // = argument 0 at t 0
         {1448.0f + 360.0f, -0.25f, 0.3125f, 90.0f, 159},  // = argument 0 at t 360
+        // clang-format on
     };
     for (const Case& c : cases) {
         SetUp();
@@ -187,9 +221,7 @@ TEST(CurveTumble, CirclesWhileTheCurveReadingsWrapEvery360) {
 }
 
 TEST(Swing, FixedPlaceAndHeadingNoddingOnASine) {
-    const struct {
-        float t, nod;
-    } cases[] = {{0.0f, 0.0f}, {25.0f, 4.794255f}, {-75.0f, -9.974950f}};
+    const struct { float t, nod; } cases[] = {{0.0f, 0.0f}, {25.0f, 4.794255f}, {-75.0f, -9.974950f}};
     for (const auto& c : cases) {
         SceneObject o = freshObject();
         o.position[1] = 0.3f;

@@ -43,9 +43,11 @@ struct RebuildState {
 
     static RebuildState of(int meshNumber, const FieldGrid& grid) {
         const Mesh& m = geometryState.meshStore[meshNumber];
-        return RebuildState{m, {m.indices, m.indices + m.indexCapacity},
-                            {geometryState.vertexBuffer + m.firstVertex, geometryState.vertexBuffer + m.firstVertex + m.vertexCount},
-                            {grid.samples, grid.samples + (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2)}};
+        return RebuildState{
+            m,
+            {m.indices, m.indices + m.indexCapacity},
+            {geometryState.vertexBuffer + m.firstVertex, geometryState.vertexBuffer + m.firstVertex + m.vertexCount},
+            {grid.samples, grid.samples + (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2)}};
     }
     bool operator==(const RebuildState& other) const {
         return std::memcmp(&mesh, &other.mesh, sizeof(Mesh)) == 0 && indices == other.indices &&

@@ -80,8 +80,8 @@ TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
     ScratchFolder s;
     for (const char* name : {"a", "b"}) {
         const std::string n = name;
-        const ToolRun r = capture({"--frames", s.path(n), "--wav", s.path(n + ".wav"), "--timings",
-                                     s.path(n + ".txt"), "--fps", "20", "--to", "1.5"});
+        const ToolRun r = capture({"--frames", s.path(n), "--wav", s.path(n + ".wav"), "--timings", s.path(n + ".txt"),
+                                   "--fps", "20", "--to", "1.5"});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     const std::vector<std::string> frames = namesIn(s.path("a"));
@@ -102,8 +102,8 @@ TEST(CaptureTool, SameRangeGivesIdenticalFramesAndSound) {
     EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"a", "a.txt", "a.wav", "b", "b.txt", "b.wav"}));
 
     // From 1 s the run still starts at 0: its frames and sound are the tail of the longer capture.
-    const ToolRun r = capture({"--frames", s.path("c"), "--wav", s.path("c.wav"), "--fps", "20", "--from", "1",
-                                 "--to", "1.5"});
+    const ToolRun r =
+        capture({"--frames", s.path("c"), "--wav", s.path("c.wav"), "--fps", "20", "--from", "1", "--to", "1.5"});
     ASSERT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> tail = namesIn(s.path("c"));
     ASSERT_EQ(tail.size(), 10u);
@@ -120,8 +120,8 @@ TEST(CaptureTool, Mp4HasVideoAndSound) {
     const ToolRun r = capture({"--out", s.path("v.mp4"), "--fps", "25", "--to", "1", "--size", "320x240"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(namesIn(s.path()), std::vector<std::string>{"v.mp4"});  // the temporary sound is gone
-    const ToolRun probe = runTool({"ffprobe", "-v", "error", "-show_entries", "stream=codec_name,width,height,nb_frames",
-                                   "-of", "csv=p=0", s.path("v.mp4")});
+    const ToolRun probe = runTool({"ffprobe", "-v", "error", "-show_entries",
+                                   "stream=codec_name,width,height,nb_frames", "-of", "csv=p=0", s.path("v.mp4")});
     EXPECT_NE(probe.out.find("h264,320,240,25"), std::string::npos) << probe.out << probe.err;
     EXPECT_NE(probe.out.find("aac"), std::string::npos) << probe.out << probe.err;
 }
@@ -219,8 +219,8 @@ TEST(CaptureTool, FramesFolderIsNotReusedUnasked) {
     EXPECT_EQ(namesIn(s.path("f")), std::vector<std::string>{"frame-000009.png"});
     const ToolRun overwritten = capture({"--frames", s.path("f"), "--overwrite", "--to", "0.05"});
     EXPECT_EQ(overwritten.status, 0) << overwritten.err;
-    EXPECT_EQ(namesIn(s.path("f")),
-              (std::vector<std::string>{"frame-000000.png", "frame-000001.png", "frame-000002.png", "frame-000009.png"}));
+    EXPECT_EQ(namesIn(s.path("f")), (std::vector<std::string>{"frame-000000.png", "frame-000001.png",
+                                                              "frame-000002.png", "frame-000009.png"}));
 }
 
 // Frames before --from are drawn and thrown away; left unfinished, their GL work

@@ -15,8 +15,8 @@ uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
 
 // Pixels with a wrap-around in the Sub filter (10 - 200) and a flat run.
 const uint8_t picture[2 * 3 * 3] = {
-    200, 0, 255,  10, 20, 30,  10, 20, 30,   // top row
-    0, 0, 0,      255, 255, 255,  1, 2, 3,   // bottom row
+    200, 0, 255, 10,  20,  30,  10, 20, 30,  // top row
+    0,   0, 0,   255, 255, 255, 1,  2,  3,   // bottom row
 };
 
 TEST(PngFile, ChunksAndPixelsReadBack) {
@@ -50,8 +50,8 @@ TEST(PngFile, ChunksAndPixelsReadBack) {
     ASSERT_EQ(uncompress(rows, &size, png.data() + 41, idatSize), Z_OK);
     ASSERT_EQ(size, sizeof rows);
     const uint8_t expected[2 * 10] = {
-        1, 200, 0, 255,  66, 20, 31,  0, 0, 0,     // 10 - 200 wraps to 66, 30 - 255 to 31
-        1, 0, 0, 0,      255, 255, 255,  2, 3, 4,  // 1 - 255 wraps to 2
+        1, 200, 0, 255, 66,  20,  31,  0, 0, 0,  // 10 - 200 wraps to 66, 30 - 255 to 31
+        1, 0,   0, 0,   255, 255, 255, 2, 3, 4,  // 1 - 255 wraps to 2
     };
     EXPECT_EQ(std::memcmp(rows, expected, sizeof rows), 0);
 }

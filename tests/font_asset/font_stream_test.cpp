@@ -72,9 +72,7 @@ std::vector<Glyph> parse(const std::vector<uint8_t>& bytes, bool* complete, size
 }
 
 // Twice the signed area: negative for clockwise corners seen from +z (y up).
-int64_t cross(Point o, Point a, Point b) {
-    return int64_t(a.x - o.x) * (b.y - o.y) - int64_t(a.y - o.y) * (b.x - o.x);
-}
+int64_t cross(Point o, Point a, Point b) { return int64_t(a.x - o.x) * (b.y - o.y) - int64_t(a.y - o.y) * (b.x - o.x); }
 
 // Two convex shapes whose interiors are disjoint are separated by the line through one of
 // their edges, so checking the six edge lines decides it; sharing an edge is not overlapping.
@@ -181,8 +179,8 @@ TEST_F(FontStream, TrianglesAreClockwiseAndDoNotOverlap) {
         std::vector<std::array<Point, 3>> corners;
         for (const auto& t : g.triangles) {
             std::array<Point, 3> c{g.vertices[t[0]], g.vertices[t[1]], g.vertices[t[2]]};
-            EXPECT_LT(cross(c[0], c[1], c[2]), 0) << "triangle " << corners.size()
-                                                   << " is counter-clockwise or degenerate";
+            EXPECT_LT(cross(c[0], c[1], c[2]), 0)
+                << "triangle " << corners.size() << " is counter-clockwise or degenerate";
             corners.push_back(c);
         }
         for (size_t i = 0; i < corners.size(); ++i)

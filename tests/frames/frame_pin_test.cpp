@@ -39,7 +39,7 @@ constexpr int clockUnitsPerFrame = 100 / framesPerSecond;
 
 struct PinnedFrame {
     const char* name;
-    int frame;         // at 5 frames a second: production time frame / 5 s
+    int frame;  // at 5 frames a second: production time frame / 5 s
     const char* shows;
 };
 
@@ -162,8 +162,8 @@ TEST_F(FramePin, ChosenFramesMatchTheirReferences) {
         ASSERT_TRUE(readPng(referencePath, &reference, &reason)) << reason;
         const auto known = expected.find(pinned.name);
         ASSERT_NE(known, expected.end()) << "no fingerprint for " << pinned.name << " in frames.txt";
-        const bool sameSmall = reference.width == small.width && reference.height == small.height &&
-                              reference.pixels == small.pixels;
+        const bool sameSmall =
+            reference.width == small.width && reference.height == small.height && reference.pixels == small.pixels;
         if (sameSmall && known->second == hash) continue;
         mkdir((std::string(ISOLINE_BINARY_DIR) + "/tests/frames").c_str(), 0777);
         mkdir(mismatchDir.c_str(), 0777);
@@ -175,9 +175,9 @@ TEST_F(FramePin, ChosenFramesMatchTheirReferences) {
         }
         char when[32];
         std::snprintf(when, sizeof when, "%.1f s", pinned.frame / static_cast<double>(framesPerSecond));
-        ADD_FAILURE() << "frame " << pinned.frame << " (" << when << ") differs from "
-                      << referencePath << (sameSmall ? " (a difference the shrunk picture hides)" : "")
-                      << "; see " << stem << "-frame.png and " << stem << "-difference.png";
+        ADD_FAILURE() << "frame " << pinned.frame << " (" << when << ") differs from " << referencePath
+                      << (sameSmall ? " (a difference the shrunk picture hides)" : "") << "; see " << stem
+                      << "-frame.png and " << stem << "-difference.png";
     }
     if (updating()) {
         std::ofstream out(referenceDir + "/frames.txt");

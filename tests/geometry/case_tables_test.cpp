@@ -73,7 +73,9 @@ TEST_F(CubeCases, TrianglesUseExactlyTheCrossedEdges) {
 // of a configuration's triangles, vertices at edge midpoints, points from the
 // outside corners toward the inside corners.
 TEST_F(CubeCases, TrianglesFaceTheInsideCorners) {
-    auto corner = [](int n) { return std::array<double, 3>{double(n & 1), double((n >> 1) & 1), double((n >> 2) & 1)}; };
+    auto corner = [](int n) {
+        return std::array<double, 3>{double(n & 1), double((n >> 1) & 1), double((n >> 2) & 1)};
+    };
     auto midpoint = [&](int e) {
         auto a = corner(edgeCorners[e][0]), b = corner(edgeCorners[e][1]);
         return std::array<double, 3>{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
@@ -95,7 +97,8 @@ TEST_F(CubeCases, TrianglesFaceTheInsideCorners) {
         }
         const double along = area[0] * towardInside[0] + area[1] * towardInside[1] + area[2] * towardInside[2];
         // Two opposite corners (or their complement) have no preferred side.
-        const bool balanced = std::fabs(towardInside[0]) + std::fabs(towardInside[1]) + std::fabs(towardInside[2]) < 1e-9;
+        const bool balanced =
+            std::fabs(towardInside[0]) + std::fabs(towardInside[1]) + std::fabs(towardInside[2]) < 1e-9;
         if (!balanced) {
             EXPECT_GT(along, 0.0) << "configuration " << c;
         }

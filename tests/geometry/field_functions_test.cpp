@@ -56,8 +56,8 @@ TEST_F(FieldFunctions, SwirlUsesTheLibraryTrigonometryInDouble) {
     setP(0.36f, -0.46f, 0.0f);
     const float x = 0.25f, y = 0.125f, z = -0.5f;
     const float e = falloff(x * x + z * z);
-    const double twist = std::sin(static_cast<double>(4.0f * (e + 0.36f))) *
-                             std::cos(static_cast<double>(8.0f * (y - 0.46f))) - 1.25;
+    const double twist =
+        std::sin(static_cast<double>(4.0f * (e + 0.36f))) * std::cos(static_cast<double>(8.0f * (y - 0.46f))) - 1.25;
     EXPECT_EQ(fieldH(x, y, z), static_cast<float>((2.0f * e + (z + 1.0f) * twist) * (1.0f - y * y)));
     // Asked again it is the same value to the bit.
     EXPECT_EQ(fieldH(x, y, z), static_cast<float>((2.0f * e + (z + 1.0f) * twist) * (1.0f - y * y)));

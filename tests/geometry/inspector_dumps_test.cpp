@@ -32,7 +32,8 @@ TEST_F(GeometryDumps, CasesListEveryConfigurationInDerivedOrder) {
     int c = 0;
     for (; std::getline(lines, line); c++) {
         std::string expected = std::to_string(c) + ": " + std::to_string(geometryState.cubeCaseBytes[c][0]);
-        for (int k = 0; k < 3 * geometryState.cubeCaseBytes[c][0]; k++) expected += " " + std::to_string(geometryState.cubeCaseBytes[c][1 + k]);
+        for (int k = 0; k < 3 * geometryState.cubeCaseBytes[c][0]; k++)
+            expected += " " + std::to_string(geometryState.cubeCaseBytes[c][1 + k]);
         ASSERT_EQ(line, expected);
     }
     EXPECT_EQ(c, 256);
@@ -49,8 +50,8 @@ TEST_F(GeometryDumps, MeshesWritesTheStoreAndEveryMesh) {
     int n = 0, total = 0;
     for (; std::getline(lines, line); n++) {
         int number, first, slots, indices, capacity, material;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%d first=%d slots=%d indices=%d capacity=%d material=%d", &number,
-                              &first, &slots, &indices, &capacity, &material),
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d first=%d slots=%d indices=%d capacity=%d material=%d", &number, &first,
+                              &slots, &indices, &capacity, &material),
                   6)
             << line;
         EXPECT_EQ(number, n);

@@ -102,10 +102,10 @@ TEST_F(MeshBuild, PlanesAreGridsOfTwoTrianglesPerQuad) {
 
 TEST_F(MeshBuild, RectanglesMapTheirTextureCorners) {
     const Vertex* v = &geometryState.vertexBuffer[geometryState.meshStore[firstRectangleMesh].firstVertex];
-    EXPECT_FLOAT_EQ(v[0].texCoord[0], 0.0f);  // first column
-    EXPECT_FLOAT_EQ(v[1].texCoord[0], 1.0f);  // last column
+    EXPECT_FLOAT_EQ(v[0].texCoord[0], 0.0f);         // first column
+    EXPECT_FLOAT_EQ(v[1].texCoord[0], 1.0f);         // last column
     EXPECT_FLOAT_EQ(v[0].texCoord[1], 74.0f / 255);  // bottom row
-    EXPECT_FLOAT_EQ(v[2].texCoord[1], 0.0f);          // top row
+    EXPECT_FLOAT_EQ(v[2].texCoord[1], 0.0f);         // top row
     EXPECT_FLOAT_EQ(v[1].position[0], 0.5f * 80 / 128);
 }
 
@@ -135,7 +135,8 @@ TEST_F(MeshBuild, OnlyTheTwoShadedIsosurfacesChangeColour) {
     // 43 (field 9) is shaded by the swirl, 44 (field 10) by height; the others stay white.
     auto tinted = [](int n) {
         int count = 0;
-        for (int k = 0; k < geometryState.meshStore[n].vertexCount; k++) count += geometryState.vertexBuffer[geometryState.meshStore[n].firstVertex + k].colour[0] != 255;
+        for (int k = 0; k < geometryState.meshStore[n].vertexCount; k++)
+            count += geometryState.vertexBuffer[geometryState.meshStore[n].firstVertex + k].colour[0] != 255;
         return count;
     };
     EXPECT_GT(tinted(43), 0);
@@ -155,7 +156,10 @@ TEST_F(MeshBuild, OnlyTheTwoShadedIsosurfacesChangeColour) {
         }
     }
     // Worked cases on the mesh's last unused slots, put back afterwards.
-    const struct { float y; int red; } cases[] = {
+    const struct {
+        float y;
+        int red;
+    } cases[] = {
         {-0.5f, 255}, {0.0f, 255}, {0.25f, 191}, {0.5f, 127}, {0.75f, 63}, {1.0f, 0}, {1.5f, 0},
     };
     constexpr int n = sizeof cases / sizeof cases[0];

@@ -58,8 +58,10 @@ void expectClosedAndConsistent(const Mesh& mesh) {
         for (int e = 0; e < 3; e++) {
             const uint32_t a = mesh.indices[i + e], b = mesh.indices[i + (e + 1) % 3];
             ASSERT_NE(a, b) << "degenerate triangle " << i / 3;
-            if (a < b) balance[{a, b}]++;
-            else balance[{b, a}]--;
+            if (a < b)
+                balance[{a, b}]++;
+            else
+                balance[{b, a}]--;
         }
     }
     for (const auto& [edge, net] : balance) {
@@ -112,7 +114,9 @@ TEST_F(Polygonizer, SlotAndIndexLimitsRefuseTheLastOne) {
     geometryState.vertexBuffer[3005].position[0] = 9.0f;
     polygonizeGrid(grid, mesh, 0.5f, 1.0f);
     EXPECT_EQ(mesh.indexCount, 0);
-    EXPECT_NE(geometryState.vertexBuffer[3004].normal[0] + geometryState.vertexBuffer[3004].normal[1] + geometryState.vertexBuffer[3004].normal[2], 0.0f);
+    EXPECT_NE(geometryState.vertexBuffer[3004].normal[0] + geometryState.vertexBuffer[3004].normal[1] +
+                  geometryState.vertexBuffer[3004].normal[2],
+              0.0f);
     EXPECT_EQ(geometryState.vertexBuffer[3005].position[0], 9.0f);
 }
 
@@ -201,8 +205,8 @@ TEST_F(Polygonizer, BallOfFieldTwoAtLevelOne) {
         const float n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
         EXPECT_GT(n[0] * a.position[0] + n[1] * a.position[1] + n[2] * a.position[2], 0.0f);
         EXPECT_GT(n[0] * a.normal[0] + n[1] * a.normal[1] + n[2] * a.normal[2], 0.0f);
-        EXPECT_NEAR(std::sqrt(a.normal[0] * a.normal[0] + a.normal[1] * a.normal[1] + a.normal[2] * a.normal[2]),
-                    0.5, 1e-5);
+        EXPECT_NEAR(std::sqrt(a.normal[0] * a.normal[0] + a.normal[1] * a.normal[1] + a.normal[2] * a.normal[2]), 0.5,
+                    1e-5);
     }
 }
 
@@ -263,10 +267,11 @@ TEST_F(Polygonizer, ScaleAndAddTouchOnlySampledPoints) {
     const int sampled = 5 * 5 * 5;
     for (int n = 0; n < sampled; n++) grid.samples[n].value = 2.0f;
     scaleGrid(grid, 0.5f);
-    addFieldToGrid(grid, [](float x, float, float) { return x; }, 0.1f, 0.2f, 0.3f);
+    addFieldToGrid(
+        grid, [](float x, float, float) { return x; }, 0.1f, 0.2f, 0.3f);
     EXPECT_EQ(geometryState.fieldP[1], 0.2f);
-    EXPECT_EQ(grid.samples[0].value, 0.0f);                           // 1 + (-1)
-    EXPECT_EQ(grid.samples[sampleOffset(grid, 4, 3, 4)].value, 2.0f);  // 1 + 1
+    EXPECT_EQ(grid.samples[0].value, 0.0f);                                               // 1 + (-1)
+    EXPECT_EQ(grid.samples[sampleOffset(grid, 4, 3, 4)].value, 2.0f);                     // 1 + 1
     for (int n = sampled; n < sampled + 25; n++) EXPECT_EQ(grid.samples[n].value, 0.0f);  // spare slab
 }
 
@@ -277,7 +282,8 @@ namespace {
 TEST(FieldVertex, FlatFieldGivesAZeroNormalNotNaN) {
     allocateVertexBuffer(4);
     geometryState.fieldScale = 3.0f;
-    fieldVertex(2, [](float, float, float) { return 0.25f; }, 0.5f, -0.25f, 0.125f);
+    fieldVertex(
+        2, [](float, float, float) { return 0.25f; }, 0.5f, -0.25f, 0.125f);
     const Vertex& v = geometryState.vertexBuffer[2];
     EXPECT_EQ(v.normal[0], 0.0f);
     EXPECT_EQ(v.normal[1], 0.0f);

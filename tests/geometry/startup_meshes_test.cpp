@@ -28,7 +28,8 @@ TEST(StartUpMeshes, StartUpBuildsEveryMeshAndItsList) {
     GLvoid* pointer = nullptr;
     glGetPointerv(GL_NORMAL_ARRAY_POINTER, &pointer);
     EXPECT_EQ(pointer, geometryState.vertexBuffer[0].normal);
-    for (int g = 0; g < glyphCount; g++) EXPECT_LT(geometryState.glyphBoxes[g][0], geometryState.glyphBoxes[g][2]) << glyphString[g];
+    for (int g = 0; g < glyphCount; g++)
+        EXPECT_LT(geometryState.glyphBoxes[g][0], geometryState.glyphBoxes[g][2]) << glyphString[g];
     destroyWindow();
 }
 

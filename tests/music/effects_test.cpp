@@ -52,9 +52,8 @@ TEST(Effects, Arpeggio) {
     EXPECT_EQ(trace(linear, 6, periodDelta), (Values{0, 192, 448, 0, 192, 448}));
     XmModule amiga = effectModule({0, 0, 0, 0x0, 0x37});
     const int base = amigaPeriod(48, 0);
-    EXPECT_EQ(trace(amiga, 6, periodDelta),
-              (Values{0, amigaPeriod(51, 0) - base, amigaPeriod(55, 0) - base, 0, amigaPeriod(51, 0) - base,
-                      amigaPeriod(55, 0) - base}));
+    EXPECT_EQ(trace(amiga, 6, periodDelta), (Values{0, amigaPeriod(51, 0) - base, amigaPeriod(55, 0) - base, 0,
+                                                    amigaPeriod(51, 0) - base, amigaPeriod(55, 0) - base}));
 }
 
 TEST(Effects, Portamentos) {
@@ -72,8 +71,7 @@ TEST(Effects, Portamentos) {
         {"X2y extra fine", {0, 0, 0, 0x21, 0x23}, {}, {1715, 1715, 1715, 1715, 1715, 1715, 1715}},
         {"X3y does nothing", {0, 0, 0, 0x21, 0x33}, {}, {1712, 1712, 1712, 1712, 1712, 1712, 1712}},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(trace(effectModule(c.first, c.second), 7, period), c.periods) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(trace(effectModule(c.first, c.second), 7, period), c.periods) << c.name;
 }
 
 TEST(Effects, TonePortamento) {
@@ -189,8 +187,8 @@ TEST(Effects, NoteDelay) {
 TEST(Effects, SampleOffset) {
     // Inside the sample: the voice starts there. At or beyond its end: no new
     // note, the old sound restarts from frame 0.
-    XmModule m = effectModule({0, 0, 0, 0x9, 0x01}, {xmNote(4, 0), 0, 0, 0x9, 0x10},
-                              instrumentWith(squareSample(1000, 0)));
+    XmModule m =
+        effectModule({0, 0, 0, 0x9, 0x01}, {xmNote(4, 0), 0, 0, 0x9, 0x10}, instrumentWith(squareSample(1000, 0)));
     SongPtr song = startSong(m);
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].voice->positionInt, 256u);
@@ -205,10 +203,16 @@ TEST(Effects, SampleOffset) {
 }
 
 TEST(Effects, VibratoWaveforms) {
-    const struct { uint8_t waveControl; int8_t position; int delta; } cases[] = {
+    const struct {
+        uint8_t waveControl;
+        int8_t position;
+        int delta;
+    } cases[] = {
+        // clang-format off
         {0, 16, -60}, {0, -16, 60}, {0, 0, 0},   // sine
         {1, 16, -32}, {1, -16, 28},               // ramp
         {2, 0, -60},  {2, -1, 60},  {3, 5, -60},  // square
+        // clang-format on
     };
     for (auto c : cases) {
         Channel channel = {};
@@ -285,8 +289,14 @@ TEST(Envelopes, SetEnvelopePosition) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {10, 0}, {20, 32}};
     ins.volume.type = EnvelopeOn;
-    const struct { uint8_t position; int output, index, finished; } cases[] = {
-        {5, 32, 1, 0}, {15, 15, 2, 0}, {30, 32, 2, 1}, {0, 64, 1, 0},
+    const struct {
+        uint8_t position;
+        int output, index, finished;
+    } cases[] = {
+        {5, 32, 1, 0},
+        {15, 15, 2, 0},
+        {30, 32, 2, 1},
+        {0, 64, 1, 0},
     };
     for (auto c : cases) {
         XmModule m = effectModule({0, 0, 0, 0x15, c.position}, {}, ins);
@@ -311,7 +321,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     ins.panning.points = {{50, 40}, {60, 10}};  // switched off: only there to be misread
     SongPtr song = startSong(effectModule({}, {}, ins));
     song->instruments[0].volumeEnvelope.pointCount = 14;  // a count past the stored points
-    ticks(song.get(), 5);  // tick 4 reaches point 1, the loop end, and jumps to point 12
+    ticks(song.get(), 5);                                 // tick 4 reaches point 1, the loop end, and jumps to point 12
     EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.pointIndex, 13);
     EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.tick, 1);
     EXPECT_EQ(blockFillerState.channels[0].volumeEnvelope.output, 0);
@@ -344,9 +354,15 @@ TEST(AutoVibrato, SweepReachesFullDepth) {
 }
 
 TEST(AutoVibrato, Waveforms) {
-    const struct { uint8_t type; uint8_t position; int value; } cases[] = {
+    const struct {
+        uint8_t type;
+        uint8_t position;
+        int value;
+    } cases[] = {
+        // clang-format off
         {0, 64, 63},  {0, 192, -63}, {1, 0, 64},   {1, 128, -64}, {2, 0, 0},
         {2, 64, -32}, {3, 0, 0},     {3, 64, 32}, {7, 64, 63},  // types above 3 use the sine
+        // clang-format on
     };
     for (auto c : cases) {
         Instrument ins = {};

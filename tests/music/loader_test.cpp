@@ -39,8 +39,8 @@ TEST(Loader, CellQuirks) {
     m.channels = 2;
     // Row 0: packed 0x80 (empty); unpacked note byte 0 with four more bytes.
     // Row 1: note 97 (key off) and instrument 129; an unpacked full cell.
-    m.patterns[0].raw = {0x80, 0x00, 5, 0x20, 0x0C, 0x30,  //
-                         0x83, 97, 129, 49, 3, 0x40, 0x0F, 0x22};
+    m.patterns[0].raw = {0x80, 0x00, 5,   0x20, 0x0C, 0x30,  //
+                         0x83, 97,   129, 49,   3,    0x40, 0x0F, 0x22};
     m.patterns[0].rows = 2;
     SongPtr song = loadBytes(m.build());
     ASSERT_TRUE(song);
@@ -242,11 +242,13 @@ TEST(Loader, RejectsModulesThatCannotPlay) {
         void (*change)(XmModule&, std::vector<uint8_t>&);
     } cases[] = {
         {"wrong signature", [](XmModule&, std::vector<uint8_t>& b) { b[9] = 'X'; }},
-        {"17 samples", [](XmModule& m, std::vector<uint8_t>& b) {
+        {"17 samples",
+         [](XmModule& m, std::vector<uint8_t>& b) {
              m.instruments.push_back(instrumentWith(squareSample(4)));
              m.instruments[0].declaredSamples = 17;
              b = m.build();
          }},
+        // clang-format off
         {"0 channels", [](XmModule& m, std::vector<uint8_t>& b) { m.channelsOverride = 0; b = m.build(); }},
         {"33 channels", [](XmModule& m, std::vector<uint8_t>& b) { m.channelsOverride = 33; b = m.build(); }},
         {"song length 257", [](XmModule& m, std::vector<uint8_t>& b) { m.songLengthOverride = 257; b = m.build(); }},
@@ -254,6 +256,7 @@ TEST(Loader, RejectsModulesThatCannotPlay) {
         {"tempo below 0", [](XmModule& m, std::vector<uint8_t>& b) { m.bpm = 0x8000; b = m.build(); }},
         {"header cut before the order table ends", [](XmModule&, std::vector<uint8_t>& b) { b.resize(300); }},
         {"empty file", [](XmModule&, std::vector<uint8_t>& b) { b.clear(); }},
+        // clang-format on
     };
     for (const Case& c : cases) {
         XmModule m = oneChannel();

@@ -54,9 +54,7 @@ Voice& playing(const Sample* sample, double step, double position, int32_t direc
     return v;
 }
 
-double position(const Voice& v) {
-    return static_cast<int32_t>(v.positionInt) + v.positionFrac / 4294967296.0;
-}
+double position(const Voice& v) { return static_cast<int32_t>(v.positionInt) + v.positionFrac / 4294967296.0; }
 
 }  // namespace
 
@@ -65,6 +63,7 @@ TEST(UpdateVoice, VolumeAndGains) {
         int32_t volume, envelope, fadeout, global, panning;
         int32_t voiceVolume, left, right;
     } cases[] = {
+        // clang-format off
         {64, 64, 65536, 64, 128, 127, 63, 63},
         {64, 64, 65536, 64, 255, 127, 0, 127},  // 255 is hard right
         {64, 64, 65536, 64, 0, 127, 127, 0},    // 0 is hard left
@@ -73,6 +72,7 @@ TEST(UpdateVoice, VolumeAndGains) {
         {64, 32, 32768, 64, 128, 31, 15, 15},
         {64, 64, 65536, 0, 128, 0, 0, 0},
         {0x90, 64, 65536, 64, 128, 286, 142, 143},  // Cxx above 64 is not limited
+        // clang-format on
     };
     setOutputRate(44100);
     Song song = {};
@@ -119,7 +119,11 @@ TEST(Mixer, PanningZeroIsHeardOnTheLeftAnd255OnTheRight) {
 }
 
 TEST(UpdateVoice, Frequency) {
-    const struct { int16_t flags; int32_t period, delta; uint32_t stepInt, stepFrac; } cases[] = {
+    const struct {
+        int16_t flags;
+        int32_t period, delta;
+        uint32_t stepInt, stepFrac;
+    } cases[] = {
         {0, 1712, 0, 0, static_cast<uint32_t>((uint64_t(8362) << 32) / 44100)},  // 14317056 / 1712, truncated
         {1, 4608, 0, 0, static_cast<uint32_t>((uint64_t(8363) << 32) / 44100)},
         {1, 3840, 0, 0, static_cast<uint32_t>((uint64_t(16726) << 32) / 44100)},
@@ -245,8 +249,8 @@ TEST(Mixer, Boundaries) {
          DirectionForward, false},
         {"ping-pong landing on the end", LoopPingPong, 100, 50, 2.0, 148, DirectionForward, 1,
          149 + 4294967295.0 / 4294967296.0, DirectionBackward, false},
-        {"ping-pong past the end", LoopPingPong, 100, 50, 3.0, 148, DirectionForward, 1,
-         149 - 1 / 4294967296.0, DirectionBackward, false},
+        {"ping-pong past the end", LoopPingPong, 100, 50, 3.0, 148, DirectionForward, 1, 149 - 1 / 4294967296.0,
+         DirectionBackward, false},
         {"ping-pong backward past the start", LoopPingPong, 100, 50, 3.0, 101, DirectionBackward, 1,
          102 - 1 / 4294967296.0, DirectionForward, false},
         {"no loop stops at the end", LoopNone, 0, 0, 1.0, 195, DirectionForward, 10, 0, DirectionForward, true},

@@ -48,8 +48,12 @@ bool waitForBlock(int32_t block) {
 }  // namespace
 
 TEST(Output, SizesFromTheRate) {
-    const struct { int32_t rate, block, ring, blocks, ramp; } cases[] = {
-        {44100, 884, 88400, 100, 128}, {22050, 444, 44400, 100, 64}, {48000, 960, 96000, 100, 139},
+    const struct {
+        int32_t rate, block, ring, blocks, ramp;
+    } cases[] = {
+        {44100, 884, 88400, 100, 128},
+        {22050, 444, 44400, 100, 64},
+        {48000, 960, 96000, 100, 139},
     };
     for (auto c : cases) {
         setOutputRate(c.rate);
@@ -126,13 +130,18 @@ TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
     sharedPlayerState.nextRingBlock = 0;
     for (int i = 0; i < 100; ++i) fillBlock();
     platformAudioPlayLooping(musicSetup.outputRing, static_cast<uint32_t>(musicSetup.ringFrames) * 4);
-    const struct { uint32_t advanceBytes; int32_t nextAfter; } steps[] = {
+    const struct {
+        uint32_t advanceBytes;
+        int32_t nextAfter;
+    } steps[] = {
+        // clang-format off
         {0, 0},             // block 0 is being heard: nothing to do
         {884 * 4 - 4, 0},   // still inside block 0
         {4, 1},             // block 1 is heard: block 0 refilled
         {884 * 4 * 10, 11},  // ten more blocks played
         {884 * 4 * 89, 0},  // into block 100 = block 0 of the next lap
         {884 * 4 * 250, 50},  // two and a half laps later
+        // clang-format on
     };
     for (auto s : steps) {
         headlessAudioAdvance(s.advanceBytes);
@@ -161,7 +170,7 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     EXPECT_TRUE(sharedPlayerState.audioThreadDone.load());
     EXPECT_EQ(musicSetup.mixBuffer, nullptr);
     EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
-    EXPECT_TRUE(stopSong(song.get()));  // twice releases nothing twice
+    EXPECT_TRUE(stopSong(song.get()));         // twice releases nothing twice
     EXPECT_FALSE(stopSong(nullptr));
     EXPECT_FALSE(playSong(nullptr));
     closeOutput();
@@ -274,7 +283,8 @@ TEST(Sound, FirstTenSecondsOfTheEmbeddedModule) {
         const int32_t filled = sharedPlayerState.nextRingBlock;
         fillBlock();
         const auto* bytes = reinterpret_cast<const uint8_t*>(ringBlock(filled));
-        for (size_t i = 0; i < static_cast<size_t>(blockFrameCount()) * 4; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+        for (size_t i = 0; i < static_cast<size_t>(blockFrameCount()) * 4; ++i)
+            hash = (hash ^ bytes[i]) * 0x100000001b3ull;
     }
     std::ostringstream reported;
     reported << "0x" << std::hex << hash << "ull";

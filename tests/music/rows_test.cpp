@@ -40,7 +40,9 @@ using Rows = std::vector<std::pair<int, int>>;
 
 TEST(Tempo, FramesPerTick) {
     Song song = {};
-    const struct { int32_t rate, bpm, frames; } cases[] = {
+    const struct {
+        int32_t rate, bpm, frames;
+    } cases[] = {
         {44100, 125, 882}, {44100, 134, 822}, {44100, 32, 3445}, {44100, 255, 432}, {22050, 125, 441},
     };
     for (auto c : cases) {
@@ -60,15 +62,23 @@ TEST(Tempo, FramesPerTick) {
 }
 
 TEST(Periods, AmigaTable) {
-    const struct { int32_t note, finetune, period; } cases[] = {
+    const struct {
+        int32_t note, finetune, period;
+    } cases[] = {
+        // clang-format off
         {48, 0, 1712}, {60, 0, 856},   {0, 0, 27392},    {48, 127, 1616}, {48, -128, 1813},
         {48, 16, 1700}, {48, -16, 1724}, {0, -50, 27992}, {95, 0, 113},    {255, 0, 0},
+        // clang-format on
     };
     for (auto c : cases) EXPECT_EQ(amigaPeriod(c.note, c.finetune), c.period) << c.note << " " << c.finetune;
 }
 
 TEST(Periods, LinearTableTruncatesTheFinetune) {
-    const struct { int8_t finetune; int8_t relative; int32_t period; } cases[] = {
+    const struct {
+        int8_t finetune;
+        int8_t relative;
+        int32_t period;
+    } cases[] = {
         {0, 0, 4608}, {-1, 0, 4608}, {-2, 0, 4609}, {127, 0, 4545}, {0, 12, 3840}, {0, -48, 7680},
     };
     for (auto c : cases) {
@@ -190,8 +200,10 @@ TEST(RowAdvance, PatternDelayAndSpeed) {
     }
     EXPECT_EQ(t - 1, 9);  // row 0 lasted (2 + 1) x 3 ticks
 
-    const struct { uint8_t parameter; int speed, bpm, frames; } cases[] = {
-        {0x00, 0, 125, 882}, {0x1F, 31, 125, 882}, {0x20, 6, 32, 3445}};
+    const struct {
+        uint8_t parameter;
+        int speed, bpm, frames;
+    } cases[] = {{0x00, 0, 125, 882}, {0x1F, 31, 125, 882}, {0x20, 6, 32, 3445}};
     for (auto c : cases) {
         XmModule n = module(1, 8);
         n.speed = 6;

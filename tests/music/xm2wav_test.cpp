@@ -85,7 +85,9 @@ TEST(Xm2wav, ModulesThatCannotLoad) {
     wrong[0] = 'X';
     std::vector<uint8_t> noChannels = twoOrders().build();
     noChannels[68] = 0;
-    const struct { std::string module, reason; } cases[] = {
+    const struct {
+        std::string module, reason;
+    } cases[] = {
         {s.path("missing.xm"), "cannot read"},
         {write(s, "wrong.xm", wrong), "wrong signature"},
         {write(s, "none.xm", noChannels), "channel count"},
@@ -146,27 +148,55 @@ TEST(Xm2wav, OutputKinds) {
         const char* name;
         std::function<void(const std::string& folder)> prepare;  // makes what "out" is before the run
         int status;
-        const char* error;       // in stderr when the run fails
+        const char* error;               // in stderr when the run fails
         std::vector<std::string> names;  // the folder afterwards
-        mode_t kind;             // of "out" afterwards (lstat), 0 when it is not there
-        const char* holder;      // the file that must hold the WAV afterwards, if any
+        mode_t kind;                     // of "out" afterwards (lstat), 0 when it is not there
+        const char* holder;              // the file that must hold the WAV afterwards, if any
     };
     const Case cases[] = {
+        // clang-format off
         {"new file", [](const std::string&) {}, 0, "", {"out"}, S_IFREG, "out"},
         {"existing file", [](const std::string& f) { std::ofstream(f + "/out") << "old"; }, 0, "", {"out"},
-         S_IFREG, "out"},
-        {"link to a file", [](const std::string& f) {
+         // clang-format on
+         S_IFREG,
+         "out"},
+        {"link to a file",
+         [](const std::string& f) {
              std::ofstream(f + "/target") << "old";
              ASSERT_EQ(symlink("target", (f + "/out").c_str()), 0);
-         }, 0, "", {"out", "target"}, S_IFLNK, "target"},
-        {"dangling link", [](const std::string& f) { ASSERT_EQ(symlink("made", (f + "/out").c_str()), 0); }, 0, "",
+         },
+         0,
+         "",
+         {"out", "target"},
+         S_IFLNK,
+         "target"},
+        {"dangling link",
+         [](const std::string& f) { ASSERT_EQ(symlink("made", (f + "/out").c_str()), 0); },
+         0,
+         "",
+         // clang-format off
          {"made", "out"}, S_IFLNK, "made"},
         {"null device", [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
-         0, "", {"out"}, S_IFCHR, nullptr},
-        {"full device", [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); },
-         3, "/out: No space left on device", {"out"}, S_IFCHR, nullptr},
-        {"folder", [](const std::string& f) { ASSERT_EQ(mkdir((f + "/out").c_str(), 0777), 0); }, 3, "it is a folder",
-         {"out"}, S_IFDIR, nullptr},
+         // clang-format on
+         0,
+         "",
+         {"out"},
+         S_IFCHR,
+         nullptr},
+        {"full device",
+         [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); },
+         3,
+         "/out: No space left on device",
+         {"out"},
+         S_IFCHR,
+         nullptr},
+        {"folder",
+         [](const std::string& f) { ASSERT_EQ(mkdir((f + "/out").c_str(), 0777), 0); },
+         3,
+         "it is a folder",
+         {"out"},
+         S_IFDIR,
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,10 +220,14 @@ TEST(Xm2wav, OutputKinds) {
     }
 
     // Names that cannot be written, each naming what is wrong.
-    const struct { std::string out, error; } unwritable[] = {
+    const struct {
+        std::string out, error;
+    } unwritable[] = {
+        // clang-format off
         {s.path("no/such/folder/out.wav"), "No such file or directory (no folder " + s.path("no/such/folder") + ")"},
         {module + "/out.wav", "Not a directory"},  // a path under a file: fails even for root
         {"/proc/out.wav", ""},                      // a filesystem that takes no new files
+        // clang-format on
     };
     for (const auto& c : unwritable) {
         const ToolRun r = run({module, c.out});
@@ -266,7 +300,8 @@ TEST(Xm2wav, SignalsLeaveNothing) {
             const std::vector<std::string> names = namesIn(s.path());
             if (names.size() == 2) {
                 struct stat info;
-                if (stat(s.path(names[0] == "m.xm" ? names[1] : names[0]).c_str(), &info) == 0 && info.st_size > 1000000)
+                if (stat(s.path(names[0] == "m.xm" ? names[1] : names[0]).c_str(), &info) == 0 &&
+                    info.st_size > 1000000)
                     break;
             }
             usleep(10000);
@@ -294,7 +329,11 @@ TEST(Xm2wav, WarnsOfWhatPlaysSilent) {
     const std::vector<uint8_t> whole = m.build();
     size_t patternsEnd = 60 + 276;  // each pattern: 9 header bytes, then its packed size
     for (int p = 0; p < 3; ++p) patternsEnd += 9 + (whole[patternsEnd + 7] | whole[patternsEnd + 8] << 8);
-    const struct { const char* where; size_t cut; std::string said; } cuts[] = {
+    const struct {
+        const char* where;
+        size_t cut;
+        std::string said;
+    } cuts[] = {
         // The headers are whole: exactly the sample's last 10 bytes are missing.
         {"sample data", whole.size() - 10, "is 10 bytes shorter than its header says; instruments 1 play silent"},
         // The instrument's header is gone too: only a lower bound is known.
@@ -303,7 +342,8 @@ TEST(Xm2wav, WarnsOfWhatPlaysSilent) {
     };
     for (const auto& c : cuts) {
         SCOPED_TRACE(c.where);
-        const std::string module = write(s, "cut.xm", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.cut)));
+        const std::string module =
+            write(s, "cut.xm", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.cut)));
         const ToolRun warned = run({module, s.path("out.wav")});
         EXPECT_EQ(warned.status, 0) << warned.err;
         EXPECT_NE(warned.err.find("warning: " + module + " " + c.said), std::string::npos) << warned.err;
@@ -348,11 +388,18 @@ TEST(Xm2wav, TraceFormat) {
     const uint32_t frac = static_cast<uint32_t>((uint64_t(8362) << 32) / 44100);
     const std::string expected =
         "T 0 0 0 0 2 125 882 64\n"
-        "C 0 0 1712 0 127 63 63 128 0 " + std::to_string(frac) + " 1.0\n"
-        "C 1 1 1712 0 0 0 0 0 0 " + std::to_string(frac) + " E\n"
+        "C 0 0 1712 0 127 63 63 128 0 " +
+        std::to_string(frac) +
+        " 1.0\n"
+        "C 1 1 1712 0 0 0 0 0 0 " +
+        std::to_string(frac) +
+        " E\n"
         "T 1 0 0 1 2 125 882 64\n"
-        "C 0 0 1712 0 127 63 63 128 0 " + std::to_string(frac) + " 1.0\n"
-        "C 1 1 1712 0 0 0 0 0 0 " + std::to_string(frac) + " -\n";
+        "C 0 0 1712 0 127 63 63 128 0 " +
+        std::to_string(frac) +
+        " 1.0\n"
+        "C 1 1 1712 0 0 0 0 0 0 " +
+        std::to_string(frac) + " -\n";
     const ToolRun mixed = run({"--trace", "2", module});
     ASSERT_EQ(mixed.status, 0) << mixed.err;
     EXPECT_EQ(mixed.out, expected);

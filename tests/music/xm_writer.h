@@ -22,7 +22,7 @@ struct XmPattern {
 struct XmSample {
     std::vector<int> values;  // decoded values: -128..127 for 8-bit, -32768..32767 for 16-bit
     bool sixteenBit = false;
-    uint8_t loopType = 0;  // type bits 0 and 1
+    uint8_t loopType = 0;                    // type bits 0 and 1
     uint32_t loopStart = 0, loopLength = 0;  // frames
     uint8_t volume = 64;
     int8_t finetune = 0;
@@ -41,7 +41,7 @@ struct XmInstrument {
     uint8_t noteToSample[96] = {};
     XmEnvelope volume, panning;
     uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
-    uint16_t fadeout = 0;  // file value (the loader doubles it)
+    uint16_t fadeout = 0;      // file value (the loader doubles it)
     int declaredSamples = -1;  // sample count override
 };
 
@@ -68,9 +68,17 @@ struct XmModule {
     std::vector<uint8_t> build() const {
         std::vector<uint8_t> out;
         auto u8 = [&](int v) { out.push_back(static_cast<uint8_t>(v)); };
-        auto u16 = [&](int v) { u8(v & 0xFF); u8((v >> 8) & 0xFF); };
-        auto u32 = [&](int64_t v) { u16(static_cast<int>(v & 0xFFFF)); u16(static_cast<int>((v >> 16) & 0xFFFF)); };
-        auto text = [&](const char* s, size_t n) { for (size_t i = 0; i < n; ++i) u8(i < std::strlen(s) ? s[i] : 0); };
+        auto u16 = [&](int v) {
+            u8(v & 0xFF);
+            u8((v >> 8) & 0xFF);
+        };
+        auto u32 = [&](int64_t v) {
+            u16(static_cast<int>(v & 0xFFFF));
+            u16(static_cast<int>((v >> 16) & 0xFFFF));
+        };
+        auto text = [&](const char* s, size_t n) {
+            for (size_t i = 0; i < n; ++i) u8(i < std::strlen(s) ? s[i] : 0);
+        };
         text("Extended Module: ", 17);
         text("test", 20);
         u8(0x1A);
@@ -165,8 +173,10 @@ struct XmModule {
                 for (int v : s.values) {
                     int delta = v - previous;
                     previous = v;
-                    if (s.sixteenBit) u16(delta & 0xFFFF);
-                    else u8(delta & 0xFF);
+                    if (s.sixteenBit)
+                        u16(delta & 0xFFFF);
+                    else
+                        u8(delta & 0xFF);
                 }
             }
         }

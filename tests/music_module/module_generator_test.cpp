@@ -11,15 +11,13 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(MusicGenerator, ReproducesTheCommittedModule) {
     const ScratchFolder folder("isoline-music");
     const std::string out = folder.path("music.xm");
-    const std::vector<std::string> command = {"/usr/bin/python3", ISOLINE_SOURCE_DIR "/tools/assets/music/make_music.py",
-                                              "--output", out};
+    const std::vector<std::string> command = {"/usr/bin/python3",
+                                              ISOLINE_SOURCE_DIR "/tools/assets/music/make_music.py", "--output", out};
     const ToolRun run = runTool(command);
     ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
     std::vector<uint8_t> made = readFileBytes(out);

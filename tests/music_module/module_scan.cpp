@@ -8,8 +8,14 @@ struct Reader {
     size_t size;
     size_t pos;
     uint8_t u8() { return pos < size ? data[pos++] : (pos++, 0); }
-    uint16_t u16() { uint16_t lo = u8(); return static_cast<uint16_t>(lo | u8() << 8); }
-    uint32_t u32() { uint32_t lo = u16(); return lo | static_cast<uint32_t>(u16()) << 16; }
+    uint16_t u16() {
+        uint16_t lo = u8();
+        return static_cast<uint16_t>(lo | u8() << 8);
+    }
+    uint32_t u32() {
+        uint32_t lo = u16();
+        return lo | static_cast<uint32_t>(u16()) << 16;
+    }
 };
 
 int framesPerTick(int bpm) { return static_cast<int>(2.5 * 44100 / bpm); }
@@ -114,7 +120,10 @@ SongWalk walkSong(const ScannedModule& m) {
             const ScannedCell& cell = pattern[static_cast<size_t>(row) * m.channels + c];
             int x = cell.parameter >> 4, y = cell.parameter & 15;
             if (cell.effect == 0xF) {
-                if (cell.parameter < 32) speed = cell.parameter; else bpm = cell.parameter;
+                if (cell.parameter < 32)
+                    speed = cell.parameter;
+                else
+                    bpm = cell.parameter;
             } else if (cell.effect == 0xE && x == 0xE) {
                 delay = y;
             } else if (cell.effect == 0xB) {

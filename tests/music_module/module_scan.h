@@ -13,13 +13,13 @@ struct ScannedCell {
 
 struct ScannedSample {
     uint32_t length, loopStart, loopLength;  // bytes (8-bit samples: frames)
-    uint8_t type;                             // bits 0-1 loop kind, bit 4 16-bit
+    uint8_t type;                            // bits 0-1 loop kind, bit 4 16-bit
 };
 
 struct ScannedInstrument {
     int sampleCount;
     uint8_t volumePoints, panningPoints;
-    uint8_t volumeType, panningType;          // bit 0 on, bit 1 sustain, bit 2 loop
+    uint8_t volumeType, panningType;  // bit 0 on, bit 1 sustain, bit 2 loop
     uint8_t volumeSustain, panningLoopStart, panningLoopEnd;
     std::vector<ScannedSample> samples;
 };
@@ -35,15 +35,15 @@ struct ScannedModule {
     std::vector<std::vector<ScannedCell>> patterns;  // rows x channels cells each
     std::vector<int> rowCounts;
     std::vector<ScannedInstrument> instruments;
-    size_t endOffset = 0;                             // where the last sample's data ends
+    size_t endOffset = 0;  // where the last sample's data ends
 };
 
 ScannedModule scanModule(const uint8_t* data, size_t size);
 
 struct OrderStart {
     int order;
-    double seconds;      // when the order entry's first row begins
-    double rowSeconds;   // how long that first row lasts
+    double seconds;     // when the order entry's first row begins
+    double rowSeconds;  // how long that first row lasts
 };
 
 struct SongWalk {

@@ -25,7 +25,7 @@ TEST(MusicTiming, AnOrderEntryBeginsWithinOneRowOfEveryCut) {
     SongWalk walk = shippedWalk();
     // The picture's cuts in seconds: the flash, the scene changes, the eight
     // accents and the final hit's black overlay.
-    const double cuts[] = {28.96, 43.44, 57.92, 72.40, 86.88, 88.68, 90.48, 92.28, 94.12,
+    const double cuts[] = {28.96, 43.44, 57.92, 72.40,  86.88,  88.68,  90.48,  92.28, 94.12,
                            95.92, 97.72, 99.52, 101.36, 130.32, 144.80, 159.28, 172.48};
     for (double cut : cuts) {
         const OrderStart* nearest = nullptr;

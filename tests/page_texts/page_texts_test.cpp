@@ -29,7 +29,9 @@ const Shape kShapes[6] = {
 
 std::string pageName(int page) { return "page-" + std::to_string(page) + ".txt"; }
 
-std::string committedPage(int page) { return readFileText(std::string(ISOLINE_SOURCE_DIR) + "/assets/" + pageName(page)); }
+std::string committedPage(int page) {
+    return readFileText(std::string(ISOLINE_SOURCE_DIR) + "/assets/" + pageName(page));
+}
 
 // Lines are separated by single newlines; a final newline leaves an empty last line.
 Shape shapeOf(const std::string& text) {
@@ -90,9 +92,8 @@ TEST(PageTexts, EmbeddedAreTheCommittedFilesZeroTerminated) {
 
 TEST(PageGenerator, ReproducesTheCommittedFiles) {
     const ScratchFolder folder("isoline-pages");
-    const std::vector<std::string> command = {"/usr/bin/python3",
-                                              ISOLINE_SOURCE_DIR "/tools/assets/pages/make_pages.py", "--output-dir",
-                                              folder.path()};
+    const std::vector<std::string> command = {
+        "/usr/bin/python3", ISOLINE_SOURCE_DIR "/tools/assets/pages/make_pages.py", "--output-dir", folder.path()};
     const ToolRun run = runTool(command);
     ASSERT_EQ(run.status, 0) << testing::PrintToString(command) << "\n" << run.err;
     for (int page = 0; page < 6; page++) {

@@ -10,9 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(PictureGenerator, RemakesTheCommittedPicturesByteForByte) {
     const ScratchFolder dir("isoline-pictures");

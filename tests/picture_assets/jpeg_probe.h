@@ -20,15 +20,15 @@ JpegMarkers walkJpegMarkers(const uint8_t* data, size_t size);
 struct JpegHeader {
     int width = 0, height = 0;
     int components = 0;
-    int colorSpace = 0;              // libjpeg's J_COLOR_SPACE of the stored data
-    int precision = 0;               // bits per sample
+    int colorSpace = 0;  // libjpeg's J_COLOR_SPACE of the stored data
+    int precision = 0;   // bits per sample
     bool progressive = false;
     bool arithmetic = false;
     bool multipleScans = true;
     std::vector<int> hSampling, vSampling;  // per component
-    std::vector<uint8_t> rgb;        // decoded pixels, 3 bytes each, first row first
-    long warnings = 0;               // libjpeg's count of corrupt-data warnings
-    std::string error;               // libjpeg's message when decoding failed
+    std::vector<uint8_t> rgb;               // decoded pixels, 3 bytes each, first row first
+    long warnings = 0;                      // libjpeg's count of corrupt-data warnings
+    std::string error;                      // libjpeg's message when decoding failed
 };
 
 // Decodes through libjpeg from memory with default parameters (RGB output).

@@ -16,7 +16,11 @@ std::vector<uint8_t> encode(bool progressive, bool subsampled) {
     options.subsampled = subsampled;
     options.progressive = progressive;
     return encodeJpeg(
-        16, 16, [](int x, int y) { return std::vector<uint8_t>{uint8_t(x * 16), uint8_t(y * 16), 128}; }, options);
+        16, 16,
+        [](int x, int y) {
+            return std::vector<uint8_t>{uint8_t(x * 16), uint8_t(y * 16), 128};
+        },
+        options);
 }
 
 }  // namespace

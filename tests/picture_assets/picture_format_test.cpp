@@ -101,7 +101,9 @@ TEST(PictureAssets, LogoMaskAndGlowStayInsideTheirPieces) {
                 if (x <= 62 || x >= 189) mustBeDark(x, y);
         EXPECT_LE(worst, kDark) << "brightest at " << where;
 
-        struct Piece { int x0, y0, x1, y1; };
+        struct Piece {
+            int x0, y0, x1, y1;
+        };
         for (const Piece& piece : {Piece{0, 0, 256, 74}, Piece{0, 74, 256, 139}, Piece{62, 141, 189, 255}}) {
             int best = 0;
             for (int y = piece.y0; y < piece.y1; ++y)

@@ -10,7 +10,10 @@
 
 TEST(Clock, HundredthsOfASecondTruncated) {
     headlessReset();
-    const struct { uint32_t ms; int32_t units; } cases[] = {
+    const struct {
+        uint32_t ms;
+        int32_t units;
+    } cases[] = {
         {0, 0}, {9, 0}, {10, 1}, {19, 1}, {173760, 17376}, {21474836, 2147483},
     };
     for (auto c : cases) {

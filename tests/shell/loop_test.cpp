@@ -32,9 +32,7 @@ bool isRed(int x, int y) {
 }
 
 // The test paints the frame red after a swap; a frame drawn since covers it.
-bool frameDrawnAtCentre() {
-    return !isRed(320, 240);
-}
+bool frameDrawnAtCentre() { return !isRed(320, 240); }
 
 void paintRed() {
     glDisable(GL_SCISSOR_TEST);
@@ -142,7 +140,7 @@ TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
         }
         if (swap == 6) headlessScript.messages.push_back(message(MSG_ACTIVATE, 1));
         if (swap == 7) {
-            EXPECT_TRUE(frameDrawnAtCentre());  // restored: frames again
+            EXPECT_TRUE(frameDrawnAtCentre());   // restored: frames again
             EXPECT_GE(productionTime(), 50.0f);  // five swaps of 100 ms went by
             headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
         }

@@ -25,9 +25,7 @@ protected:
     }
 
     static const std::vector<std::string>& log() { return headlessRecord.log; }
-    static bool logged(const std::string& line) {
-        return std::find(log().begin(), log().end(), line) != log().end();
-    }
+    static bool logged(const std::string& line) { return std::find(log().begin(), log().end(), line) != log().end(); }
     static long position(const std::string& line) {
         auto at = std::find(log().begin(), log().end(), line);
         return at == log().end() ? -1 : at - log().begin();
@@ -110,8 +108,9 @@ TEST_F(Window, UnsupportedModeAcceptingAWindowGoesOnWindowed) {
     headlessFail(PlatformStep::SetFullscreenMode);
     headlessScript.answers = {DialogAnswer::Yes};
     ASSERT_TRUE(createWindow("isoline", 640, 480, 32, true));
-    EXPECT_TRUE(logged("ask isoline: The Requested Fullscreen Mode Is Not Supported By\n"
-                       "Your Video Card. Use Windowed Mode Instead? [information]"));
+    EXPECT_TRUE(
+        logged("ask isoline: The Requested Fullscreen Mode Is Not Supported By\n"
+               "Your Video Card. Use Windowed Mode Instead? [information]"));
     EXPECT_FALSE(shellState.fullscreen);
     EXPECT_FALSE(headlessRecord.cursorHidden);
     EXPECT_TRUE(logged("create window isoline 640x480 normal"));
@@ -201,8 +200,7 @@ TEST_F(Window, WindowProcedureTable) {
         EXPECT_EQ(logged("post quit 0"), c.quits);
         EXPECT_EQ(logged("default " + std::to_string(c.message)), c.defaulted);
         WindowMessage drained;
-        while (platformPeekMessage(&drained)) {
-        }
+        while (platformPeekMessage(&drained)) {}
     }
     EXPECT_FALSE(headlessRecord.screenSaverAllowed);
 

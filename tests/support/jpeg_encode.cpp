@@ -35,7 +35,8 @@ std::vector<uint8_t> encodeJpeg(int width, int height, const JpegPixel& pixel, c
         const int y = static_cast<int>(compressor.next_scanline);
         for (int x = 0; x < width; x++) {
             const std::vector<uint8_t> value = pixel(x, y);
-            for (int c = 0; c < options.components; c++) row[static_cast<size_t>(x * options.components + c)] = value[c];
+            for (int c = 0; c < options.components; c++)
+                row[static_cast<size_t>(x * options.components + c)] = value[c];
         }
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&compressor, rows, 1);

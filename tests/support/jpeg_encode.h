@@ -6,9 +6,10 @@
 #include <vector>
 
 struct JpegEncodeOptions {
-    int components = 3;        // 3: RGB in, YCbCr stored; 1: greyscale
-    int quality = 100;         // 1..100, baseline quantisation tables
-    bool subsampled = false;   // true: luma 2x2 against chroma 1x1; false: every component 1x1 (as the embedded pictures)
+    int components = 3;  // 3: RGB in, YCbCr stored; 1: greyscale
+    int quality = 100;   // 1..100, baseline quantisation tables
+    bool subsampled =
+        false;  // true: luma 2x2 against chroma 1x1; false: every component 1x1 (as the embedded pictures)
     bool progressive = false;  // true: the library's simple progressive scan script; false: one baseline scan
     int appMarkerBytes = 0;    // when > 0, two APP5 markers of this many bytes each (<= 65533)
 };

@@ -69,8 +69,7 @@ ToolRun finishTool(StartedTool& started) {
     }
     int raw = 0;
     pid_t waited;
-    while ((waited = waitpid(started.pid, &raw, 0)) < 0 && errno == EINTR) {
-    }
+    while ((waited = waitpid(started.pid, &raw, 0)) < 0 && errno == EINTR) {}
     started.pid = -1;
     if (waited > 0 && WIFEXITED(raw)) run.status = WEXITSTATUS(raw);
     run.out = readAll(started.out);

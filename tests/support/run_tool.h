@@ -16,10 +16,10 @@ struct ToolRun {
 
 // A program that startTool started; finishTool waits for it and frees the rest.
 struct StartedTool {
-    pid_t pid = -1;             // -1 when it could not be started
-    std::FILE* out = nullptr;   // anonymous files that receive its stdout and stderr
+    pid_t pid = -1;            // -1 when it could not be started
+    std::FILE* out = nullptr;  // anonymous files that receive its stdout and stderr
     std::FILE* err = nullptr;
-    std::string failure;        // why it could not be started
+    std::string failure;  // why it could not be started
 };
 
 // Starts command[0] (searched on PATH when it has no '/') with the rest of command as its

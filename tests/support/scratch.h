@@ -6,7 +6,7 @@
 #include <vector>
 
 class ScratchFolder {
-  public:
+public:
     // Makes a new empty folder, prefix-XXXXXX, in $TMPDIR (or /tmp); throws std::runtime_error
     // when it cannot, which fails the test that asked for it.
     explicit ScratchFolder(const std::string& prefix = "isoline-test");
@@ -20,7 +20,7 @@ class ScratchFolder {
     // path() + "/" + name.
     std::string path(const std::string& name) const { return folder_ + "/" + name; }
 
-  private:
+private:
     std::string folder_;
 };
 

@@ -26,10 +26,12 @@ InspectorRun inspectPages(const std::vector<std::string>& arguments) {
     return run;
 }
 
-bool startsWith(const std::string& text, const std::string& prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
 
 class InspectPages : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built"; }
 };
 
@@ -42,8 +44,9 @@ TEST_F(InspectPages, FirstHundredthOnlyTheFirstGlyphHasBegun) {
     EXPECT_EQ(run.lines[0], "t=4345");
     EXPECT_EQ(run.lines[1], "  page 1 time 1");
     // u = 0.995, d = 0.990025: x = 5 d, y = 1.5 d 0.75, z = d, width 1 + d, alpha 1 - d.
-    EXPECT_EQ(run.lines[2], "    glyph 0 char i pos 4.95012474 1.11377811 0.990024984 scale 1.99002504 1 turn 0 -20 "
-                            "tint 1 1 1 0.00997501612 drawn 1 glow 0");
+    EXPECT_EQ(run.lines[2],
+              "    glyph 0 char i pos 4.95012474 1.11377811 0.990024984 scale 1.99002504 1 turn 0 -20 "
+              "tint 1 1 1 0.00997501612 drawn 1 glow 0");
     // Every later glyph still waits on the centre line, raised, invisible; the
     // second is on the first line, so 1.5 x 0.75 up.
     EXPECT_EQ(run.lines[3], "    glyph 1 char s pos 5 1.125 1 scale 2 1 turn 0 -20 tint 1 1 1 0 drawn 0 glow 0");
@@ -62,7 +65,8 @@ TEST_F(InspectPages, MidEntranceAndSweepOfTheFirstGlyph) {
     // Page time 100: u = 0.5, d = 0.25.
     EXPECT_EQ(run.lines[0], "t=4444");
     EXPECT_EQ(run.lines[1], "  page 1 time 100");
-    EXPECT_EQ(run.lines[2], "    glyph 0 char i pos 1.25 0.28125 0.25 scale 1.25 1 turn 0 -20 tint 1 1 1 0.75 drawn 1 glow 0");
+    EXPECT_EQ(run.lines[2],
+              "    glyph 0 char i pos 1.25 0.28125 0.25 scale 1.25 1 turn 0 -20 tint 1 1 1 0.75 drawn 1 glow 0");
     // Page time 416: in place, 16 hundredths into its glow (x 0 lights from R): 128/256.
     EXPECT_EQ(run.lines[136], "t=4760");
     EXPECT_EQ(run.lines[137], "  page 1 time 416");
@@ -82,8 +86,10 @@ TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
 
 TEST_F(InspectPages, BadArgumentsExitOne) {
     const std::vector<std::string> bad[] = {
+        // clang-format off
         {"pages"}, {"pages", "x"}, {"pages", "12abc"}, {"pages", "100", "nan"}, {"pages", "inf"}, {"pages", ""},
         {"pages", "-5"}, {"pages", "100", "-0.01"},
+        // clang-format on
     };
     for (const std::vector<std::string>& arguments : bad) {
         const InspectorRun run = inspectPages(arguments);

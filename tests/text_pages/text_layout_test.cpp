@@ -14,7 +14,7 @@ namespace {
 
 // Every glyph box ends at x1 = 0.477, so a glyph advances the pen by 0.5.
 class TextLayout : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         buildGlyphMap();
         for (auto& box : boxes) {
@@ -45,8 +45,8 @@ TEST(GlyphMap, MapsTheGlyphStringAndNothingElse) {
     const struct {
         int code;
         uint32_t entry;
-    } cases[] = {{'-', 1}, {'a', 2}, {'z', 27}, {'!', 28}, {'.', 32}, {'0', 33}, {'9', 42},
-                 {' ', 0}, {'\n', 0}, {'A', 0}, {0, 0}, {'_', 0}, {0xE9, 0}, {255, 0}};
+    } cases[] = {{'-', 1}, {'a', 2},  {'z', 27}, {'!', 28}, {'.', 32}, {'0', 33}, {'9', 42},
+                 {' ', 0}, {'\n', 0}, {'A', 0},  {0, 0},    {'_', 0},  {0xE9, 0}, {255, 0}};
     for (const auto& c : cases) EXPECT_EQ(textState.glyphIndex[c.code], c.entry) << "code " << c.code;
     int mapped = 0;
     for (int code = 0; code < glyphIndexSize; code++) mapped += textState.glyphIndex[code] != 0;
@@ -74,11 +74,13 @@ TEST_F(TextLayout, PenStepsForSpacesNewlinesAndTheLineWidth) {
         float lineWidth;
         std::vector<std::pair<float, float>> pens;
     } cases[] = {
+        // clang-format off
         {"ab c", 10, {{0, 0}, {0.5f, 0}, {1.2f, 0}}},                   // a space adds 0.2
         {"a\nb\n\nc", 10, {{0, 0}, {0.2f, -0.45f}, {0.2f, -1.35f}}},    // a newline: x 0.2, 0.45 lower
         {"aaaa", 1, {{0, 0}, {0.5f, 0}, {1.0f, 0}, {0, -0.45f}}},       // x 1.5 exceeds the width 1
         {"a a", 0.6f, {{0, 0}, {0, -0.45f}}},                            // the space at 0.5; at 0.7 a new line
         {"aAb~c", 10, {{0, 0}, {0.7f, 0}, {1.4f, 0}}},                  // unknown characters are spaces
+        // clang-format on
     };
     for (const auto& c : cases) {
         const std::vector<PlacedGlyph> glyphs = layOut(c.text, c.lineWidth, 1000, 400, 100, 2000, 0x01);
@@ -110,6 +112,7 @@ TEST_F(TextLayout, WorkedPosesBeforeMidPageAndDuringTheSweep) {
         float T;
         Pose a, b;
     } cases[] = {
+        // clang-format off
         // T 1: a has u = 0.995 (d = 0.990025), a faint start; b still waits (u = 1, alpha 0).
         {1, {4.950125f, 1.11377813f, 0.990025f, 1.990025f, 0.009975f, 0, true}, {5, 1.125f, 1, 2, 0, 0, false}},
         // T 100: a u = 0.5 (d = 0.25); b u = 1 - 33.33/200 = 0.8333 (d = 0.694444).
@@ -117,6 +120,7 @@ TEST_F(TextLayout, WorkedPosesBeforeMidPageAndDuringTheSweep) {
          {3.625f, 0.78125f, 0.694444f, 1.694444f, 0.305556f, 0, true}},
         // T 416: both hold; a's glow started at 400 (16 in: 0.5), b's at 403 (13 in: 104/256).
         {416, {0, 0, 0, 1, 1, 0.5f, true}, {0.5f, 0, 0, 1, 1, 0.40625f, true}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const std::vector<PlacedGlyph> glyphs = layOut("ab", 10, c.T, 400, 200, 1200, 0x80);

@@ -17,7 +17,7 @@
 namespace {
 
 class TextPagesGl : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         headlessReset();
         ASSERT_TRUE(headlessOpenGl());

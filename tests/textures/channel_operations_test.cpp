@@ -59,8 +59,8 @@ TEST(Plasma, GeneratorOrderOnA4Grid) {
     const int squares[4][2] = {{1, 1}, {1, 3}, {3, 1}, {3, 3}};
     for (int i = 0; i < 4; i++) {
         const int y = squares[i][0], x = squares[i][1];
-        EXPECT_EQ(at(y, x), blend(draws[3 + i], at(y - 1, x - 1) + at(y - 1, x + 1) + at(y + 1, x - 1) +
-                                                    at(y + 1, x + 1)))
+        EXPECT_EQ(at(y, x),
+                  blend(draws[3 + i], at(y - 1, x - 1) + at(y - 1, x + 1) + at(y + 1, x - 1) + at(y + 1, x + 1)))
             << "square " << i;
     }
     const int corners[4][2] = {{0, 0}, {0, 2}, {2, 0}, {2, 2}};
@@ -86,13 +86,14 @@ TEST(SineBump, OneHumpPeakingMidChannel) {
     buildSineTable();
     const std::vector<uint8_t> bump = run(sineBumpOperation, 128, 0, 0);
     for (int i = 0; i < 128; i++) {
-        EXPECT_EQ(bump[i], 0);            // row 0
-        EXPECT_EQ(bump[i * 128], 0);      // column 0
+        EXPECT_EQ(bump[i], 0);        // row 0
+        EXPECT_EQ(bump[i * 128], 0);  // column 0
         EXPECT_LE(bump[127 * 128 + i], 6);
         EXPECT_LE(bump[i * 128 + 127], 6);
     }
     EXPECT_EQ(bump[64 * 128 + 64], 255);
-    EXPECT_EQ(bump[32 * 128 + 64], static_cast<int>(255.0 * textureState.channelSineTable[512] * textureState.channelSineTable[256]));
+    EXPECT_EQ(bump[32 * 128 + 64],
+              static_cast<int>(255.0 * textureState.channelSineTable[512] * textureState.channelSineTable[256]));
     EXPECT_EQ(bump[32 * 128 + 64], bump[64 * 128 + 32]);
 }
 

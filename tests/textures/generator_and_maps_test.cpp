@@ -28,10 +28,10 @@ TEST(ToneMaps, Shapes) {
     buildToneMaps();
     for (int i = 0; i < 256; i++) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(toneMap(0, static_cast<uint8_t>(i)), i);                          // identity
-        EXPECT_EQ(toneMap(11, static_cast<uint8_t>(i)), 255 - i);                   // falls over the whole range
+        EXPECT_EQ(toneMap(0, static_cast<uint8_t>(i)), i);         // identity
+        EXPECT_EQ(toneMap(11, static_cast<uint8_t>(i)), 255 - i);  // falls over the whole range
         EXPECT_EQ(toneMap(15, static_cast<uint8_t>(i)), i < 90 ? 255 - 255 * i / 90 : 0);
-        EXPECT_EQ(toneMap(4, static_cast<uint8_t>(i)), (4 * i) & 255);              // sawtooth, four teeth
+        EXPECT_EQ(toneMap(4, static_cast<uint8_t>(i)), (4 * i) & 255);  // sawtooth, four teeth
         EXPECT_EQ(toneMap(34, static_cast<uint8_t>(i)), 255);
     }
     EXPECT_EQ(toneMap(15, 89), 3);

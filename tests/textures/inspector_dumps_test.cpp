@@ -19,7 +19,7 @@
 namespace {
 
 class InspectorDumps : public testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_EQ(access(inspectorPath.c_str(), X_OK), 0) << inspectorPath << " is not built"; }
     const ScratchFolder scratch{"isoline-inspect"};
     const std::string folder = scratch.path();
@@ -47,7 +47,10 @@ TEST_F(InspectorDumps, ChannelsAreTheBuiltBytes) {
 // argument (a negative time among them), 3 for an output that cannot be written.
 TEST_F(InspectorDumps, OneStatusPerFaultInEveryCommand) {
     std::ofstream(folder + "/file") << "not a folder";
-    const struct { std::vector<std::string> arguments; int status; } cases[] = {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
         {{"channels", folder + "/file"}, 3},
         {{"textures", folder + "/file"}, 3},
         {{"meshes", folder + "/file"}, 3},

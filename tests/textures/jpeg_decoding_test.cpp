@@ -51,8 +51,8 @@ TEST(JpegDecoding, SmallSlotSizesFillExactly) {
 TEST(JpegDecoding, GreyscaleComesOutGrey) {
     JpegEncodeOptions grey;
     grey.components = 1;
-    const std::vector<uint8_t> jpeg =
-        encodeJpeg(8, 8, [](int x, int) { return std::vector<uint8_t>{static_cast<uint8_t>(x * 30)}; }, grey);
+    const std::vector<uint8_t> jpeg = encodeJpeg(
+        8, 8, [](int x, int) { return std::vector<uint8_t>{static_cast<uint8_t>(x * 30)}; }, grey);
     JpegPicture picture;
     decodeJpegPicture(jpeg.data(), jpeg.size(), &picture);
     for (int k = 0; k < 64; k++) {

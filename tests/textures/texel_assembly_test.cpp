@@ -59,10 +59,10 @@ TEST(TexelAssembly, ProceduralRgbAndAlphaChannelThroughMaps) {
     const TextureDescriptor d = {1, {0, 1, 2, 3}, {11, 0, 4, 11}, 0, MaterialRgb | MaterialAlphaChannel};
     const std::vector<uint8_t> texels = assemble(d, {tinyChannel, nullptr});
     for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(texels[k * 4 + 0], 255 - tinyChannels[0][k]) << k;          // map 11 falls
-        EXPECT_EQ(texels[k * 4 + 1], tinyChannels[1][k]) << k;                // identity
-        EXPECT_EQ(texels[k * 4 + 2], (4 * tinyChannels[2][k]) & 255) << k;    // map 4 sawtooth
-        EXPECT_EQ(texels[k * 4 + 3], 255 - tinyChannels[3][k]) << k;          // alpha channel, map 11
+        EXPECT_EQ(texels[k * 4 + 0], 255 - tinyChannels[0][k]) << k;        // map 11 falls
+        EXPECT_EQ(texels[k * 4 + 1], tinyChannels[1][k]) << k;              // identity
+        EXPECT_EQ(texels[k * 4 + 2], (4 * tinyChannels[2][k]) & 255) << k;  // map 4 sawtooth
+        EXPECT_EQ(texels[k * 4 + 3], 255 - tinyChannels[3][k]) << k;        // alpha channel, map 11
     }
 }
 

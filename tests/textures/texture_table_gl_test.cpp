@@ -19,8 +19,8 @@ struct MaterialState {
     GLboolean generateS, generateT;
     bool operator==(const MaterialState& o) const {
         return texture == o.texture && depthWriteMask == o.depthWriteMask && depthFunc == o.depthFunc &&
-               blendSource == o.blendSource && blendDestination == o.blendDestination &&
-               generateS == o.generateS && generateT == o.generateT;
+               blendSource == o.blendSource && blendDestination == o.blendDestination && generateS == o.generateS &&
+               generateT == o.generateT;
     }
 };
 
@@ -37,7 +37,7 @@ MaterialState readMaterialState() {
 }
 
 class MaterialGl : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         headlessReset();
         ASSERT_TRUE(headlessOpenGl(64, 64));
@@ -114,10 +114,13 @@ struct FixturePictures {
     FixturePictures() {
         const int edges[pictureCount] = {256, 256, 256, 32, 64, 256, 256};
         for (int n = 0; n < pictureCount; n++) {
-            bytes[n] = encodeJpeg(edges[n], edges[n], [n](int x, int y) {
-                return std::vector<uint8_t>{static_cast<uint8_t>(x + n * 30), static_cast<uint8_t>(y * 2 + n),
-                                            static_cast<uint8_t>(x ^ y)};
-            }, {3, 90});
+            bytes[n] = encodeJpeg(edges[n], edges[n],
+                                  [n](int x, int y) {
+                                      return std::vector<uint8_t>{static_cast<uint8_t>(x + n * 30),
+                                                                  static_cast<uint8_t>(y * 2 + n),
+                                                                  static_cast<uint8_t>(x ^ y)};
+                                  },
+                                  {3, 90});
             assets[n] = {bytes[n].data(), static_cast<uint32_t>(bytes[n].size())};
         }
     }

@@ -67,7 +67,8 @@ TEST_F(SceneDraw, InstancesFollowTheScriptWithExactPhases) {
     for (int n = 0; n < sceneCount; n++) {
         EXPECT_EQ(timelineState.sceneInstances[n].count, counts[n]) << "scene " << n + 1;
         if (n > 0) {
-            EXPECT_EQ(timelineState.sceneInstances[n].objects, timelineState.sceneInstances[n - 1].objects + counts[n - 1]);
+            EXPECT_EQ(timelineState.sceneInstances[n].objects,
+                      timelineState.sceneInstances[n - 1].objects + counts[n - 1]);
         }
     }
     const SceneObject* scene4 = timelineState.sceneInstances[3].objects;
@@ -159,7 +160,7 @@ TEST(AtlasTile, AveragesCoveredPixelsWithCoverageAlpha) {
         for (int x = 0; x < 128; x++) set(x, y, 0, 255, 77);  // green background, any blue
     for (int y = 0; y < 4; y++)
         for (int x = 0; x < 4; x++) set(4 + x, y, 200, 100, 0);  // block (1, 0) fully covered
-    for (int x = 0; x < 4; x++) {                                 // block (0, 1): half covered
+    for (int x = 0; x < 4; x++) {                                // block (0, 1): half covered
         set(x, 4, 10, 20, 30);
         set(x, 5, 11, 20, 31);
     }

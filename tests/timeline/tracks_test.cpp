@@ -9,10 +9,12 @@
 namespace {
 
 constexpr TrackEntry gaps[] = {
+    // clang-format off
     {3, 0, 0, 0, 256},
     {0, 0, 10, 0, 256},      // a gap from t = 40
     {5, 0, 20, -16, 512},    // from t = 80, scene time -64 at twice the rate
     {0, TrackEnd, 25, 0, 0}, // its start does not end the last entry
+    // clang-format on
 };
 
 TEST(ChooseEntry, ExactStartsGapsAndTheLastEntry) {
@@ -21,8 +23,10 @@ TEST(ChooseEntry, ExactStartsGapsAndTheLastEntry) {
         int entry, scene;
         float sceneTime;
     } cases[] = {
+        // clang-format off
         {0.0f, 0, 3, 0.0f},   {39.99f, 0, 3, 39.99f}, {40.0f, 1, 0, 0.0f},     {80.0f, 2, 5, -64.0f},
         {84.0f, 2, 5, -56.0f}, {100.0f, 2, 5, -24.0f}, {5000.0f, 2, 5, 9776.0f},
+        // clang-format on
     };
     for (const auto& c : cases) {
         const TrackPlan plan = planTrack(gaps, transitionCurve, c.t);
@@ -49,11 +53,13 @@ TEST(ProductionScript, EndsAt17376AndLayersAsScripted) {
         int scenes[trackCount];
         float times[trackCount];
     } cases[] = {
+        // clang-format off
         {0.0f, {4, 0, 2, 12}, {0.0f, 0.0f, 0.0f, 0.0f}},
         {5000.0f, {9, 0, 2, 0}, {656.0f, 624.0f, 5000.0f, 624.0f}},
         {8688.0f, {6, 0, 2, 12}, {360.0f, 4312.0f, 8688.0f, 0.0f}},   // the first cut into scene 6
         {13032.0f, {9, 0, 2, 11}, {360.0f, 8656.0f, 13032.0f, 0.0f}},  // scene 9 entered 90 units in; a flash
         {17375.0f, {3, 14, 2, 13}, {2895.0f, 1447.0f, 17375.0f, -0.5f}},
+        // clang-format on
     };
     for (const auto& c : cases) {
         for (int k = 0; k < trackCount; k++) {

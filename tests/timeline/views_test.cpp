@@ -73,12 +73,14 @@ TEST(Views, ScissorBoxesFollowTheWindowAndFlipY) {
         bool drawn;
         ScissorBox box;
     } cases[] = {
+        // clang-format off
         {{0, 0, 1, 1}, 320, 200, true, {0, 0, 320, 200}},        // after a resize
         {{0, 0, 1, 0.5f}, 640, 480, true, {0, 240, 640, 240}},   // top half: GL y grows upwards
         {{1, 1, 0, 0}, 640, 480, true, {0, 0, 640, 480}},        // corners given the wrong way round
         {{0.5f, 0, 0.5f, 1}, 640, 480, false, {}},               // zero width
         {{1.0f, 0, 2.0f, 1}, 640, 480, false, {}},               // right of the window
         {{0, -1.0f, 1, 0}, 640, 480, false, {}},                 // above the window
+        // clang-format on
     };
     for (const auto& c : cases) {
         ScissorBox box{-1, -1, -1, -1};

@@ -14,16 +14,13 @@ int64_t frameCount(const CaptureRange& range) {
     return (static_cast<int64_t>(range.to - range.from) * range.fps + 99) / 100;
 }
 
-int64_t leadInFrames(const CaptureRange& range) {
-    return (static_cast<int64_t>(range.from) * range.fps + 99) / 100;
-}
+int64_t leadInFrames(const CaptureRange& range) { return (static_cast<int64_t>(range.from) * range.fps + 99) / 100; }
 
 bool parseSeconds(const char* text, int32_t* clockUnits) {
     char* end = nullptr;
     errno = 0;
     const double seconds = std::strtod(text, &end);
-    if (errno || !end || *end || end == text || !std::isfinite(seconds) || seconds < 0 || seconds > 1e6)
-        return false;
+    if (errno || !end || *end || end == text || !std::isfinite(seconds) || seconds < 0 || seconds > 1e6) return false;
     const double hundredths = seconds * 100.0;
     const double whole = std::nearbyint(hundredths);
     // Decimal text such as 0.07 is not exact in binary; allow the rounding of the parse only.

@@ -24,8 +24,8 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height,
-                 int fps, std::string* reason) {
+bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height, int fps,
+                 std::string* reason) {
     if (!platformOpenOutput(&pipe->out, path, reason)) return false;
     const bool inPlace = pipe->out.inPlace;
     constexpr int outputDescriptor = 3;  // ffmpeg's "pipe:3" in place
@@ -40,13 +40,46 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& w
     const std::string rate = std::to_string(fps);
     // Frames set the video's length; the sound is as long as the range.
     const std::vector<std::string> arguments = {
-        "ffmpeg", "-hide_banner", "-loglevel", "error", "-nostats", "-y",
-        "-f", "rawvideo", "-pix_fmt", "rgb24", "-s", size, "-framerate", rate, "-i", "pipe:0",
-        "-f", "wav", "-i", wavPath,
-        "-map", "0:v", "-map", "1:a",
-        "-c:v", "libx264", "-preset", "medium", "-crf", "18", "-pix_fmt", "yuv420p",
-        "-c:a", "aac", "-b:a", "192k",
-        "-movflags", inPlace ? "frag_keyframe+empty_moov" : "+faststart", "-f", "mp4",
+        "ffmpeg",
+        "-hide_banner",
+        "-loglevel",
+        "error",
+        "-nostats",
+        "-y",
+        "-f",
+        "rawvideo",
+        "-pix_fmt",
+        "rgb24",
+        "-s",
+        size,
+        "-framerate",
+        rate,
+        "-i",
+        "pipe:0",
+        "-f",
+        "wav",
+        "-i",
+        wavPath,
+        "-map",
+        "0:v",
+        "-map",
+        "1:a",
+        "-c:v",
+        "libx264",
+        "-preset",
+        "medium",
+        "-crf",
+        "18",
+        "-pix_fmt",
+        "yuv420p",
+        "-c:a",
+        "aac",
+        "-b:a",
+        "192k",
+        "-movflags",
+        inPlace ? "frag_keyframe+empty_moov" : "+faststart",
+        "-f",
+        "mp4",
         inPlace ? "pipe:" + std::to_string(outputDescriptor) : pipe->out.temporary};
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -81,8 +114,10 @@ bool ffmpegWriteFrame(FfmpegPipe* pipe, const uint8_t* rgb, size_t bytes) {
     while (!pipe->failed && done < bytes) {
         const ssize_t n = write(pipe->input, rgb + done, bytes - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) pipe->failed = true;  // ffmpeg has gone (EPIPE: the caller ignores SIGPIPE)
-        else done += static_cast<size_t>(n);
+        if (n <= 0)
+            pipe->failed = true;  // ffmpeg has gone (EPIPE: the caller ignores SIGPIPE)
+        else
+            done += static_cast<size_t>(n);
     }
     return !pipe->failed;
 }

@@ -126,8 +126,8 @@ int parseArguments(int argc, char** argv, Options* o) {
             o->overwrite = true;
             continue;
         }
-        if (a != "--frames" && a != "--out" && a != "--wav" && a != "--timings" && a != "--fps" &&
-            a != "--size" && a != "--from" && a != "--to")
+        if (a != "--frames" && a != "--out" && a != "--wav" && a != "--timings" && a != "--fps" && a != "--size" &&
+            a != "--from" && a != "--to")
             return usage("unknown argument " + a);
         if (i + 1 >= argc) return usage(a + " needs a value");
         const char* value = argv[++i];
@@ -311,7 +311,8 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     Progress progress;
     progress.total = leadIn + count;
     progress.terminal = isatty(2);
-    std::vector<uint8_t> rgba(static_cast<size_t>(o.width) * o.height * 4), rgb(static_cast<size_t>(o.width) * o.height * 3);
+    std::vector<uint8_t> rgba(static_cast<size_t>(o.width) * o.height * 4),
+        rgb(static_cast<size_t>(o.width) * o.height * 3);
     std::string timings = "# frame time(1/100 s) render_cpu_ms readback_cpu_ms render_wall_ms readback_wall_ms\n";
     double cpuStart = 0, startUpWall = 0;
     try {
@@ -363,8 +364,7 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         outputs->videoOpen = false;
         if (!ffmpegFinish(&outputs->video, &reason)) return fail(outputs, 3, reason);
     }
-    if (!o.timingsPath.empty() &&
-        !platformWriteWholeOutput(o.timingsPath, timings.data(), timings.size(), &reason))
+    if (!o.timingsPath.empty() && !platformWriteWholeOutput(o.timingsPath, timings.data(), timings.size(), &reason))
         return fail(outputs, 3, reason);
     std::fprintf(stderr,
                  "isoline-capture: start-up %.1f s; %lld frames (%lld drawn) in %.1f s wall, %.1f s CPU: "

@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-
 namespace {
 
 void put32(std::vector<uint8_t>* out, uint32_t v) {

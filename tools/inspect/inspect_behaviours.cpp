@@ -44,14 +44,15 @@ bool startContent() {
 
 int inspectFieldObject(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
-        std::printf("usage: isoline-inspect fieldobject ROW T1 [T2 ...]\n\n"
-                    "For each scene time T (clock units), from the fresh start-up state each time,\n"
-                    "runs AnimatedIsosurface with field-object row ROW (0..4) on store mesh %d and\n"
-                    "prints\n"
-                    "  t=T row=R mesh=%d indexCount=I alpha=A\n"
-                    "(I the rebuilt mesh's index count, 0 when the surface outgrew the mesh; A the\n"
-                    "alpha written to the vertices). T is printed with %%.9g.\n",
-                    fieldObjectMesh, fieldObjectMesh);
+        std::printf(
+            "usage: isoline-inspect fieldobject ROW T1 [T2 ...]\n\n"
+            "For each scene time T (clock units), from the fresh start-up state each time,\n"
+            "runs AnimatedIsosurface with field-object row ROW (0..4) on store mesh %d and\n"
+            "prints\n"
+            "  t=T row=R mesh=%d indexCount=I alpha=A\n"
+            "(I the rebuilt mesh's index count, 0 when the surface outgrew the mesh; A the\n"
+            "alpha written to the vertices). T is printed with %%.9g.\n",
+            fieldObjectMesh, fieldObjectMesh);
         return 0;
     }
     if (argc < 2) {
@@ -81,15 +82,16 @@ int inspectFieldObject(int argc, char** argv) {
 
 int inspectObjects(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
-        std::printf("usage: isoline-inspect objects SCENE T\n\n"
-                    "From the fresh start-up state, runs the behaviour of every object of scene\n"
-                    "SCENE (0..14) once at scene time T (clock units), as the scene draw would but\n"
-                    "drawing nothing itself, with the zoom of the scene's camera at T, and prints one\n"
-                    "line per object:\n"
-                    "  object k group g mesh m colour r g b a position x y z rotation a b c scale x y z\n"
-                    "(k the object's number in the scene, g its group's; floats with %%.9g).\n"
-                    "Scene 0 is the one 'timeline' shows for a track that draws nothing: it has no\n"
-                    "objects, so nothing is printed.\n");
+        std::printf(
+            "usage: isoline-inspect objects SCENE T\n\n"
+            "From the fresh start-up state, runs the behaviour of every object of scene\n"
+            "SCENE (0..14) once at scene time T (clock units), as the scene draw would but\n"
+            "drawing nothing itself, with the zoom of the scene's camera at T, and prints one\n"
+            "line per object:\n"
+            "  object k group g mesh m colour r g b a position x y z rotation a b c scale x y z\n"
+            "(k the object's number in the scene, g its group's; floats with %%.9g).\n"
+            "Scene 0 is the one 'timeline' shows for a track that draws nothing: it has no\n"
+            "objects, so nothing is printed.\n");
         return 0;
     }
     if (argc != 2) {
@@ -118,11 +120,12 @@ int inspectObjects(int argc, char** argv) {
         SceneObject& object = instances.objects[k];
         runSceneObject(object, view, t, ObjectPass::BehaviourOnly);
         const uint8_t* c = object.colour;
-        std::printf("object %d group %d mesh %d colour %d %d %d %d position %.9g %.9g %.9g rotation %.9g %.9g %.9g "
-                    "scale %.9g %.9g %.9g\n",
-                    k, group, object.mesh, c[0], c[1], c[2], c[3], object.position[0], object.position[1],
-                    object.position[2], object.rotation[0], object.rotation[1], object.rotation[2], object.scale[0],
-                    object.scale[1], object.scale[2]);
+        std::printf(
+            "object %d group %d mesh %d colour %d %d %d %d position %.9g %.9g %.9g rotation %.9g %.9g %.9g "
+            "scale %.9g %.9g %.9g\n",
+            k, group, object.mesh, c[0], c[1], c[2], c[3], object.position[0], object.position[1], object.position[2],
+            object.rotation[0], object.rotation[1], object.rotation[2], object.scale[0], object.scale[1],
+            object.scale[2]);
     }
     return inspectFinishOutput();
 }

@@ -8,10 +8,10 @@ constexpr int inspectUsageError = 1;   // bad arguments: unknown command, not a 
 constexpr int inspectCannotDraw = 2;   // no headless GL context
 constexpr int inspectCannotWrite = 3;  // an output folder or file, or standard output, cannot be written
 
-int inspectChannels(int argc, char** argv);  // inspect_textures.cpp
-int inspectTextures(int argc, char** argv);  // inspect_textures.cpp
-int inspectCases(int argc, char** argv);     // inspect_geometry.cpp
-int inspectMeshes(int argc, char** argv);    // inspect_geometry.cpp
+int inspectChannels(int argc, char** argv);     // inspect_textures.cpp
+int inspectTextures(int argc, char** argv);     // inspect_textures.cpp
+int inspectCases(int argc, char** argv);        // inspect_geometry.cpp
+int inspectMeshes(int argc, char** argv);       // inspect_geometry.cpp
 int inspectTimeline(int argc, char** argv);     // inspect_timeline.cpp
 int inspectFieldObject(int argc, char** argv);  // inspect_behaviours.cpp
 int inspectObjects(int argc, char** argv);      // inspect_behaviours.cpp

@@ -26,10 +26,11 @@ void buildAllMeshes() {
 
 int inspectCases(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
-        std::printf("usage: isoline-inspect cases\n\n"
-                    "Prints the 256 cube configurations derived from the face rules, one line each:\n"
-                    "'c: count e e e ...', the configuration (bit n = corner n inside), its triangle\n"
-                    "count, then three cube edge numbers per triangle in the derived order.\n");
+        std::printf(
+            "usage: isoline-inspect cases\n\n"
+            "Prints the 256 cube configurations derived from the face rules, one line each:\n"
+            "'c: count e e e ...', the configuration (bit n = corner n inside), its triangle\n"
+            "count, then three cube edge numbers per triangle in the derived order.\n");
         return 0;
     }
     if (argc != 0) {
@@ -50,14 +51,15 @@ int inspectCases(int argc, char** argv) {
 
 int inspectMeshes(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
-        std::printf("usage: isoline-inspect meshes DIR\n\n"
-                    "Runs the whole start-up mesh build (both passes, no display lists) and writes\n"
-                    "  DIR/meshes.txt    one line per store number:\n"
-                    "                    'N first=F slots=C indices=I capacity=K material=M'\n"
-                    "                    (M the texture slot, -1 for none)\n"
-                    "  DIR/mesh-NNN.vtx  the mesh's vertex slots, 36-byte records, little-endian:\n"
-                    "                    u v, normal xyz, position xyz (floats), colour RGBA (bytes)\n"
-                    "  DIR/mesh-NNN.idx  its indexCount indices, unsigned 32-bit little-endian\n");
+        std::printf(
+            "usage: isoline-inspect meshes DIR\n\n"
+            "Runs the whole start-up mesh build (both passes, no display lists) and writes\n"
+            "  DIR/meshes.txt    one line per store number:\n"
+            "                    'N first=F slots=C indices=I capacity=K material=M'\n"
+            "                    (M the texture slot, -1 for none)\n"
+            "  DIR/mesh-NNN.vtx  the mesh's vertex slots, 36-byte records, little-endian:\n"
+            "                    u v, normal xyz, position xyz (floats), colour RGBA (bytes)\n"
+            "  DIR/mesh-NNN.idx  its indexCount indices, unsigned 32-bit little-endian\n");
         return 0;
     }
     if (argc != 1) {

@@ -51,17 +51,18 @@ void dumpTime(std::string& out, float t) {
 
 int inspectPages(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
-        std::printf("usage: isoline-inspect pages T1 T2 ...\n\n"
-                    "Lays out the text scene at each scene time T (hundredths of a second; a 640 x 480\n"
-                    "window, the production's own page texts and font) and prints\n"
-                    "  t=T\n"
-                    "  and for each page shown at T, in table order:\n"
-                    "    page P time U                (U: the page time)\n"
-                    "  and for each glyph character of its text, in text order:\n"
-                    "      glyph I char C pos X Y Z scale SX SY turn TZ TX tint R G B A drawn D glow V\n"
-                    "I counts the page's glyph characters from 0; pos to tint are the pose after both\n"
-                    "deformers, before the page offset; D is 1 when A > 0; V is the sweep copy's alpha\n"
-                    "(0 without one). Numbers are printed with %%.9g.\n");
+        std::printf(
+            "usage: isoline-inspect pages T1 T2 ...\n\n"
+            "Lays out the text scene at each scene time T (hundredths of a second; a 640 x 480\n"
+            "window, the production's own page texts and font) and prints\n"
+            "  t=T\n"
+            "  and for each page shown at T, in table order:\n"
+            "    page P time U                (U: the page time)\n"
+            "  and for each glyph character of its text, in text order:\n"
+            "      glyph I char C pos X Y Z scale SX SY turn TZ TX tint R G B A drawn D glow V\n"
+            "I counts the page's glyph characters from 0; pos to tint are the pose after both\n"
+            "deformers, before the page offset; D is 1 when A > 0; V is the sweep copy's alpha\n"
+            "(0 without one). Numbers are printed with %%.9g.\n");
         return 0;
     }
     std::vector<float> times;

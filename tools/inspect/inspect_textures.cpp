@@ -28,7 +28,8 @@ int inspectChannels(int argc, char** argv) {
     for (int n = 0; n < channelCount; n++) {
         char name[32];
         std::snprintf(name, sizeof name, "channel-%02d.raw", n);
-        const unsigned long size = static_cast<unsigned long>(channelEdge(n)) * static_cast<unsigned long>(channelEdge(n));
+        const unsigned long size =
+            static_cast<unsigned long>(channelEdge(n)) * static_cast<unsigned long>(channelEdge(n));
         if (!inspectWriteFile(argv[0], name, channelTexels(n), size)) return inspectCannotWrite;
     }
     return 0;

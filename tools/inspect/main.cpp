@@ -22,8 +22,7 @@ struct Command {
 
 const Command commands[] = {
     {"channels", "DIR", "write DIR/channel-NN.raw, the bytes of procedural channels 00..30", inspectChannels},
-    {"textures", "DIR", "write DIR/slot-NN.rgba, the texels of texture slots 00..41 before upload",
-     inspectTextures},
+    {"textures", "DIR", "write DIR/slot-NN.rgba, the texels of texture slots 00..41 before upload", inspectTextures},
     {"cases", "", "print the 256 cube configurations: 'c: count edges...'", inspectCases},
     {"meshes", "DIR", "write DIR/meshes.txt and DIR/mesh-NNN.vtx/.idx for the whole mesh build", inspectMeshes},
     {"timeline", "T...", "print each track's entry and scene time, and each drawn scene's camera and view",
@@ -32,8 +31,7 @@ const Command commands[] = {
      inspectFieldObject},
     {"objects", "SCENE T", "print every object of a scene after its behaviour ran once at scene time T",
      inspectObjects},
-    {"pages", "T...", "print every glyph's pose, drawn flag and glow on the text pages at scene times T",
-     inspectPages},
+    {"pages", "T...", "print every glyph's pose, drawn flag and glow on the text pages at scene times T", inspectPages},
 };
 
 void usage(FILE* out) {

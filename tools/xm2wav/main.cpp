@@ -164,7 +164,8 @@ int main(int argc, char** argv) {
     setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
     Song* song = loadSong(positional[0].c_str());
     if (!song) {
-        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(), lastLoadError() ? lastLoadError() : "invalid");
+        std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(),
+                     lastLoadError() ? lastLoadError() : "invalid");
         return 2;
     }
     const ModuleExtent extent = moduleExtent(bytes);
@@ -176,8 +177,7 @@ int main(int argc, char** argv) {
         if (!cut.empty()) cut += " play silent where their data is missing";
         std::fprintf(stderr, "xm2wav: %s%s is %s%lld bytes shorter than its header says%s\n",
                      strict ? "" : "warning: ", positional[0].c_str(), extent.headersCut ? "at least " : "",
-                     static_cast<long long>(extent.missing),
-                     cut.c_str());
+                     static_cast<long long>(extent.missing), cut.c_str());
         if (strict) {
             freeSong(song);
             return 2;
@@ -198,15 +198,18 @@ int main(int argc, char** argv) {
         frames = passFrames(song, oneHour);
         if (frames < 0) {
             frames = oneHour;
-            std::fprintf(stderr, "xm2wav: warning: %s does not come back to an earlier order within an hour; "
-                         "rendering its first hour (use --seconds to choose)\n", positional[0].c_str());
+            std::fprintf(stderr,
+                         "xm2wav: warning: %s does not come back to an earlier order within an hour; "
+                         "rendering its first hour (use --seconds to choose)\n",
+                         positional[0].c_str());
         }
         setOutputRate(static_cast<int32_t>(rate));
         startSongState(song);
     }
     if (!renderWav(positional[1], frames, &reason)) {
         if (platformInterruption()) {
-            std::fprintf(stderr, "xm2wav: interrupted before %s was complete; nothing unfinished is left\n", positional[1].c_str());
+            std::fprintf(stderr, "xm2wav: interrupted before %s was complete; nothing unfinished is left\n",
+                         positional[1].c_str());
             status = platformInterruptedStatus();
         } else {
             std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());

@@ -8,11 +8,11 @@
 #include <vector>
 
 struct ModuleExtent {
-    int64_t expected = 0;            // bytes the headers account for, up to the last sample's data
-    int64_t missing = 0;             // expected minus the file's size, 0 when nothing is missing
-    bool headersCut = false;         // a header lies past the end: missing is then only a lower bound
-    std::vector<int> cutPatterns;    // patterns whose packed data is not wholly in the file
-    std::vector<int> cutInstruments; // instruments (1-based, as cells name them) whose samples are cut
+    int64_t expected = 0;             // bytes the headers account for, up to the last sample's data
+    int64_t missing = 0;              // expected minus the file's size, 0 when nothing is missing
+    bool headersCut = false;          // a header lies past the end: missing is then only a lower bound
+    std::vector<int> cutPatterns;     // patterns whose packed data is not wholly in the file
+    std::vector<int> cutInstruments;  // instruments (1-based, as cells name them) whose samples are cut
 };
 
 // Walks the header, the pattern headers and the instruments as the loader lays

@@ -43,8 +43,8 @@ void printState(const Song* song, int64_t k, int32_t tickAtStart, FILE* out) {
     for (int ch = 0; ch < song->channelCount; ++ch) {
         const Channel& c = replayChannel(ch);
         const Voice& v = *c.voice;
-        std::fprintf(out, "C %d %d %d %d %d %d %d %d %u %u ", ch, voiceNumber(c.voice), c.period,
-                     c.periodDelta, v.volume, v.leftGain, v.rightGain, v.panning, v.stepInt, v.stepFrac);
+        std::fprintf(out, "C %d %d %d %d %d %d %d %d %u %u ", ch, voiceNumber(c.voice), c.period, c.periodDelta,
+                     v.volume, v.leftGain, v.rightGain, v.panning, v.stepInt, v.stepFrac);
         printSample(out, song, v.sample);
         std::fputc('\n', out);
     }

@@ -85,7 +85,7 @@ TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
     });
     EXPECT_LT(peak, 32767.0f * 0.94f) << "peak " << peak;  // at least half a decibel of headroom
     EXPECT_GT(peak, 32767.0f * 0.5f) << "peak " << peak;   // and not timid either
-    stopSong(song);  // mixFromStart made it the current song
+    stopSong(song);                                        // mixFromStart made it the current song
     freeSong(song);
 }
 
