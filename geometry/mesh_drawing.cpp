@@ -50,14 +50,14 @@ void drawMesh(int n) {
     const Material* const tableEnd = &textureSlot(0) + textureSlotCount;
     uint32_t flags = 0;
     do {
-        if (flags & MaterialRgb) material = &textureSlot(alternatePassSlot);
+        if (flags & MAT_RGB) material = &textureSlot(alternatePassSlot);
         applyMaterial(material);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
         if (material) {
             flags = material->flags;
             material++;
             // A chain that would run past the last slot ends there instead.
-            if (material == tableEnd && !(flags & MaterialRgb)) break;
+            if (material == tableEnd && !(flags & MAT_RGB)) break;
         }
-    } while (flags & MaterialNextPass);
+    } while (flags & MAT_NEXT_PASS);
 }

@@ -36,45 +36,45 @@ void resetChannel(Channel* channel, const Sample* sample) {
     channel->tremorCounter = 0;
     if ((channel->waveControl & 0x0F) < 4) channel->vibratoPosition = 0;
     if ((channel->waveControl >> 4) < 4) channel->tremoloPosition = 0;
-    channel->updateFlags |= UpdateVolume | UpdatePanning;
+    channel->updateFlags |= UPDATE_VOLUME | UPDATE_PANNING;
 }
 
 void applyVolumeColumn(Channel* channel, uint8_t byte) {
     int32_t v = byte & 0x0F;
     if (byte >= 0x10 && byte <= 0x50) {
         channel->volume = byte - 0x10;
-        channel->updateFlags |= UpdateVolume;
+        channel->updateFlags |= UPDATE_VOLUME;
         return;
     }
     switch (byte >> 4) {
         case 0x6:
         case 0x8:
             channel->volume = channel->volume - v < 0 ? 0 : channel->volume - v;
-            channel->updateFlags |= UpdateVolume;
+            channel->updateFlags |= UPDATE_VOLUME;
             break;
         case 0x7:
         case 0x9:
             channel->volume = channel->volume + v > 64 ? 64 : channel->volume + v;
-            channel->updateFlags |= UpdateVolume;
+            channel->updateFlags |= UPDATE_VOLUME;
             break;
         case 0xA: channel->vibratoSpeed = static_cast<uint8_t>(v); break;
         case 0xB: channel->vibratoDepth = static_cast<uint8_t>(v); break;
         case 0xC:
             channel->panning = v * 16;
-            channel->updateFlags |= UpdatePanning;
+            channel->updateFlags |= UPDATE_PANNING;
             break;
         case 0xD:
             channel->panning -= v;
-            channel->updateFlags |= UpdatePanning;
+            channel->updateFlags |= UPDATE_PANNING;
             break;
         case 0xE:
             channel->panning += v;
-            channel->updateFlags |= UpdatePanning;
+            channel->updateFlags |= UPDATE_PANNING;
             break;
         case 0xF:
             if (v != 0) channel->tonePortaSpeed = static_cast<uint8_t>(v * 16);
             channel->tonePortaTarget = channel->notePeriod;
-            channel->updateFlags &= static_cast<uint8_t>(~UpdateTrigger);
+            channel->updateFlags &= static_cast<uint8_t>(~UPDATE_TRIGGER);
             break;
         default: break;  // 0x01..0x0F, 0x51..0x5F
     }

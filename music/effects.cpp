@@ -35,10 +35,10 @@ void retriggerVolume(Channel* channel, int32_t change) {
         case 15: v *= 2; break;
     }
     v = clampVolume(v);
-    channel->updateFlags |= UpdateVolume;
+    channel->updateFlags |= UPDATE_VOLUME;
 }
 
-constexpr uint8_t soundFlags = UpdateFrequency | UpdateVolume | UpdatePanning | UpdateTrigger;
+constexpr uint8_t soundFlags = UPDATE_FREQUENCY | UPDATE_VOLUME | UPDATE_PANNING | UPDATE_TRIGGER;
 
 void clearFlags(Channel* channel, uint8_t flags) { channel->updateFlags &= static_cast<uint8_t>(~flags); }
 
@@ -61,17 +61,17 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
                 channel->periodDelta = (song->flags & 1) ? 64 * n
                                                          : amigaPeriod(channel->realNote + n, sample->finetune) -
                                                                amigaPeriod(channel->realNote, sample->finetune);
-                channel->updateFlags |= UpdateFrequency;
+                channel->updateFlags |= UPDATE_FREQUENCY;
             }
             break;
         case 0x1:
             channel->period -= 4 * channel->portaUpMemory;
             if (channel->period < 56) channel->period = 56;
-            channel->updateFlags |= UpdateFrequency;
+            channel->updateFlags |= UPDATE_FREQUENCY;
             break;
         case 0x2:
             channel->period += 4 * channel->portaDownMemory;
-            channel->updateFlags |= UpdateFrequency;
+            channel->updateFlags |= UPDATE_FREQUENCY;
             break;
         case 0x3: doTonePortamento(channel); break;
         case 0x4:
@@ -92,19 +92,19 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
         case 0xE:
             if (x == 0x9) {
                 if (y != 0 && song->tick % y == 0)
-                    channel->updateFlags |= UpdateTrigger | UpdateFrequency | UpdateVolume;
+                    channel->updateFlags |= UPDATE_TRIGGER | UPDATE_FREQUENCY | UPDATE_VOLUME;
             } else if (x == 0xC) {
                 if (song->tick == y) {
                     channel->volume = 0;
-                    channel->updateFlags |= UpdateVolume;
+                    channel->updateFlags |= UPDATE_VOLUME;
                 }
             } else if (x == 0xD) {
                 if (song->tick == y) {
                     resetChannel(channel, sample);
                     channel->period = channel->notePeriod;
-                    channel->updateFlags |= UpdateFrequency;
+                    channel->updateFlags |= UPDATE_FREQUENCY;
                     if (cell.volume != 0) applyVolumeColumn(channel, cell.volume);
-                    channel->updateFlags |= UpdateTrigger;
+                    channel->updateFlags |= UPDATE_TRIGGER;
                 } else {
                     clearFlags(channel, soundFlags);
                 }
@@ -117,14 +117,14 @@ void tickEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* s
                 channel->panning = channel->panning + px > 255 ? 255 : channel->panning + px;
             else
                 channel->panning = channel->panning - py < 0 ? 0 : channel->panning - py;
-            channel->updateFlags |= UpdatePanning;
+            channel->updateFlags |= UPDATE_PANNING;
             break;
         }
         case 0x1B: {
             int32_t interval = channel->retriggerMemory & 0x0F;
             if (interval != 0 && song->tick % interval == 0) {
                 retriggerVolume(channel, channel->retriggerMemory >> 4);
-                channel->updateFlags |= UpdateTrigger;
+                channel->updateFlags |= UPDATE_TRIGGER;
             }
             break;
         }
@@ -140,7 +140,7 @@ void volumeSlide(Channel* channel) {
     int32_t x = channel->volumeSlideMemory >> 4, y = channel->volumeSlideMemory & 0x0F;
     channel->volume = x != 0 ? (channel->volume + x > 64 ? 64 : channel->volume + x)
                              : (channel->volume - y < 0 ? 0 : channel->volume - y);
-    channel->updateFlags |= UpdateVolume;
+    channel->updateFlags |= UPDATE_VOLUME;
 }
 
 void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sample, const Instrument* instrument,
@@ -153,7 +153,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
         case 0x3:
             remember(channel->tonePortaSpeed, parameter);
             channel->tonePortaTarget = channel->notePeriod;
-            clearFlags(channel, UpdateTrigger | UpdateFrequency);
+            clearFlags(channel, UPDATE_TRIGGER | UPDATE_FREQUENCY);
             break;
         case 0x4:
             if (x != 0) channel->vibratoSpeed = static_cast<uint8_t>(x);
@@ -163,7 +163,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
         case 0x5:
             channel->tonePortaTarget = channel->notePeriod;
             remember(channel->volumeSlideMemory, parameter);
-            clearFlags(channel, UpdateTrigger | UpdateFrequency);
+            clearFlags(channel, UPDATE_TRIGGER | UPDATE_FREQUENCY);
             break;
         case 0x6:
             remember(channel->volumeSlideMemory, parameter);
@@ -175,14 +175,14 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
             break;
         case 0x8:
             channel->panning = parameter;
-            channel->updateFlags |= UpdatePanning;
+            channel->updateFlags |= UPDATE_PANNING;
             break;
         case 0x9: {
             if (parameter != 0) channel->sampleOffsetMemory = parameter;
             uint32_t offset = static_cast<uint32_t>(channel->sampleOffsetMemory) * 256;
             if (offset >= static_cast<uint64_t>(sample->loopStart) + sample->loopLength) {
-                clearFlags(channel, UpdateTrigger);
-                channel->updateFlags |= UpdateRestart;
+                clearFlags(channel, UPDATE_TRIGGER);
+                channel->updateFlags |= UPDATE_RESTART;
             } else {
                 channel->voice->startOffset = offset;
             }
@@ -191,7 +191,7 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
         case 0xA: remember(channel->volumeSlideMemory, parameter); break;
         case 0xC:
             channel->volume = parameter;
-            channel->updateFlags |= UpdateVolume;
+            channel->updateFlags |= UPDATE_VOLUME;
             break;
         case 0xE:
             switch (x) {
@@ -211,19 +211,19 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
                 case 0x7: channel->waveControl = static_cast<uint8_t>((channel->waveControl & 0x0F) | y << 4); break;
                 case 0x8:
                     channel->panning = y * 16;
-                    channel->updateFlags |= UpdatePanning;
+                    channel->updateFlags |= UPDATE_PANNING;
                     break;
                 case 0xA:
                     remember(channel->fineVolumeSlideMemory, static_cast<uint8_t>(y));
                     channel->volume = clampVolume(channel->volume + channel->fineVolumeSlideMemory);
-                    channel->updateFlags |= UpdateVolume;
+                    channel->updateFlags |= UPDATE_VOLUME;
                     break;
                 case 0xB:
                     remember(channel->fineVolumeSlideMemory, static_cast<uint8_t>(y));
                     channel->volume = channel->volume - channel->fineVolumeSlideMemory < 0
                                           ? 0
                                           : channel->volume - channel->fineVolumeSlideMemory;
-                    channel->updateFlags |= UpdateVolume;
+                    channel->updateFlags |= UPDATE_VOLUME;
                     break;
                 case 0xD:
                     channel->volume = volumeBefore;
@@ -236,16 +236,16 @@ void rowEffect(Song* song, Channel* channel, const PatternCell& cell, Sample* sa
             break;
         case 0x10:
             song->globalVolume = parameter > 64 ? 64 : parameter;
-            channel->updateFlags |= UpdateVolume;
+            channel->updateFlags |= UPDATE_VOLUME;
             break;
         case 0x11: remember(song->globalVolumeSlideMemory, parameter); break;
         case 0x15:
-            if (instrument->volumeEnvelope.flags & EnvelopeOn) setEnvelopePosition(channel, instrument, parameter);
+            if (instrument->volumeEnvelope.flags & ENV_ON) setEnvelopePosition(channel, instrument, parameter);
             break;
         case 0x19:
             if (parameter != 0) {
                 channel->panningSlideMemory = parameter;
-                channel->updateFlags |= UpdatePanning;
+                channel->updateFlags |= UPDATE_PANNING;
             }
             break;
         case 0x1B: remember(channel->retriggerMemory, parameter); break;
@@ -283,11 +283,11 @@ void processTickEffects(Song* song) {
         switch (cell.volume >> 4) {
             case 0x6:
                 channel->volume = channel->volume - v < 0 ? 0 : channel->volume - v;
-                channel->updateFlags |= UpdateVolume;
+                channel->updateFlags |= UPDATE_VOLUME;
                 break;
             case 0x7:
                 channel->volume = channel->volume + v > 64 ? 64 : channel->volume + v;
-                channel->updateFlags |= UpdateVolume;
+                channel->updateFlags |= UPDATE_VOLUME;
                 break;
             case 0xB:
                 channel->vibratoDepth = static_cast<uint8_t>(v);
@@ -296,11 +296,11 @@ void processTickEffects(Song* song) {
                 break;
             case 0xD:
                 channel->panning -= v;
-                channel->updateFlags |= UpdatePanning;
+                channel->updateFlags |= UPDATE_PANNING;
                 break;
             case 0xE:
                 channel->panning += v;
-                channel->updateFlags |= UpdatePanning;
+                channel->updateFlags |= UPDATE_PANNING;
                 break;
             case 0xF: doTonePortamento(channel); break;
             default: break;

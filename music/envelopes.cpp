@@ -19,7 +19,7 @@ int32_t fixed(uint16_t value) { return static_cast<int32_t>(static_cast<uint32_t
 void stepEnvelope(const Channel* channel, EnvelopeState* state, const EnvelopeShape& shape) {
     const EnvelopePoint* points = shape.points;
     if (state->pointIndex < shape.pointCount && state->tick == envelopePoint(points, state->pointIndex).tick) {
-        if ((shape.flags & EnvelopeLoop) && state->pointIndex == shape.loopEnd) {
+        if ((shape.flags & ENV_LOOP) && state->pointIndex == shape.loopEnd) {
             state->pointIndex = shape.loopStart;
             state->tick = envelopePoint(points, shape.loopStart).tick;
         }
@@ -29,7 +29,7 @@ void stepEnvelope(const Channel* channel, EnvelopeState* state, const EnvelopeSh
             state->finished = 1;
             return;
         }
-        if ((shape.flags & EnvelopeSustain) && state->pointIndex == shape.sustain && !channel->keyOff) {
+        if ((shape.flags & ENV_SUSTAIN) && state->pointIndex == shape.sustain && !channel->keyOff) {
             state->output = here.value;
             return;
         }
@@ -45,18 +45,18 @@ void stepEnvelope(const Channel* channel, EnvelopeState* state, const EnvelopeSh
 }
 
 void stepEnvelopesAndFadeout(Channel* channel, const Instrument* instrument) {
-    if ((instrument->volumeEnvelope.flags & EnvelopeOn) && !channel->volumeEnvelope.finished) {
+    if ((instrument->volumeEnvelope.flags & ENV_ON) && !channel->volumeEnvelope.finished) {
         stepEnvelope(channel, &channel->volumeEnvelope, instrument->volumeEnvelope);
-        channel->updateFlags |= UpdateVolume;
+        channel->updateFlags |= UPDATE_VOLUME;
     }
-    if ((instrument->panningEnvelope.flags & EnvelopeOn) && !channel->panningEnvelope.finished) {
+    if ((instrument->panningEnvelope.flags & ENV_ON) && !channel->panningEnvelope.finished) {
         stepEnvelope(channel, &channel->panningEnvelope, instrument->panningEnvelope);
-        channel->updateFlags |= UpdatePanning;
+        channel->updateFlags |= UPDATE_PANNING;
     }
     if (channel->keyOff) {
         channel->fadeoutVolume -= instrument->fadeout;
         if (channel->fadeoutVolume < 0) channel->fadeoutVolume = 0;
-        channel->updateFlags |= UpdateVolume;
+        channel->updateFlags |= UPDATE_VOLUME;
     }
 }
 

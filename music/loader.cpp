@@ -83,11 +83,11 @@ Sample* readSampleHeader(ModuleReader& in) {
     sample->panning = in.u8();
     sample->relativeNote = static_cast<int8_t>(in.u8());
     in.skip(23);  // reserved byte, 22-byte name
-    sample->loopMode = LoopNone;
-    if (type & 1) sample->loopMode = LoopForward;
-    if (type & 2) sample->loopMode = LoopPingPong;
+    sample->loopMode = LOOP_NONE;
+    if (type & 1) sample->loopMode = LOOP_FORWARD;
+    if (type & 2) sample->loopMode = LOOP_PINGPONG;
     sample->bits = (type & 16) ? 16 : 8;
-    if (sample->loopMode == LoopNone) {
+    if (sample->loopMode == LOOP_NONE) {
         sample->loopStart = 0;
         sample->loopLength = sample->length;
     }
@@ -99,7 +99,7 @@ Sample* readSampleHeader(ModuleReader& in) {
     if (sample->loopLength == 0) {
         sample->loopStart = 0;
         sample->loopLength = sample->length;
-        sample->loopMode = LoopNone;
+        sample->loopMode = LOOP_NONE;
     }
     return sample;
 }
@@ -109,7 +109,7 @@ Sample* readSampleHeader(ModuleReader& in) {
 void fitLoopToSample(Sample* sample) {
     if (static_cast<uint64_t>(sample->loopStart) + sample->loopLength <= sample->length) return;
     if (sample->loopStart >= sample->length) {
-        sample->loopMode = LoopNone;
+        sample->loopMode = LOOP_NONE;
         sample->loopStart = 0;
         sample->loopLength = sample->length;
     } else {
@@ -123,10 +123,10 @@ bool readSampleData(ModuleReader& in, Sample* sample) {
     // Data cut short by the end of the file: the sample keeps what is there.
     if (static_cast<int64_t>(sample->length) * bytesPerFrame > in.remaining()) {
         sample->length = static_cast<uint32_t>(in.remaining() / bytesPerFrame);
-        if (sample->loopMode == LoopNone) sample->loopLength = sample->length;
+        if (sample->loopMode == LOOP_NONE) sample->loopLength = sample->length;
         fitLoopToSample(sample);
         if (sample->length == 0) {
-            sample->loopMode = LoopNone;
+            sample->loopMode = LOOP_NONE;
             sample->loopStart = sample->loopLength = 0;
             return true;
         }
@@ -151,8 +151,8 @@ bool readSampleData(ModuleReader& in, Sample* sample) {
         sample->data[i] = static_cast<int16_t>(sum);
     }
     uint32_t guard = sample->loopStart + sample->loopLength;
-    if (sample->loopMode == LoopForward) sample->data[guard] = sample->data[sample->loopStart];
-    if (sample->loopMode == LoopPingPong) sample->data[guard] = sample->data[guard - 1];
+    if (sample->loopMode == LOOP_FORWARD) sample->data[guard] = sample->data[sample->loopStart];
+    if (sample->loopMode == LOOP_PINGPONG) sample->data[guard] = sample->data[guard - 1];
     return true;
 }
 

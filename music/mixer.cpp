@@ -120,29 +120,29 @@ void crossBoundary(Voice& v, int64_t& position) {
     const int64_t start = static_cast<int64_t>(s->loopStart) << 32;
     const int64_t end = static_cast<int64_t>(s->loopStart + s->loopLength) << 32;
     const int64_t length = static_cast<int64_t>(s->loopLength) << 32;
-    if (s->loopMode == LoopForward) {
+    if (s->loopMode == LOOP_FORWARD) {
         // Subtract the loop length until the integer part is below the loop end.
         const int64_t whole = position >> 32;
         const int64_t loopEnd = static_cast<int64_t>(s->loopStart) + s->loopLength;
         if (whole >= loopEnd) position -= ((whole - loopEnd) / s->loopLength + 1) * s->loopLength * one;
-    } else if (s->loopMode == LoopPingPong) {
+    } else if (s->loopMode == LOOP_PINGPONG) {
         // An overshoot of more than two loop lengths (only at steps far above the
         // loop length) folds first, so that two reflections always land inside.
-        if (v.direction == DirectionForward) {
+        if (v.direction == DIRECTION_FORWARD) {
             if (position - end >= 2 * length) position = end + (position - end) % (2 * length);
             position = 2 * end - position - 1;
-            v.direction = DirectionBackward;
+            v.direction = DIRECTION_BACKWARD;
             if ((position >> 32) < static_cast<int64_t>(s->loopStart)) {
                 position = 2 * start - position - 1;
-                v.direction = DirectionForward;
+                v.direction = DIRECTION_FORWARD;
             }
         } else {
             if (start - position >= 2 * length) position = start - (start - position) % (2 * length);
             position = 2 * start - position - 1;
-            v.direction = DirectionForward;
+            v.direction = DIRECTION_FORWARD;
             if ((position >> 32) >= static_cast<int64_t>(s->loopStart) + s->loopLength) {
                 position = 2 * end - position - 1;
-                v.direction = DirectionBackward;
+                v.direction = DIRECTION_BACKWARD;
             }
         }
     } else {
@@ -164,7 +164,7 @@ void mixVoice(Voice& v, float* out, int32_t frames) {
             position = 0;
             break;
         }
-        const bool forward = v.direction != DirectionBackward;
+        const bool forward = v.direction != DIRECTION_BACKWARD;
         const int64_t start = static_cast<int64_t>(s->loopStart) << 32;
         const int64_t end = static_cast<int64_t>(s->loopStart + s->loopLength) << 32;
         // 1. The run up to the boundary.

@@ -21,7 +21,7 @@ void doVibrato(Channel* channel) {
     int32_t d = ((channel->vibratoDepth * w) >> 5) & ~3;
     if (p >= 0) d = -d;
     channel->periodDelta = d;
-    channel->updateFlags |= UpdateFrequency;
+    channel->updateFlags |= UPDATE_FREQUENCY;
 }
 
 void advanceVibrato(Channel* channel) {
@@ -46,7 +46,7 @@ void doTremolo(Channel* channel) {
     int32_t next = p + channel->tremoloSpeed;
     if (next > 31) next -= 64;
     channel->tremoloPosition = static_cast<int8_t>(next);
-    channel->updateFlags |= UpdateVolume;
+    channel->updateFlags |= UPDATE_VOLUME;
 }
 
 void doTonePortamento(Channel* channel) {
@@ -58,7 +58,7 @@ void doTonePortamento(Channel* channel) {
         channel->period -= step;
         if (channel->period < channel->tonePortaTarget) channel->period = channel->tonePortaTarget;
     }
-    channel->updateFlags |= UpdateFrequency;
+    channel->updateFlags |= UPDATE_FREQUENCY;
 }
 
 void doTremor(Channel* channel) {
@@ -66,7 +66,7 @@ void doTremor(Channel* channel) {
     channel->tremorCounter = static_cast<uint8_t>(channel->tremorCounter + 1);
     if (channel->tremorCounter == static_cast<uint8_t>(channel->tremorOnTicks + channel->tremorOffTicks))
         channel->tremorCounter = 0;
-    channel->updateFlags |= UpdateVolume;
+    channel->updateFlags |= UPDATE_VOLUME;
 }
 
 void doAutoVibrato(Channel* channel, const Instrument* instrument) {
@@ -88,5 +88,5 @@ void doAutoVibrato(Channel* channel, const Instrument* instrument) {
     int32_t next = p + instrument->vibratoRate;
     if (next > 255) next -= 256;
     channel->autoVibratoPosition = next;
-    channel->updateFlags |= UpdateFrequency;
+    channel->updateFlags |= UPDATE_FREQUENCY;
 }

@@ -29,7 +29,7 @@ void setOutputRate(int32_t rate) {
     std::memset(voices, 0, sizeof blockFillerState.voices);
     for (int i = 0; i < voiceTableSize; ++i) {
         voices[i].index = i;
-        voices[i].direction = DirectionForward;
+        voices[i].direction = DIRECTION_FORWARD;
     }
 }
 

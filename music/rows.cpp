@@ -67,10 +67,10 @@ void processRow(Song* song) {
             channel->notePeriod = linear ? 7680 - channel->realNote * 64 - sample->finetune / 2
                                          : amigaPeriod(channel->realNote, sample->finetune);
             if (!porta) channel->period = channel->notePeriod;
-            channel->updateFlags = UpdateTrigger;
+            channel->updateFlags = UPDATE_TRIGGER;
         }
         channel->periodDelta = 0;
-        channel->updateFlags |= UpdateFrequency | UpdateVolume;
+        channel->updateFlags |= UPDATE_FREQUENCY | UPDATE_VOLUME;
         if (cell.instrument != 0) resetChannel(channel, sample);
         if (cell.volume != 0) applyVolumeColumn(channel, cell.volume);
         if (cell.note == 255 || cell.effect == 0x14) channel->keyOff = 1;
@@ -79,7 +79,7 @@ void processRow(Song* song) {
         // sets keyOff (the key-off note or Kxx, just above), and the cut output stays 0
         // until resetChannel clears keyOff again, so the other ticks have nothing to
         // cut. Every row tick raises the volume flag, so the cut is heard in this tick.
-        if (!(instrument->volumeEnvelope.flags & EnvelopeOn) && channel->keyOff) channel->volumeEnvelope.output = 0;
+        if (!(instrument->volumeEnvelope.flags & ENV_ON) && channel->keyOff) channel->volumeEnvelope.output = 0;
         stepEnvelopesAndFadeout(channel, instrument);
 
         const int32_t x = cell.parameter >> 4, y = cell.parameter & 0x0F;

@@ -45,8 +45,8 @@ struct Sample {
     int8_t relativeNote;
 };
 
-enum : uint8_t { EnvelopeOn = 1, EnvelopeSustain = 2, EnvelopeLoop = 4 };
-enum : uint8_t { LoopNone = 1, LoopForward = 2, LoopPingPong = 4 };
+enum : uint8_t { ENV_ON = 1, ENV_SUSTAIN = 2, ENV_LOOP = 4 };
+enum : uint8_t { LOOP_NONE = 1, LOOP_FORWARD = 2, LOOP_PINGPONG = 4 };
 
 constexpr int envelopePointsStored = 12;
 
@@ -57,7 +57,7 @@ struct EnvelopeShape {
     EnvelopePoint points[envelopePointsStored];
     uint8_t pointCount;                   // 0..255 as in the file
     uint8_t sustain, loopStart, loopEnd;  // point indices
-    uint8_t flags;                        // Envelope* bits; 0 with fewer than 2 points
+    uint8_t flags;                        // ENV_* bits; 0 with fewer than 2 points
 };
 
 struct Instrument {
@@ -115,16 +115,16 @@ struct EnvelopeState {
 };
 
 enum : uint8_t {
-    UpdateFrequency = 1,
-    UpdateVolume = 2,
-    UpdatePanning = 4,
-    UpdateTrigger = 8,
-    UpdateRestart = 0x20,  // sample offset out of range: restart the old sound from frame 0
+    UPDATE_FREQUENCY = 1,
+    UPDATE_VOLUME = 2,
+    UPDATE_PANNING = 4,
+    UPDATE_TRIGGER = 8,
+    UPDATE_RESTART = 0x20,  // sample offset out of range: restart the old sound from frame 0
 };
 
 struct Channel {
     uint8_t note;         // 0-based
-    uint8_t updateFlags;  // Update* flags; cleared at the start of every tick
+    uint8_t updateFlags;  // UPDATE_*; cleared at the start of every tick
     Voice* voice;         // voice n or n + 32
     int32_t period;       // units of the song's frequency table
     int32_t volume;       // 0..64 (Cxx may store up to 255)

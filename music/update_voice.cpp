@@ -23,9 +23,9 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
     Voice* v = channel->voice;
     uint8_t flags = channel->updateFlags;
     if (static_cast<int64_t>(channel->period) + channel->periodDelta == 0)
-        flags &= static_cast<uint8_t>(~UpdateFrequency);
+        flags &= static_cast<uint8_t>(~UPDATE_FREQUENCY);
 
-    if (flags & UpdateTrigger) {
+    if (flags & UPDATE_TRIGGER) {
         if (v->sample) {
             // The old sound ramps to silence on this voice; the new one starts on the partner.
             int32_t partner = v->index < 32 ? v->index + 32 : v->index - 32;
@@ -42,27 +42,27 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
             v->startOffset = 0;
         v->positionInt = v->startOffset;
         v->positionFrac = 0;
-        v->direction = DirectionForward;
+        v->direction = DIRECTION_FORWARD;
         v->startOffset = 0;
         v->currentLeft = 0;
         v->currentRight = 0;
         v->rampFramesLeft = 0;
     }
-    if (flags & UpdateVolume) {
+    if (flags & UPDATE_VOLUME) {
         // 64 x 64 x 65536 x 64 x 255 / 2^35 = 127 at full volume.
         double volume = static_cast<double>(channel->volumeDelta + channel->volume) * channel->volumeEnvelope.output *
                         channel->fadeoutVolume * song->globalVolume * 255.0 / 34359738368.0;
         v->volume = truncateToInt(volume);
         setGains(v);
     }
-    if (flags & UpdatePanning) {
+    if (flags & UPDATE_PANNING) {
         int32_t p =
             channel->panning + ((128 - std::abs(channel->panning - 128)) / 32) * (channel->panningEnvelope.output - 32);
         p = p < 0 ? 0 : p > 255 ? 255 : p;
         v->panning = p;
         setGains(v);
     }
-    if (flags & UpdateFrequency) {
+    if (flags & UPDATE_FREQUENCY) {
         int32_t f;
         if (song->flags & 1) {
             // 1/768 taken as the single-precision 0.0013020834.
@@ -76,7 +76,7 @@ void updateVoice(Channel* channel, const Sample* sample, const Song* song) {
         v->stepInt = static_cast<uint32_t>(f / rate);
         v->stepFrac = static_cast<uint32_t>((static_cast<uint64_t>(f % rate) << 32) / static_cast<uint32_t>(rate));
     }
-    if (flags & UpdateRestart) {
+    if (flags & UPDATE_RESTART) {
         v->positionInt = 0;
         v->positionFrac = 0;
         v->startOffset = 0;

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-enum : int32_t { DirectionForward = 1, DirectionBackward = 2 };
+enum : int32_t { DIRECTION_FORWARD = 1, DIRECTION_BACKWARD = 2 };
 
 struct Voice {
     int32_t index;         // own position in the voice table

@@ -32,7 +32,7 @@ constexpr TextPage textPages[textPageCount] = {
 static_assert(
     [] {
         for (const TextPage& page : textPages)
-            if ((page.mode & PageDeformerPair) >= deformerPairCount) return false;
+            if ((page.mode & PAGE_PAIR) >= deformerPairCount) return false;
         return true;
     }(),
     "");
@@ -99,7 +99,7 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed) {
         if (u < 0.0f) u = 0.0f;
         if (u > 1.0f) u = 1.0f;
 
-        const DeformerPair& pair = deformerPairs[walk.mode & PageDeformerPair];
+        const DeformerPair& pair = deformerPairs[walk.mode & PAGE_PAIR];
         pair.phaseDeformer(pose, u);
         pair.timeDeformer(pose, T - s);
 
@@ -110,7 +110,7 @@ bool nextPageGlyph(PageWalk& walk, PlacedGlyph& placed) {
         placed.drawn = pose.tintA > 0.0f;
         placed.glow = 0.0f;
         const float R = walk.revealSpan;
-        if (placed.drawn && (walk.mode & PageSweep) && R < T && T < R + sweepDuration) {
+        if (placed.drawn && (walk.mode & PAGE_SWEEP) && R < T && T < R + sweepDuration) {
             const float v = evaluateCurve(glowCurve, T - (R + glowDelayPerX * pose.posX));
             if (v > 0.0f) placed.glow = v;
         }

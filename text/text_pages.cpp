@@ -28,7 +28,7 @@ void renderTextPage(const char* text, float lineWidth, float T, float R, float F
             // material afresh, so the additive switch takes effect for this one draw.
             Material* atlas = storeMesh(mesh).material;
             const uint32_t atlasFlags = atlas->flags;
-            atlas->flags = atlasFlags | MaterialAdditive;
+            atlas->flags = atlasFlags | MAT_ADDITIVE;
             glColor4f(1.0f, 1.0f, 1.0f, placed.glow);
             drawMesh(mesh);
             atlas->flags = atlasFlags;

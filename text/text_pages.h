@@ -25,8 +25,8 @@ void buildGlyphMap();
 
 // Bits of TextPage::mode.
 enum : uint8_t {
-    PageDeformerPair = 0x7F,  // the deformer pair, 0..3
-    PageSweep = 0x80,         // the light sweep
+    PAGE_PAIR = 0x7F,   // the deformer pair, 0..3
+    PAGE_SWEEP = 0x80,  // the light sweep
 };
 
 struct TextPage {
@@ -38,7 +38,7 @@ struct TextPage {
     int8_t offsetX;           // page offset x = -offsetX / 16
     uint8_t offsetY;          // page offset y = -offsetY / 16
     int8_t offsetZ;           // page offset z = -offsetZ / 16
-    uint8_t mode;             // PageDeformerPair and PageSweep bits
+    uint8_t mode;             // PAGE_PAIR and PAGE_SWEEP bits
     uint8_t reserved[2];      // zero
     EmbeddedAsset (*text)();  // the page's text asset; a zero byte follows it
 };

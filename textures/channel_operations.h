@@ -8,13 +8,13 @@
 #include <cstdint>
 
 enum : uint8_t {
-    OpPlasma = 0,    // p1 seed, p2 first noise weight: diamond-square fractal, wrapping
-    OpSineBump = 1,  // one smooth hump peaking mid-channel; p1, p2 unused
-    OpMultiply = 2,  // channel p1 times channel p2, / 256
-    OpRemap = 3,     // channel p1 through tone map p2
-    OpCells = 4,     // p1 seed (bit 7: flat shade per cell), p2 log2 of the cell size
-    OpGrid = 5,      // lines of value p1 on every 16th row and column; p2 unused
-    OpRamp = 6,      // row y is y * p1 / N; p2 unused
+    OP_PLASMA = 0,     // p1 seed, p2 first noise weight: diamond-square fractal, wrapping
+    OP_SINE_BUMP = 1,  // one smooth hump peaking mid-channel; p1, p2 unused
+    OP_MULTIPLY = 2,   // channel p1 times channel p2, / 256
+    OP_REMAP = 3,      // channel p1 through tone map p2
+    OP_CELLS = 4,      // p1 seed (bit 7: flat shade per cell), p2 log2 of the cell size
+    OP_GRID = 5,       // lines of value p1 on every 16th row and column; p2 unused
+    OP_RAMP = 6,       // row y is y * p1 / N; p2 unused
 };
 constexpr int channelOperationCount = 7;
 
@@ -22,7 +22,7 @@ constexpr int channelOperationCount = 7;
 using ChannelSource = const uint8_t* (*)(int channel);
 
 using ChannelOperation = void (*)(uint8_t* texels, int edge, int p1, int p2, ChannelSource source);
-extern const ChannelOperation channelOperations[channelOperationCount];  // indexed by the Op* codes
+extern const ChannelOperation channelOperations[channelOperationCount];  // indexed by OP_*
 
 // Mixes the average of a four-byte sum with random noise: c >= 8 gives the plain
 // average without touching the generator; below that the noise weighs (8 - c) / 8.

@@ -10,37 +10,37 @@
 // clang-format off
 const ChannelSpec channelProgram[channelCount] = {
     // log2  operation      p1   p2       channel
-    {7, OpPlasma,      16,   1},  //  0
-    {7, OpPlasma,       8,   1},  //  1
-    {7, OpPlasma,       5,   1},  //  2
-    {7, OpPlasma,       6,   1},  //  3
-    {7, OpPlasma,       8,   1},  //  4
-    {7, OpPlasma,       9,   1},  //  5
-    {7, OpSineBump,     0,   0},  //  6
-    {7, OpRemap,        6,  12},  //  7
-    {7, OpRemap,        0,   6},  //  8
-    {7, OpRemap,        1,   6},  //  9
-    {7, OpRemap,        8,  11},  // 10
-    {7, OpRemap,        9,  11},  // 11
-    {7, OpMultiply,     8,   9},  // 12
-    {7, OpMultiply,     8,  11},  // 13
-    {7, OpMultiply,    10,   9},  // 14
-    {7, OpMultiply,    10,  11},  // 15
-    {7, OpMultiply,    12,   7},  // 16
-    {7, OpMultiply,    13,   7},  // 17
-    {7, OpMultiply,    14,   7},  // 18
-    {7, OpMultiply,    15,   7},  // 19
-    {7, OpPlasma,       6,   2},  // 20
-    {7, OpMultiply,     7,   1},  // 21
-    {7, OpMultiply,    21,  20},  // 22
-    {7, OpCells,      145,   4},  // 23
-    {7, OpPlasma,      87,   4},  // 24
-    {7, OpCells,       17,   4},  // 25
-    {8, OpPlasma,      87,   4},  // 26
-    {7, OpMultiply,    25,  21},  // 27
-    {7, OpCells,      167,   4},  // 28
-    {8, OpGrid,       255, 255},  // 29
-    {6, OpRamp,       255, 255},  // 30
+    {7, OP_PLASMA,     16,   1},  //  0
+    {7, OP_PLASMA,      8,   1},  //  1
+    {7, OP_PLASMA,      5,   1},  //  2
+    {7, OP_PLASMA,      6,   1},  //  3
+    {7, OP_PLASMA,      8,   1},  //  4
+    {7, OP_PLASMA,      9,   1},  //  5
+    {7, OP_SINE_BUMP,   0,   0},  //  6
+    {7, OP_REMAP,       6,  12},  //  7
+    {7, OP_REMAP,       0,   6},  //  8
+    {7, OP_REMAP,       1,   6},  //  9
+    {7, OP_REMAP,       8,  11},  // 10
+    {7, OP_REMAP,       9,  11},  // 11
+    {7, OP_MULTIPLY,    8,   9},  // 12
+    {7, OP_MULTIPLY,    8,  11},  // 13
+    {7, OP_MULTIPLY,   10,   9},  // 14
+    {7, OP_MULTIPLY,   10,  11},  // 15
+    {7, OP_MULTIPLY,   12,   7},  // 16
+    {7, OP_MULTIPLY,   13,   7},  // 17
+    {7, OP_MULTIPLY,   14,   7},  // 18
+    {7, OP_MULTIPLY,   15,   7},  // 19
+    {7, OP_PLASMA,      6,   2},  // 20
+    {7, OP_MULTIPLY,    7,   1},  // 21
+    {7, OP_MULTIPLY,   21,  20},  // 22
+    {7, OP_CELLS,     145,   4},  // 23
+    {7, OP_PLASMA,     87,   4},  // 24
+    {7, OP_CELLS,      17,   4},  // 25
+    {8, OP_PLASMA,     87,   4},  // 26
+    {7, OP_MULTIPLY,   25,  21},  // 27
+    {7, OP_CELLS,     167,   4},  // 28
+    {8, OP_GRID,      255, 255},  // 29
+    {6, OP_RAMP,      255, 255},  // 30
 };
 // clang-format on
 

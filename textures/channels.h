@@ -6,7 +6,7 @@
 
 struct ChannelSpec {
     uint8_t log2Size;   // edge = 1 << log2Size
-    uint8_t operation;  // an Op* code of channel_operations.h
+    uint8_t operation;  // OP_* of channel_operations.h
     uint8_t parameter1;
     uint8_t parameter2;
 };

@@ -6,26 +6,26 @@
 // Material flags. Build flags say how a slot's texels were made; draw flags are
 // render state applied by applyMaterial.
 enum : uint32_t {
-    MaterialRgb = 0x0001,           // build: channels are R, G, B (else H, S, V); draw: next pass uses slot 32
-    MaterialAlphaChannel = 0x0002,  // build: alpha from the fourth channel (else the constant)
-    MaterialAdditive = 0x0004,      // draw: blend (SRC_ALPHA, ONE)
-    MaterialNearest = 0x0008,       // build: nearest filtering (else linear)
-    MaterialClamp = 0x0010,         // build: clamp in S and T (else repeat)
-    MaterialNextPass = 0x0020,      // draw: draw the mesh again with the next slot
-    MaterialNoDepthWrite = 0x0040,  // draw: depth writes off
-    MaterialSphereMap = 0x0080,     // draw: sphere-map texture coordinate generation on
-    MaterialDepthAlways = 0x0100,   // draw: depth function ALWAYS (else LEQUAL)
-    MaterialDarken = 0x0200,        // draw: blend (ZERO, ONE_MINUS_SRC_ALPHA) unless additive
-    MaterialJpeg = 0x1000,          // build: texels from an embedded picture
+    MAT_RGB = 0x0001,             // build: channels are R, G, B (else H, S, V); draw: next pass uses slot 32
+    MAT_ALPHA_CHANNEL = 0x0002,   // build: alpha from the fourth channel (else the constant)
+    MAT_ADDITIVE = 0x0004,        // draw: blend (SRC_ALPHA, ONE)
+    MAT_NEAREST = 0x0008,         // build: nearest filtering (else linear)
+    MAT_CLAMP = 0x0010,           // build: clamp in S and T (else repeat)
+    MAT_NEXT_PASS = 0x0020,       // draw: draw the mesh again with the next slot
+    MAT_NO_DEPTH_WRITE = 0x0040,  // draw: depth writes off
+    MAT_SPHERE_MAP = 0x0080,      // draw: sphere-map texture coordinate generation on
+    MAT_DEPTH_ALWAYS = 0x0100,    // draw: depth function ALWAYS (else LEQUAL)
+    MAT_DARKEN = 0x0200,          // draw: blend (ZERO, ONE_MINUS_SRC_ALPHA) unless additive
+    MAT_JPEG = 0x1000,            // build: texels from an embedded picture
 };
 
 struct Material {
     uint32_t texture;  // GL texture object name, created at start
-    uint32_t flags;    // Material* flags from the slot's descriptor; slot 29's change at run time
+    uint32_t flags;    // MAT_* from the slot's descriptor; slot 29's change at run time
 };
 
 constexpr int textureSlotCount = 42;
-constexpr int alternatePassSlot = 32;  // where a MaterialRgb + MaterialNextPass chain continues
+constexpr int alternatePassSlot = 32;  // where a MAT_RGB + MAT_NEXT_PASS chain continues
 
 // Slot n of the table, 0..41: its texture name and flags (a glowing glyph changes
 // slot 29's flags for one draw; the field objects and the trail take their material here).

@@ -21,7 +21,7 @@ struct TextureState {
 
     // --- Changes while frames are drawn.
     // Slots by number, 0..41, with their texture names made at start; a glowing glyph
-    // sets MaterialAdditive on slot 29 for its one draw.
+    // sets MAT_ADDITIVE on slot 29 for its one draw.
     Material textureTable[textureSlotCount];
     uint32_t randomState;  // the generator's whole state: seeded per channel by the build, advanced by spark launches
 };

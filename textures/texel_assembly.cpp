@@ -43,9 +43,9 @@ void assembleProcedural(const TextureDescriptor& descriptor, const TexelSources&
     const uint8_t* p = sources.channel(descriptor.sources[0]);
     const uint8_t* q = sources.channel(descriptor.sources[1]);
     const uint8_t* r = sources.channel(descriptor.sources[2]);
-    const bool alphaChannel = (descriptor.flags & MaterialAlphaChannel) != 0;
+    const bool alphaChannel = (descriptor.flags & MAT_ALPHA_CHANNEL) != 0;
     const uint8_t* w = alphaChannel ? sources.channel(descriptor.sources[3]) : nullptr;
-    const bool rgb = (descriptor.flags & MaterialRgb) != 0;
+    const bool rgb = (descriptor.flags & MAT_RGB) != 0;
     const uint8_t* mapP = toneMapEntries(descriptor.maps[0]);
     const uint8_t* mapQ = toneMapEntries(descriptor.maps[1]);
     const uint8_t* mapR = toneMapEntries(descriptor.maps[2]);
@@ -70,7 +70,7 @@ TexelSources productionTexelSources() { return {channelTexels, embeddedPictures(
 void assembleTexels(const TextureDescriptor& descriptor, const TexelSources& sources, uint8_t* texels) {
     const int edge = slotEdge(descriptor);
     const size_t count = static_cast<size_t>(edge) * static_cast<size_t>(edge);
-    if (descriptor.flags & MaterialJpeg)
+    if (descriptor.flags & MAT_JPEG)
         assemblePicture(descriptor, sources, count, texels);
     else if (edge == 1)
         std::memcpy(texels, descriptor.sources, 4);

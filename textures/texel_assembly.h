@@ -22,12 +22,12 @@ TexelSources productionTexelSources();
 const EmbeddedAsset* embeddedPictures();
 
 // Writes edge * edge RGBA texels (edge * edge * 4 bytes, first row first):
-// - MaterialJpeg: colour from picture sources[0]; alpha the green of picture sources[3],
+// - MAT_JPEG: colour from picture sources[0]; alpha the green of picture sources[3],
 //   or 255 when that is 0. Pixel k feeds texel k; texels past a picture's own
 //   pixels get zero from it.
 // - edge 1: sources[0..3] are red, green, blue, alpha.
 // - procedural: the first edge * edge bytes of each named channel through its tone
-//   map; RGB with MaterialRgb, else hue, saturation, value through hsvToRgb; alpha from
-//   channel sources[3] with MaterialAlphaChannel, else sources[3] itself (through maps[3]).
+//   map; RGB with MAT_RGB, else hue, saturation, value through hsvToRgb; alpha from
+//   channel sources[3] with MAT_ALPHA_CHANNEL, else sources[3] itself (through maps[3]).
 // The tone maps must have been built.
 void assembleTexels(const TextureDescriptor& descriptor, const TexelSources& sources, uint8_t* texels);

@@ -5,11 +5,11 @@
 
 struct TextureDescriptor {
     uint8_t log2Size;    // edge = 1 << log2Size: 1, 32, 64, 128 or 256
-    uint8_t sources[4];  // channels (procedural) for colour 1-3 and alpha; pictures (MaterialJpeg:
+    uint8_t sources[4];  // channels (procedural) for colour 1-3 and alpha; pictures (MAT_JPEG:
                          // colour, alpha picture or 0 for opaque); R, G, B, A themselves (edge 1)
     uint8_t maps[4];     // tone map per source, 0 = identity
     uint8_t reserved;    // zero
-    uint16_t flags;      // Material* flags, copied into the slot's Material
+    uint16_t flags;      // MAT_*, copied into the slot's Material
 };
 static_assert(sizeof(TextureDescriptor) == 12, "descriptors are 12-byte records");
 

@@ -28,7 +28,7 @@ void buildTextureTableFrom(const TexelSources& sources) {
 
         glBindTexture(GL_TEXTURE_2D, name);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);  // vertex colour times texel
-        const GLint wrap = (descriptor.flags & MaterialClamp) ? GL_CLAMP : GL_REPEAT;
+        const GLint wrap = (descriptor.flags & MAT_CLAMP) ? GL_CLAMP : GL_REPEAT;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 
@@ -36,7 +36,7 @@ void buildTextureTableFrom(const TexelSources& sources) {
         assembleTexels(descriptor, sources, texels);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 
-        const GLint filter = (descriptor.flags & MaterialNearest) ? GL_NEAREST : GL_LINEAR;
+        const GLint filter = (descriptor.flags & MAT_NEAREST) ? GL_NEAREST : GL_LINEAR;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     }

@@ -63,11 +63,11 @@ constexpr float sineStep = 0.0245529f;
 void computeToneMap(const ToneMapSpec& spec, uint8_t out[256]) {
     for (int i = 0; i < 256; i++) {
         int32_t value;
-        if (spec.type == ToneSine) {
+        if (spec.type == TONE_SINE) {
             const double angle = static_cast<double>(spec.b1 * i) * static_cast<double>(sineStep);
             value = spec.b3 + static_cast<int32_t>(spec.b2 * std::sin(angle));
         } else {
-            const int32_t scale = spec.type == ToneRampTimes4 ? 4 : 1;
+            const int32_t scale = spec.type == TONE_RAMP_TIMES4 ? 4 : 1;
             const int32_t low = scale * spec.b2, high = scale * spec.b4;
             if (i < spec.b1)
                 value = low;

@@ -5,13 +5,13 @@
 #include <cstdint>
 
 enum : uint8_t {
-    ToneRamp = 0,        // low below b1, a straight line from b1 to b3, high from b3 on
-    ToneSine = 1,        // b3 + b2 * sin(b1 * i * 0.0245529): about b1 periods over the map
-    ToneRampTimes4 = 2,  // the ramp with low and high times four; the stored byte wraps (sawtooth)
+    TONE_RAMP = 0,         // low below b1, a straight line from b1 to b3, high from b3 on
+    TONE_SINE = 1,         // b3 + b2 * sin(b1 * i * 0.0245529): about b1 periods over the map
+    TONE_RAMP_TIMES4 = 2,  // the ramp with low and high times four; the stored byte wraps (sawtooth)
 };
 
 struct ToneMapSpec {
-    uint8_t type;  // a Tone* type
+    uint8_t type;  // TONE_*
     uint8_t b1, b2, b3, b4;
 };
 

@@ -91,11 +91,11 @@ TEST_F(MaterialChain, ChainsFollowNextPassAndRgbRedirects) {
         int lastSlot;
     } cases[] = {
         {"plain material", {}, 5, 1, 5},
-        {"next pass", {{5, MaterialNextPass}}, 5, 2, 6},
-        {"next pass to slot 32", {{5, MaterialNextPass | MaterialRgb}}, 5, 2, 32},
-        {"three passes", {{5, MaterialNextPass}, {6, MaterialNextPass}}, 5, 3, 7},
-        {"rgb alone ends the chain", {{5, MaterialRgb}}, 5, 1, 5},
-        {"the last slot cannot chain past the table", {{41, MaterialNextPass}}, 41, 1, 41},
+        {"next pass", {{5, MAT_NEXT_PASS}}, 5, 2, 6},
+        {"next pass to slot 32", {{5, MAT_NEXT_PASS | MAT_RGB}}, 5, 2, 32},
+        {"three passes", {{5, MAT_NEXT_PASS}, {6, MAT_NEXT_PASS}}, 5, 3, 7},
+        {"rgb alone ends the chain", {{5, MAT_RGB}}, 5, 1, 5},
+        {"the last slot cannot chain past the table", {{41, MAT_NEXT_PASS}}, 41, 1, 41},
     };
     for (const Case& c : cases) {
         for (Material& m : textureState.textureTable) m.flags = 0;
@@ -107,7 +107,7 @@ TEST_F(MaterialChain, ChainsFollowNextPassAndRgbRedirects) {
 }
 
 TEST_F(MaterialChain, EmptyMeshAppliesItsMaterialButDrawsNothing) {
-    textureState.textureTable[5].flags = MaterialNextPass;
+    textureState.textureTable[5].flags = MAT_NEXT_PASS;
     geometryState.meshStore[0].material = &textureState.textureTable[5];
     geometryState.meshStore[0].indexCount = 0;
     EXPECT_EQ(drawnSamples(), 0u);

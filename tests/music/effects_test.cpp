@@ -87,7 +87,7 @@ TEST(Effects, TonePortamento) {
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].period, 1712);
     EXPECT_EQ(blockFillerState.channels[0].tonePortaTarget, 1700);
-    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UpdateTrigger, 0);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER, 0);
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].period, 1700);
     songTick(song.get());
@@ -133,7 +133,7 @@ TEST(Effects, RetriggerFlags) {
     // R82 and E92: a trigger every second tick.
     for (uint8_t effect : {uint8_t(0x1B), uint8_t(0xE)}) {
         XmModule m = effectModule({0, 0, 0, effect, static_cast<uint8_t>(effect == 0xE ? 0x92 : 0x82)});
-        EXPECT_EQ(trace(m, 6, [](const Channel& c) { return c.updateFlags & UpdateTrigger ? 1 : 0; }),
+        EXPECT_EQ(trace(m, 6, [](const Channel& c) { return c.updateFlags & UPDATE_TRIGGER ? 1 : 0; }),
                   (Values{1, 0, 1, 0, 1, 0}))
             << int(effect);
     }
@@ -173,7 +173,7 @@ TEST(Effects, NoteDelay) {
     SongPtr song = startSong(m);
     ticks(song.get(), 6);
     songTick(song.get());  // row tick of the delayed note: nothing changes yet
-    EXPECT_EQ(blockFillerState.channels[0].updateFlags & (UpdateTrigger | UpdateVolume), 0);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & (UPDATE_TRIGGER | UPDATE_VOLUME), 0);
     EXPECT_EQ(blockFillerState.channels[0].period, 1712);
     EXPECT_EQ(blockFillerState.channels[0].volume, 0x10);
     ticks(song.get(), 2);
@@ -181,7 +181,7 @@ TEST(Effects, NoteDelay) {
     songTick(song.get());  // tick 3: the note starts with its volume column
     EXPECT_EQ(blockFillerState.channels[0].period, 856);
     EXPECT_EQ(blockFillerState.channels[0].volume, 0x20);
-    EXPECT_TRUE(blockFillerState.channels[0].updateFlags & UpdateTrigger);
+    EXPECT_TRUE(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER);
 }
 
 TEST(Effects, SampleOffset) {
@@ -239,7 +239,7 @@ TEST(Effects, WaveControlKeepsPositionsAcrossInstruments) {
 TEST(Envelopes, VolumeEnvelopeOutputs) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {10, 0}};
-    ins.volume.type = EnvelopeOn;
+    ins.volume.type = ENV_ON;
     XmModule m = effectModule({}, {}, ins);
     m.patterns[0].rows = 4;
     Values out = trace(m, 12, [](const Channel& c) { return c.volumeEnvelope.output; });
@@ -252,7 +252,7 @@ TEST(Envelopes, VolumeEnvelopeOutputs) {
 TEST(Envelopes, SustainHoldsUntilKeyOff) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {2, 32}, {4, 0}};
-    ins.volume.type = EnvelopeOn | EnvelopeSustain;
+    ins.volume.type = ENV_ON | ENV_SUSTAIN;
     ins.volume.sustain = 1;
     ins.fadeout = 0x800;
     XmModule m = effectModule({}, {keyOffNote, 0, 0, 0, 0}, ins);
@@ -265,7 +265,7 @@ TEST(Envelopes, SustainHoldsUntilKeyOff) {
 TEST(Envelopes, LoopReturnsToItsStart) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 0}, {2, 64}, {4, 32}, {6, 64}};
-    ins.volume.type = EnvelopeOn | EnvelopeLoop;
+    ins.volume.type = ENV_ON | ENV_LOOP;
     ins.volume.loopStart = 1;
     ins.volume.loopEnd = 3;
     XmModule m = effectModule({}, {}, ins);
@@ -276,7 +276,7 @@ TEST(Envelopes, LoopReturnsToItsStart) {
 TEST(Envelopes, PanningEnvelopeSwingsACentredChannel) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.panning.points = {{0, 0}, {4, 64}};
-    ins.panning.type = EnvelopeOn;
+    ins.panning.type = ENV_ON;
     XmModule m = effectModule({}, {}, ins);
     SongPtr song = startSong(m);
     songTick(song.get());
@@ -288,7 +288,7 @@ TEST(Envelopes, PanningEnvelopeSwingsACentredChannel) {
 TEST(Envelopes, SetEnvelopePosition) {
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {10, 0}, {20, 32}};
-    ins.volume.type = EnvelopeOn;
+    ins.volume.type = ENV_ON;
     const struct {
         uint8_t position;
         int output, index, finished;
@@ -315,7 +315,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     // 0x10C; point 13 reaches into panning point 0) instead of tick 0, value 0.
     XmInstrument ins = instrumentWith(squareSample(64));
     ins.volume.points = {{0, 64}, {4, 32}};
-    ins.volume.type = EnvelopeOn | EnvelopeLoop;
+    ins.volume.type = ENV_ON | ENV_LOOP;
     ins.volume.loopStart = 12;
     ins.volume.loopEnd = 1;
     ins.panning.points = {{50, 40}, {60, 10}};  // switched off: only there to be misread
@@ -328,7 +328,7 @@ TEST(Envelopes, PointsBeyondTheStoredTwelveReadAsZero) {
     EXPECT_EQ(blockFillerState.channels[0].voice->volume, 0);
 
     // Far past the instrument: loop start 200, sustain 250, 255 points.
-    ins.volume.type = EnvelopeOn | EnvelopeLoop | EnvelopeSustain;
+    ins.volume.type = ENV_ON | ENV_LOOP | ENV_SUSTAIN;
     ins.volume.loopStart = 200;
     ins.volume.sustain = 250;
     song = startSong(effectModule({}, {}, ins));
@@ -372,7 +372,7 @@ TEST(AutoVibrato, Waveforms) {
         channel.autoVibratoPosition = c.position;
         doAutoVibrato(&channel, &ins);
         EXPECT_EQ(channel.periodDelta, c.value) << int(c.type) << " " << int(c.position);
-        EXPECT_TRUE(channel.updateFlags & UpdateFrequency);
+        EXPECT_TRUE(channel.updateFlags & UPDATE_FREQUENCY);
     }
 }
 
@@ -432,5 +432,5 @@ TEST(Effects, VolumeColumnVibratoAndPortamento) {
     songTick(song.get());
     EXPECT_EQ(blockFillerState.channels[0].period, 856);
     EXPECT_EQ(blockFillerState.channels[0].tonePortaSpeed, 0x20);
-    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UpdateTrigger, 0);
+    EXPECT_EQ(blockFillerState.channels[0].updateFlags & UPDATE_TRIGGER, 0);
 }

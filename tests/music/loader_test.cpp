@@ -88,13 +88,13 @@ TEST(Loader, SampleHeaders) {
         uint8_t mode;
         uint32_t length, start, loop;  // as loaded
     } cases[] = {
-        {"no loop", 0, false, 10, 2, 4, LoopNone, 10, 0, 10},
-        {"forward", 1, false, 10, 2, 4, LoopForward, 10, 2, 4},
-        {"ping-pong", 2, false, 10, 2, 4, LoopPingPong, 10, 2, 4},
-        {"both loop bits are ping-pong", 3, false, 10, 2, 4, LoopPingPong, 10, 2, 4},
-        {"loop bits with loop length 0", 1, false, 10, 2, 0, LoopNone, 10, 0, 10},
-        {"16-bit, 7 bytes is 3 frames", 0, true, 7, 0, 0, LoopNone, 3, 0, 3},
-        {"16-bit forward", 1, true, 20, 2, 6, LoopForward, 10, 2, 6},
+        {"no loop", 0, false, 10, 2, 4, LOOP_NONE, 10, 0, 10},
+        {"forward", 1, false, 10, 2, 4, LOOP_FORWARD, 10, 2, 4},
+        {"ping-pong", 2, false, 10, 2, 4, LOOP_PINGPONG, 10, 2, 4},
+        {"both loop bits are ping-pong", 3, false, 10, 2, 4, LOOP_PINGPONG, 10, 2, 4},
+        {"loop bits with loop length 0", 1, false, 10, 2, 0, LOOP_NONE, 10, 0, 10},
+        {"16-bit, 7 bytes is 3 frames", 0, true, 7, 0, 0, LOOP_NONE, 3, 0, 3},
+        {"16-bit forward", 1, true, 20, 2, 6, LOOP_FORWARD, 10, 2, 6},
     };
     for (const Case& c : cases) {
         XmModule m = oneChannel();
@@ -179,12 +179,12 @@ TEST(Loader, EnvelopeShapesTakeTheirOwnBytes) {
     ins.volume.sustain = 1;
     ins.volume.loopStart = 2;
     ins.volume.loopEnd = 3;
-    ins.volume.type = EnvelopeOn | EnvelopeLoop;
+    ins.volume.type = ENV_ON | ENV_LOOP;
     ins.panning.points = {{0, 10}, {5, 20}, {9, 30}, {12, 40}, {20, 50}};
     ins.panning.sustain = 4;
     ins.panning.loopStart = 5;
     ins.panning.loopEnd = 6;
-    ins.panning.type = EnvelopeOn | EnvelopeSustain;
+    ins.panning.type = ENV_ON | ENV_SUSTAIN;
     m.instruments.push_back(ins);
     SongPtr song = loadBytes(m.build());
     ASSERT_TRUE(song);
@@ -194,14 +194,14 @@ TEST(Loader, EnvelopeShapesTakeTheirOwnBytes) {
     EXPECT_EQ(volume.sustain, 1);
     EXPECT_EQ(volume.loopStart, 2);
     EXPECT_EQ(volume.loopEnd, 3);
-    EXPECT_EQ(volume.flags, EnvelopeOn | EnvelopeLoop);
+    EXPECT_EQ(volume.flags, ENV_ON | ENV_LOOP);
     EXPECT_EQ(volume.points[2].tick, 7);
     EXPECT_EQ(volume.points[2].value, 20);
     EXPECT_EQ(panning.pointCount, 5);
     EXPECT_EQ(panning.sustain, 4);
     EXPECT_EQ(panning.loopStart, 5);
     EXPECT_EQ(panning.loopEnd, 6);
-    EXPECT_EQ(panning.flags, EnvelopeOn | EnvelopeSustain);
+    EXPECT_EQ(panning.flags, ENV_ON | ENV_SUSTAIN);
     EXPECT_EQ(panning.points[4].tick, 20);
     EXPECT_EQ(panning.points[4].value, 50);
 }
@@ -210,10 +210,10 @@ TEST(Loader, InstrumentFields) {
     XmModule m = oneChannel();
     XmInstrument ins = instrumentWith(squareSample(16));
     ins.volume.points = {{0, 64}, {10, 0}};
-    ins.volume.type = EnvelopeOn | EnvelopeSustain;
+    ins.volume.type = ENV_ON | ENV_SUSTAIN;
     ins.volume.sustain = 1;
     ins.panning.points = {{0, 32}};  // one point: switched off
-    ins.panning.type = EnvelopeOn;
+    ins.panning.type = ENV_ON;
     ins.fadeout = 0x9000;  // doubled in 16 bits
     ins.vibratoType = 2;
     ins.vibratoDepth = 8;
@@ -224,7 +224,7 @@ TEST(Loader, InstrumentFields) {
     ASSERT_TRUE(song);
     const Instrument& a = song->instruments[0];
     EXPECT_EQ(a.sampleCount, 1);
-    EXPECT_EQ(a.volumeEnvelope.flags, EnvelopeOn | EnvelopeSustain);
+    EXPECT_EQ(a.volumeEnvelope.flags, ENV_ON | ENV_SUSTAIN);
     EXPECT_EQ(a.panningEnvelope.flags, 0);
     EXPECT_EQ(a.fadeout, 0x2000);
     EXPECT_EQ(a.volumeEnvelope.points[1].tick, 10);
@@ -307,7 +307,7 @@ TEST(Loader, LoopBeyondTheSampleEndIsKeptInside) {
     const Sample* loaded = song->instruments[0].samples[0];
     EXPECT_EQ(loaded->loopStart, 6u);
     EXPECT_EQ(loaded->loopLength, 4u);
-    EXPECT_EQ(loaded->loopMode, LoopForward);
+    EXPECT_EQ(loaded->loopMode, LOOP_FORWARD);
 }
 
 TEST(Loader, HugeCountsFromATinyFileStayCheap) {

@@ -18,12 +18,12 @@ struct TestSample {
         sample.data = data.data();
         sample.length = static_cast<uint32_t>(values.size());
         sample.loopMode = mode;
-        sample.loopStart = mode == LoopNone ? 0 : loopStart;
-        sample.loopLength = mode == LoopNone ? sample.length : loopLength;
+        sample.loopStart = mode == LOOP_NONE ? 0 : loopStart;
+        sample.loopLength = mode == LOOP_NONE ? sample.length : loopLength;
         sample.bits = 16;
         const uint32_t end = sample.loopStart + sample.loopLength;
-        if (mode == LoopForward) data[end] = data[sample.loopStart];
-        if (mode == LoopPingPong) data[end] = data[end - 1];
+        if (mode == LOOP_FORWARD) data[end] = data[sample.loopStart];
+        if (mode == LOOP_PINGPONG) data[end] = data[end - 1];
     }
 };
 
@@ -34,7 +34,7 @@ std::vector<int16_t> ramp(int n, int scale = 1) {
 }
 
 // A voice 0 playing `sample` at `step` frames per output frame, full gains settled.
-Voice& playing(const Sample* sample, double step, double position, int32_t direction = DirectionForward) {
+Voice& playing(const Sample* sample, double step, double position, int32_t direction = DIRECTION_FORWARD) {
     setOutputRate(44100);
     Voice& v = blockFillerState.voices[0];
     v.sample = sample;
@@ -84,7 +84,7 @@ TEST(UpdateVoice, VolumeAndGains) {
         channel.volumeEnvelope.output = c.envelope;
         channel.panningEnvelope.output = 32;
         channel.fadeoutVolume = c.fadeout;
-        channel.updateFlags = UpdatePanning | UpdateVolume;
+        channel.updateFlags = UPDATE_PANNING | UPDATE_VOLUME;
         song.globalVolume = c.global;
         updateVoice(&channel, &musicSetup.emptySample, &song);
         EXPECT_EQ(blockFillerState.voices[0].volume, c.voiceVolume) << c.volume << " " << c.panning;
@@ -139,7 +139,7 @@ TEST(UpdateVoice, Frequency) {
         channel.voice = &blockFillerState.voices[0];
         channel.period = c.period;
         channel.periodDelta = c.delta;
-        channel.updateFlags = UpdateFrequency;
+        channel.updateFlags = UPDATE_FREQUENCY;
         updateVoice(&channel, &musicSetup.emptySample, &song);
         EXPECT_EQ(blockFillerState.voices[0].stepInt, c.stepInt) << c.period;
         EXPECT_EQ(blockFillerState.voices[0].stepFrac, c.stepFrac) << c.period;
@@ -148,8 +148,8 @@ TEST(UpdateVoice, Frequency) {
 
 TEST(UpdateVoice, TriggerMovesToThePartnerWhileTheOldSoundRampsDown) {
     setOutputRate(44100);
-    TestSample a(std::vector<int16_t>(100, 1000), LoopForward, 0, 100);
-    TestSample b(std::vector<int16_t>(100, 2000), LoopForward, 0, 100);
+    TestSample a(std::vector<int16_t>(100, 1000), LOOP_FORWARD, 0, 100);
+    TestSample b(std::vector<int16_t>(100, 2000), LOOP_FORWARD, 0, 100);
     Song song = {};
     song.globalVolume = 64;
     Channel channel = {};
@@ -159,11 +159,11 @@ TEST(UpdateVoice, TriggerMovesToThePartnerWhileTheOldSoundRampsDown) {
     channel.volumeEnvelope.output = 64;
     channel.fadeoutVolume = 65536;
     channel.period = 1712;
-    channel.updateFlags = UpdateTrigger | UpdateVolume | UpdateFrequency;
+    channel.updateFlags = UPDATE_TRIGGER | UPDATE_VOLUME | UPDATE_FREQUENCY;
     blockFillerState.voices[3].panning = 128;
     updateVoice(&channel, &a.sample, &song);
     EXPECT_EQ(channel.voice, &blockFillerState.voices[3]);  // silent voice: the note starts on it
-    channel.updateFlags = UpdateTrigger | UpdateVolume;
+    channel.updateFlags = UPDATE_TRIGGER | UPDATE_VOLUME;
     updateVoice(&channel, &b.sample, &song);
     EXPECT_EQ(channel.voice, &blockFillerState.voices[35]);
     EXPECT_EQ(blockFillerState.voices[35].index, 35);
@@ -172,21 +172,21 @@ TEST(UpdateVoice, TriggerMovesToThePartnerWhileTheOldSoundRampsDown) {
     EXPECT_EQ(blockFillerState.voices[3].sample, &a.sample);
     EXPECT_EQ(blockFillerState.voices[3].leftGain, 0);
     EXPECT_EQ(blockFillerState.voices[3].volume, 0);
-    channel.updateFlags = UpdateTrigger;
+    channel.updateFlags = UPDATE_TRIGGER;
     updateVoice(&channel, &a.sample, &song);
     EXPECT_EQ(channel.voice, &blockFillerState.voices[3]);  // and back
 }
 
 TEST(UpdateVoice, StartOffsetBeyondTheLoopEndIsDropped) {
     setOutputRate(44100);
-    TestSample s(ramp(100), LoopNone, 0, 0);
+    TestSample s(ramp(100), LOOP_NONE, 0, 0);
     Song song = {};
     Channel channel = {};
     channel.voice = &blockFillerState.voices[0];
     for (uint32_t offset : {50u, 100u, 5000u}) {
         blockFillerState.voices[0] = Voice{};
         blockFillerState.voices[0].startOffset = offset;
-        channel.updateFlags = UpdateTrigger;
+        channel.updateFlags = UPDATE_TRIGGER;
         updateVoice(&channel, &s.sample, &song);
         EXPECT_EQ(blockFillerState.voices[0].positionInt, offset < 100 ? offset : 0u) << offset;
         EXPECT_EQ(blockFillerState.voices[0].startOffset, 0u);
@@ -194,7 +194,7 @@ TEST(UpdateVoice, StartOffsetBeyondTheLoopEndIsDropped) {
 }
 
 TEST(Mixer, NewNoteRampsInOver128Frames) {
-    TestSample s(std::vector<int16_t>(1000, 25500), LoopForward, 0, 1000);
+    TestSample s(std::vector<int16_t>(1000, 25500), LOOP_FORWARD, 0, 1000);
     Voice& v = playing(&s.sample, 1.0, 0.0);
     v.currentLeft = 0;
     v.rampFramesLeft = 0;
@@ -211,7 +211,7 @@ TEST(Mixer, NewNoteRampsInOver128Frames) {
 }
 
 TEST(Mixer, RampSpansCalls) {
-    TestSample s(std::vector<int16_t>(1000, 25500), LoopForward, 0, 1000);
+    TestSample s(std::vector<int16_t>(1000, 25500), LOOP_FORWARD, 0, 1000);
     Voice& v = playing(&s.sample, 1.0, 0.0);
     v.currentLeft = 0;
     std::vector<float> out(2 * 200, 0.0f);
@@ -223,7 +223,7 @@ TEST(Mixer, RampSpansCalls) {
 }
 
 TEST(Mixer, Interpolation) {
-    TestSample s({0, 1000, 3000, 0}, LoopNone, 0, 0);
+    TestSample s({0, 1000, 3000, 0}, LOOP_NONE, 0, 0);
     Voice& v = playing(&s.sample, 0.25, 0.0);
     float out[2 * 8] = {};
     mixVoices(out, 8);
@@ -243,17 +243,17 @@ TEST(Mixer, Boundaries) {
         int32_t endDirection;
         bool stopped;
     } cases[] = {
-        {"forward loop from 148 at 3.0 continues at 101", LoopForward, 100, 50, 3.0, 148, DirectionForward, 1, 101,
-         DirectionForward, false},
-        {"forward loop, many laps", LoopForward, 100, 50, 7.0, 100, DirectionForward, 100, 100 + 700 % 50,
-         DirectionForward, false},
-        {"ping-pong landing on the end", LoopPingPong, 100, 50, 2.0, 148, DirectionForward, 1,
-         149 + 4294967295.0 / 4294967296.0, DirectionBackward, false},
-        {"ping-pong past the end", LoopPingPong, 100, 50, 3.0, 148, DirectionForward, 1, 149 - 1 / 4294967296.0,
-         DirectionBackward, false},
-        {"ping-pong backward past the start", LoopPingPong, 100, 50, 3.0, 101, DirectionBackward, 1,
-         102 - 1 / 4294967296.0, DirectionForward, false},
-        {"no loop stops at the end", LoopNone, 0, 0, 1.0, 195, DirectionForward, 10, 0, DirectionForward, true},
+        {"forward loop from 148 at 3.0 continues at 101", LOOP_FORWARD, 100, 50, 3.0, 148, DIRECTION_FORWARD, 1, 101,
+         DIRECTION_FORWARD, false},
+        {"forward loop, many laps", LOOP_FORWARD, 100, 50, 7.0, 100, DIRECTION_FORWARD, 100, 100 + 700 % 50,
+         DIRECTION_FORWARD, false},
+        {"ping-pong landing on the end", LOOP_PINGPONG, 100, 50, 2.0, 148, DIRECTION_FORWARD, 1,
+         149 + 4294967295.0 / 4294967296.0, DIRECTION_BACKWARD, false},
+        {"ping-pong past the end", LOOP_PINGPONG, 100, 50, 3.0, 148, DIRECTION_FORWARD, 1, 149 - 1 / 4294967296.0,
+         DIRECTION_BACKWARD, false},
+        {"ping-pong backward past the start", LOOP_PINGPONG, 100, 50, 3.0, 101, DIRECTION_BACKWARD, 1,
+         102 - 1 / 4294967296.0, DIRECTION_FORWARD, false},
+        {"no loop stops at the end", LOOP_NONE, 0, 0, 1.0, 195, DIRECTION_FORWARD, 10, 0, DIRECTION_FORWARD, true},
     };
     for (const Case& c : cases) {
         TestSample s(ramp(200), c.mode, c.loopStart, c.loopLength);
@@ -269,7 +269,7 @@ TEST(Mixer, Boundaries) {
 }
 
 TEST(Mixer, PingPongPositionsStayInsideTheLoop) {
-    TestSample s(ramp(64, 100), LoopPingPong, 10, 20);
+    TestSample s(ramp(64, 100), LOOP_PINGPONG, 10, 20);
     Voice& v = playing(&s.sample, 1.37, 12.0);
     for (int call = 0; call < 300; ++call) {
         float out[2 * 37] = {};
@@ -285,21 +285,21 @@ TEST(Mixer, PingPongPositionsStayInsideTheLoop) {
 
 TEST(Mixer, PingPongFromFrameZeroReadsFrameZeroBeforeIt) {
     // Moving backward onto frame 0 reflects to just before it; that frame reads frame 0.
-    TestSample s({1000, 2000, 3000, 4000}, LoopPingPong, 0, 4);
-    Voice& v = playing(&s.sample, 1.0, 1.0, DirectionBackward);
+    TestSample s({1000, 2000, 3000, 4000}, LOOP_PINGPONG, 0, 4);
+    Voice& v = playing(&s.sample, 1.0, 1.0, DIRECTION_BACKWARD);
     float out[2 * 3] = {};
     mixVoices(out, 3);
     EXPECT_FLOAT_EQ(out[0], 2000.0f);  // frame 1; the run ends on frame 0 and reflects
     EXPECT_FLOAT_EQ(out[2], 1000.0f);  // 2^-32 before frame 0: reads frame 0
     EXPECT_NEAR(out[4], 2000.0f, 0.01f);
-    EXPECT_EQ(v.direction, DirectionForward);
+    EXPECT_EQ(v.direction, DIRECTION_FORWARD);
     EXPECT_NEAR(position(v), 2.0, 1e-6);
 }
 
 TEST(Mixer, RunsNeverStallJustBeforeAForwardLoopEnd) {
     // A position less than 256/2^32 of a frame before the loop end once made the
     // run length 0 and the mixer loop for ever.
-    TestSample s(ramp(21), LoopForward, 0, 21);
+    TestSample s(ramp(21), LOOP_FORWARD, 0, 21);
     Voice& v = playing(&s.sample, 0.01, 20.99);
     v.positionInt = 20;
     v.positionFrac = 0xFFFFFF80;  // 128 / 2^32 before the end
@@ -349,7 +349,7 @@ TEST(Mixer, ZeroPeriodGivesNoFrequencyAndTheVoiceStandsStill) {
 }
 
 TEST(Mixer, StillVoiceOnItsBoundaryStops) {
-    TestSample s(ramp(10), LoopNone, 0, 0);
+    TestSample s(ramp(10), LOOP_NONE, 0, 0);
     Voice& v = playing(&s.sample, 0.0, 10.0);
     float out[2 * 4] = {};
     mixVoices(out, 4);

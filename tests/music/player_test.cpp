@@ -62,7 +62,7 @@ TEST(Output, SizesFromTheRate) {
         EXPECT_EQ(musicSetup.ringBlockCount, c.blocks) << c.rate;
         EXPECT_EQ(musicSetup.rampFrames, c.ramp) << c.rate;
         EXPECT_EQ(blockFillerState.voices[77].index, 77);
-        EXPECT_EQ(blockFillerState.voices[77].direction, DirectionForward);
+        EXPECT_EQ(blockFillerState.voices[77].direction, DIRECTION_FORWARD);
     }
 }
 

@@ -183,7 +183,7 @@ TEST_F(TextLayout, ShippedPagesStartFaintAreFullWhileHoldingAndEndEmpty) {
         const TextPage& page = textPages[p];
         const float R = 100.0f * page.revealSpan, F = page.flyTime, H = 100.0f * page.holdTime;
         const char* text = textPageText(page);
-        const float fullAlpha = (page.mode & PageDeformerPair) == 1 ? 0.5f : 1.0f;
+        const float fullAlpha = (page.mode & PAGE_PAIR) == 1 ? 0.5f : 1.0f;
         // One hundredth in: the first glyph has just begun (u = 1 - 1/F); all others wait.
         std::vector<PlacedGlyph> glyphs = layOut(text, page.lineWidth, 1, R, F, H, page.mode);
         ASSERT_EQ(glyphs.size(), static_cast<size_t>(pageGlyphCount(text)));

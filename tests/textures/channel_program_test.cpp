@@ -14,15 +14,15 @@ TEST(ChannelProgram, CombiningOperationsReadEarlierChannelsOfAtLeastTheirSize) {
     for (int n = 0; n < channelCount; n++) {
         const ChannelSpec& spec = channelProgram[n];
         ASSERT_LT(spec.operation, channelOperationCount);
-        if (spec.operation == OpMultiply || spec.operation == OpRemap) {
+        if (spec.operation == OP_MULTIPLY || spec.operation == OP_REMAP) {
             EXPECT_LT(spec.parameter1, n);
             EXPECT_GE(channelProgram[spec.parameter1].log2Size, spec.log2Size) << n;
         }
-        if (spec.operation == OpMultiply) {
+        if (spec.operation == OP_MULTIPLY) {
             EXPECT_LT(spec.parameter2, n);
             EXPECT_GE(channelProgram[spec.parameter2].log2Size, spec.log2Size) << n;
         }
-        if (spec.operation == OpRemap) {
+        if (spec.operation == OP_REMAP) {
             EXPECT_TRUE(spec.parameter2 >= 1 && spec.parameter2 <= 34) << n;
         }
     }
@@ -33,8 +33,8 @@ TEST(ChannelProgram, ProceduralSlotsReadChannelsAtLeastTheirSizeAndValidMaps) {
         const TextureDescriptor& d = textureDescriptors[slot];
         for (int i = 0; i < 4; i++) EXPECT_LE(d.maps[i], 34) << slot;
         EXPECT_EQ(d.reserved, 0);
-        if ((d.flags & MaterialJpeg) || d.log2Size == 0) continue;
-        const int used = (d.flags & MaterialAlphaChannel) ? 4 : 3;
+        if ((d.flags & MAT_JPEG) || d.log2Size == 0) continue;
+        const int used = (d.flags & MAT_ALPHA_CHANNEL) ? 4 : 3;
         for (int i = 0; i < used; i++) {
             ASSERT_LT(d.sources[i], channelCount) << slot;
             EXPECT_GE(channelProgram[d.sources[i]].log2Size, d.log2Size) << slot << " source " << i;

@@ -56,7 +56,7 @@ TEST(TexelAssembly, ProceduralHsvWithConstantAlpha) {
 
 TEST(TexelAssembly, ProceduralRgbAndAlphaChannelThroughMaps) {
     buildToneMaps();
-    const TextureDescriptor d = {1, {0, 1, 2, 3}, {11, 0, 4, 11}, 0, MaterialRgb | MaterialAlphaChannel};
+    const TextureDescriptor d = {1, {0, 1, 2, 3}, {11, 0, 4, 11}, 0, MAT_RGB | MAT_ALPHA_CHANNEL};
     const std::vector<uint8_t> texels = assemble(d, {tinyChannel, nullptr});
     for (int k = 0; k < 4; k++) {
         EXPECT_EQ(texels[k * 4 + 0], 255 - tinyChannels[0][k]) << k;        // map 11 falls
@@ -74,7 +74,7 @@ TEST(TexelAssembly, SingleTexelSlotsAreTheirDescriptorBytes) {
         for (int c = 0; c < 4; c++) EXPECT_EQ(texels[c], expected[slot - 26][c]) << slot;
     }
     // The build flags play no part for a single texel.
-    const TextureDescriptor hsvWithAlphaChannel = {0, {10, 20, 30, 40}, {11, 11, 11, 11}, 0, MaterialAlphaChannel};
+    const TextureDescriptor hsvWithAlphaChannel = {0, {10, 20, 30, 40}, {11, 11, 11, 11}, 0, MAT_ALPHA_CHANNEL};
     const std::vector<uint8_t> texel = assemble(hsvWithAlphaChannel, {tinyChannel, nullptr});
     EXPECT_EQ(texel, (std::vector<uint8_t>{10, 20, 30, 40}));
 }
@@ -106,8 +106,8 @@ TEST(TexelAssembly, PictureWithAndWithoutAlphaPicture) {
     const JpegPicture decodedColour = decode(pictures[1]);
     const JpegPicture decodedMask = decode(pictures[2]);
 
-    const TextureDescriptor opaque = {3, {1, 0, 0, 0}, {0, 0, 0, 0}, 0, MaterialJpeg};
-    const TextureDescriptor masked = {3, {1, 0, 0, 2}, {0, 0, 0, 0}, 0, MaterialJpeg};
+    const TextureDescriptor opaque = {3, {1, 0, 0, 0}, {0, 0, 0, 0}, 0, MAT_JPEG};
+    const TextureDescriptor masked = {3, {1, 0, 0, 2}, {0, 0, 0, 0}, 0, MAT_JPEG};
     const std::vector<uint8_t> plain = assemble(opaque, sources);
     const std::vector<uint8_t> withAlpha = assemble(masked, sources);
     for (int k = 0; k < 64; k++) {
@@ -128,7 +128,7 @@ TEST(TexelAssembly, PictureSmallerThanItsSlotLeavesTheRestZero) {
     EmbeddedAsset pictures[pictureCount] = {};
     pictures[0] = {small.data(), static_cast<uint32_t>(small.size())};
     pictures[1] = pictures[0];
-    const TextureDescriptor d = {3, {0, 0, 0, 1}, {0, 0, 0, 0}, 0, MaterialJpeg};
+    const TextureDescriptor d = {3, {0, 0, 0, 1}, {0, 0, 0, 0}, 0, MAT_JPEG};
     const std::vector<uint8_t> texels = assemble(d, {tinyChannel, pictures});
     for (int k = 0; k < 64; k++) {
         const uint8_t want = k < 16 ? 200 : 0;
@@ -140,7 +140,7 @@ TEST(TexelAssembly, EmbeddedPicturesFillTheirSlotsExactly) {
     const EmbeddedAsset* pictures = embeddedPictures();
     for (int slot = 0; slot < textureSlotCount; slot++) {
         const TextureDescriptor& d = textureDescriptors[slot];
-        if (!(d.flags & MaterialJpeg)) continue;
+        if (!(d.flags & MAT_JPEG)) continue;
         for (int i : {0, 3}) {
             if (i == 3 && d.sources[3] == 0) continue;
             SCOPED_TRACE(testing::Message() << "slot " << slot << " picture " << int(d.sources[i]));

@@ -56,14 +56,14 @@ TEST_F(MaterialGl, EachFlagSetsItsPieceOfState) {
     };
     const Case cases[] = {
         {0, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
-        {MaterialNoDepthWrite, {0, GL_FALSE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
-        {MaterialDepthAlways, {0, GL_TRUE, GL_ALWAYS, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
-        {MaterialSphereMap, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_TRUE, GL_TRUE}},
-        {MaterialAdditive, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE, GL_FALSE, GL_FALSE}},
-        {MaterialDarken, {0, GL_TRUE, GL_LEQUAL, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
-        {MaterialAdditive | MaterialDarken, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE, GL_FALSE, GL_FALSE}},
+        {MAT_NO_DEPTH_WRITE, {0, GL_FALSE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
+        {MAT_DEPTH_ALWAYS, {0, GL_TRUE, GL_ALWAYS, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
+        {MAT_SPHERE_MAP, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_TRUE, GL_TRUE}},
+        {MAT_ADDITIVE, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE, GL_FALSE, GL_FALSE}},
+        {MAT_DARKEN, {0, GL_TRUE, GL_LEQUAL, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
+        {MAT_ADDITIVE | MAT_DARKEN, {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE, GL_FALSE, GL_FALSE}},
         // Build-only flags leave the draw state at its defaults.
-        {MaterialRgb | MaterialClamp | MaterialNearest | MaterialNextPass | MaterialJpeg,
+        {MAT_RGB | MAT_CLAMP | MAT_NEAREST | MAT_NEXT_PASS | MAT_JPEG,
          {0, GL_TRUE, GL_LEQUAL, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FALSE, GL_FALSE}},
         {0x01C6, {0, GL_FALSE, GL_ALWAYS, GL_SRC_ALPHA, GL_ONE, GL_TRUE, GL_TRUE}},  // slots 21 and 31
     };
@@ -159,8 +159,8 @@ TEST_F(MaterialGl, BuildCreatesAndUploadsAll42Slots) {
         EXPECT_EQ(width, slotEdge(d));
         EXPECT_EQ(height, slotEdge(d));
         EXPECT_EQ(format, GL_RGBA);
-        const GLint wrap = (d.flags & MaterialClamp) ? GL_CLAMP : GL_REPEAT;
-        const GLint filter = (d.flags & MaterialNearest) ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap = (d.flags & MAT_CLAMP) ? GL_CLAMP : GL_REPEAT;
+        const GLint filter = (d.flags & MAT_NEAREST) ? GL_NEAREST : GL_LINEAR;
         EXPECT_EQ(wrapS, wrap);
         EXPECT_EQ(wrapT, wrap);
         EXPECT_EQ(magnify, filter);
