@@ -17,12 +17,14 @@ def main():
     for top in FOLDERS:
         for folder, _, names in os.walk(os.path.join(root, top)):
             files += [os.path.join(folder, n) for n in sorted(names) if n.endswith((".cpp", ".h"))]
-    differing = []
-    for path in files:
-        run = subprocess.run(["clang-format", "--dry-run", "--Werror", "--style=file", path], cwd=root,
-                             capture_output=True, text=True)
-        if run.returncode != 0:
-            differing.append(os.path.relpath(path, root))
+    # One clang-format for all of them: it names every file it would change.
+    run = subprocess.run(["clang-format", "--dry-run", "--Werror", "--style=file", *files], cwd=root,
+                         capture_output=True, text=True)
+    differing = sorted({os.path.relpath(line.split(":")[0], root) for line in run.stderr.splitlines()
+                        if ": error: " in line})
+    if run.returncode != 0 and not differing:
+        print(run.stderr)
+        return 1
     for path in differing:
         print(f"{path}: not as .clang-format lays it out (clang-format -i {path})")
     print(f"format: {len(files) - len(differing)} of {len(files)} files as .clang-format lays them out")
