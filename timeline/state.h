@@ -22,10 +22,10 @@ struct TimelineState {
     float viewZoom = 0.0f;                     // camZoom of the most recent setProjection (the scene being drawn)
     bool drawingOutgoingScene = false;         // a track draws a transition's outgoing scene: shared meshes stay
     bool captureOpen = false;                  // a capture square is being drawn into
-    bool glyphAtlasBaked = false;              // bakeGlyphAtlas has filled slot 29 (once per run)
+    bool glyphAtlasDone = false;               // bakeGlyphAtlas has filled slot 29 (once per run)
     uint8_t* atlasReadbackImage = nullptr;     // 128 x 128 RGBA: the atlas square as read back, once per glyph
     uint8_t* atlasTileImage = nullptr;         // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
-    int viewportWidth = 0;                     // pixels, as last passed to the viewport (the window's drawable)
-    int viewportHeight = 0;
+    int windowWidth = 0;                       // pixels, as last passed to the viewport (the window's drawable)
+    int windowHeight = 0;
 };
 extern TimelineState timelineState;

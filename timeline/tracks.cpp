@@ -130,6 +130,6 @@ void stepTracks(const Script& script, float t) {
 
 void drawTracks(const Script& script, float t) {
     // Baked at start-up unless the window was too small for the atlas square then.
-    if (!timelineState.glyphAtlasBaked) bakeGlyphAtlas();
+    if (!timelineState.glyphAtlasDone) bakeGlyphAtlas();
     for (int k = 0; k < script.trackCount; k++) evaluateTrack(script.tracks[k], *script.transitionCurve, t);
 }

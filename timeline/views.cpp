@@ -151,7 +151,7 @@ bool placeAndCheckView(int n) {
     View* view = &timelineState.views[n];
     placeSceneView(view);
     ScissorBox box;
-    return view->visible && scissorBox(view->clipRect, timelineState.viewportWidth, timelineState.viewportHeight, &box);
+    return view->visible && scissorBox(view->clipRect, timelineState.windowWidth, timelineState.windowHeight, &box);
 }
 
 Frustum viewFrustum(const Rect& frame, float nearDistance, float farDistance, float zoom) {
@@ -194,7 +194,7 @@ bool glyphAtlasFits(int width, int height) {
 
 bool setScissor(const Rect& rect) {
     ScissorBox box;
-    if (!scissorBox(rect, timelineState.viewportWidth, timelineState.viewportHeight, &box)) return false;
+    if (!scissorBox(rect, timelineState.windowWidth, timelineState.windowHeight, &box)) return false;
     glScissor(box.x, box.y, box.width, box.height);
     return true;
 }
@@ -203,13 +203,13 @@ float currentViewZoom() { return timelineState.viewZoom; }
 
 void resizeViewport(int width, int height) {
     glViewport(0, 0, width, height);
-    timelineState.viewportWidth = width;
-    timelineState.viewportHeight = height;
+    timelineState.windowWidth = width;
+    timelineState.windowHeight = height;
 }
 
-int viewportWidth() { return timelineState.viewportWidth; }
+int windowWidth() { return timelineState.windowWidth; }
 
-int viewportHeight() { return timelineState.viewportHeight; }
+int windowHeight() { return timelineState.windowHeight; }
 
 void clearView() {
     glDepthMask(GL_TRUE);

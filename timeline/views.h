@@ -62,8 +62,8 @@ bool setScissor(const Rect& rect);
 // remembers the size: scissor boxes and captures are cut from it.
 void resizeViewport(int width, int height);
 // The size last given to resizeViewport, in pixels (0 before the first).
-int viewportWidth();
-int viewportHeight();
+int windowWidth();
+int windowHeight();
 // Depth writes on, then clears colour and depth.
 void clearView();
 

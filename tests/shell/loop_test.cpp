@@ -104,7 +104,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
         }
         if (swap == 2) {
             sawFrame = true;
-            EXPECT_EQ(viewportWidth(), 320);  // both messages were handled first
+            EXPECT_EQ(windowWidth(), 320);  // both messages were handled first
             EXPECT_TRUE(shellState.keys['A']);
             EXPECT_FALSE(isRed(100, 100));  // the frame was drawn
             headlessScript.messages.push_back(message(MSG_CLOSE));

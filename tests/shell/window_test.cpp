@@ -43,8 +43,8 @@ TEST_F(Window, WindowedCreationShowsA640By480ClientWithACurrentContext) {
     EXPECT_TRUE(logged("choose pixel format 32/16 double"));
     EXPECT_FALSE(logged("set fullscreen 640x480x32"));
     EXPECT_TRUE(headlessRecord.contextCurrent);
-    EXPECT_EQ(viewportWidth(), 640);
-    EXPECT_EQ(viewportHeight(), 480);
+    EXPECT_EQ(windowWidth(), 640);
+    EXPECT_EQ(windowHeight(), 480);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 640);
@@ -209,8 +209,8 @@ TEST_F(Window, WindowProcedureTable) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 400);
     EXPECT_EQ(viewport[3], 300);
-    EXPECT_EQ(viewportWidth(), 400);
-    EXPECT_EQ(viewportHeight(), 300);
+    EXPECT_EQ(windowWidth(), 400);
+    EXPECT_EQ(windowHeight(), 300);
 
     windowProc(shellState.window, MSG_ACTIVATE, minimised, 0);
     EXPECT_FALSE(shellState.active);

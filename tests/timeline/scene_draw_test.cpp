@@ -179,13 +179,13 @@ TEST(AtlasTile, AveragesCoveredPixelsWithCoverageAlpha) {
 // and the first frame in a window big enough bakes it before drawing, leaving glyph
 // tiles with coverage in slot 29.
 TEST_F(SceneDraw, AtlasWaitsForAWindowItFitsThenBakesOnce) {
-    timelineState.glyphAtlasBaked = false;
+    timelineState.glyphAtlasDone = false;
     resizeViewport(640, 150);
     EXPECT_FALSE(bakeGlyphAtlas());
-    EXPECT_FALSE(timelineState.glyphAtlasBaked);
+    EXPECT_FALSE(timelineState.glyphAtlasDone);
     resizeViewport(640, 480);
     drawTracks(productionScript, 0.0f);
-    EXPECT_TRUE(timelineState.glyphAtlasBaked);
+    EXPECT_TRUE(timelineState.glyphAtlasDone);
     std::vector<uint8_t> atlas(256 * 256 * 4);
     glBindTexture(GL_TEXTURE_2D, textureState.textureTable[29].texture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
