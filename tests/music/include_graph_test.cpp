@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,14 +17,22 @@ namespace fs = std::filesystem;
 const fs::path sourceRoot = ISOLINE_SOURCE_DIR;
 
 // The "music/..." files a source includes, as written.
+// (A plain scan rather than std::regex, whose inlined code draws false
+// maybe-uninitialized warnings from GCC 12 in the sanitizer build.)
 std::vector<std::string> musicIncludes(const fs::path& file) {
-    static const std::regex include(R"(^\s*#\s*include\s+"music/([^"]+)\")");
     std::vector<std::string> found;
     std::ifstream in(file);
     std::string line;
-    std::smatch m;
-    while (std::getline(in, line))
-        if (std::regex_search(line, m, include)) found.push_back(m[1]);
+    while (std::getline(in, line)) {
+        size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line[at] != '#') continue;
+        at = line.find_first_not_of(" \t", at + 1);
+        if (at == std::string::npos || line.compare(at, 7, "include") != 0) continue;
+        const size_t open = line.find("\"music/", at + 7);
+        if (open == std::string::npos || line.find_first_not_of(" \t", at + 7) != open) continue;
+        const size_t close = line.find('"', open + 7);
+        if (close != std::string::npos) found.push_back(line.substr(open + 7, close - open - 7));
+    }
     return found;
 }
 
