@@ -18,7 +18,8 @@ copies in the run's scratch folder (Wine maps a program read from a network
 file system, as in the emulated guest of make test-windows32, with holes).
 Each line ends with the seconds the check took. --patience multiplies every
 time limit, for an emulated machine; --screenshot saves the first picture that
-isoline.exe draws.
+isoline.exe draws. --short runs only xm2wav.exe on the first module and
+isoline.exe from its start to Escape.
 Exits 0 when every check passes, 1 otherwise.
 """
 import argparse
@@ -121,8 +122,8 @@ def same_files(left, right):
     return names, bad
 
 
-def check_xm2wav(wine, linux, windows, modules, scratch, report):
-    for module in modules:
+def check_xm2wav(wine, linux, windows, modules, scratch, report, short=False):
+    for module in modules[:1] if short else modules:
         name = os.path.basename(module)
         wav_linux = os.path.join(scratch, "linux.wav")
         wav_windows = os.path.join(scratch, "windows.wav")
@@ -146,6 +147,8 @@ def check_xm2wav(wine, linux, windows, modules, scratch, report):
         seconds = (len(data_a) - 44) / (44100 * 4)
         report(data_a == data_b, f"xm2wav {name}: {seconds:.1f} s, {len(data_a)} bytes, "
                                  f"{'identical' if data_a == data_b else 'DIFFERENT'}")
+    if short:
+        return
     module = modules[0]
     a = subprocess.run([linux, "--trace", "3000", module], capture_output=True, timeout=TOOL_TIMEOUT)
     b = wine.run(windows, ["--trace", "3000", windows_path(module)])
@@ -235,7 +238,7 @@ def finished(process, timeout=WAIT_TIMEOUT):
         raise Failure(f"isoline.exe still runs {timeout} s after it should have ended")
 
 
-def check_isoline(wine, exe, close_tool, scratch, report, screenshot=None):
+def check_isoline(wine, exe, close_tool, scratch, report, screenshot=None, short=False):
     def case(name, body):
         log = open(os.path.join(scratch, f"isoline-{name}.log"), "w+b")
         process = wine.start(exe, log)
@@ -307,6 +310,8 @@ def check_isoline(wine, exe, close_tool, scratch, report, screenshot=None):
         return "Yes, mode refused, No to windowed: the ERROR box, then status 1"
 
     case("escape", escape)
+    if short:
+        return
     case("close_window", close)
     case("fullscreen_refused", fullscreen_refused)
     case("fullscreen_refused_quit", fullscreen_refused_quit)
@@ -324,6 +329,8 @@ def main():
     parser.add_argument("--close", required=True, help="the WM_DELETE_WINDOW helper (e2e_close_window)")
     parser.add_argument("--patience", type=float, default=1,
                         help="multiplies every time limit (for a slow or emulated machine)")
+    parser.add_argument("--short", action="store_true",
+                        help="only xm2wav.exe on the first module and isoline.exe from start to Escape")
     parser.add_argument("--screenshot", help="saves isoline.exe's first picture here (PNG)")
     parser.add_argument("modules", nargs="+", help="XM modules for xm2wav; the first also gives the trace")
     options = parser.parse_args()
@@ -355,10 +362,12 @@ def main():
         exe = lambda *parts: os.path.join(scratch, "windows", *parts)  # noqa: E731
         linux = lambda *parts: os.path.join(options.linux, *parts)  # noqa: E731
         check_xm2wav(wine, linux("tools", "xm2wav", "xm2wav"), exe("tools", "xm2wav", "xm2wav.exe"),
-                     options.modules, scratch, report)
-        check_inspector(wine, linux("tools", "inspect", "isoline-inspect"),
-                        exe("tools", "inspect", "isoline-inspect.exe"), scratch, report)
-        check_isoline(wine, exe("shell", "isoline.exe"), options.close, scratch, report, options.screenshot)
+                     options.modules, scratch, report, options.short)
+        if not options.short:
+            check_inspector(wine, linux("tools", "inspect", "isoline-inspect"),
+                            exe("tools", "inspect", "isoline-inspect.exe"), scratch, report)
+        check_isoline(wine, exe("shell", "isoline.exe"), options.close, scratch, report, options.screenshot,
+                      options.short)
     except (Failure, subprocess.TimeoutExpired) as failure:
         report(False, str(failure))
     finally:
