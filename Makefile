@@ -15,7 +15,7 @@ configure_preset = cmake --preset $(1) $(if $(filter-out $(call preset_folder,$(
 # libjpeg for the Windows programs, built into FOLDER/jpeg: $(call windows_jpeg,FOLDER).
 windows_jpeg = -DJPEG_INCLUDE_DIR=$(CURDIR)/$(1)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(1)/jpeg/lib/libjpeg.a
 
-.PHONY: deps configure build display run video test test-asan test-tsan test-windows wine-test windows windows64 bench assets clean
+.PHONY: deps configure build display run video test test-asan test-tsan test-windows wine-test test-windows32 test-windows32-short windows32-checks windows windows64 bench assets clean
 
 deps:
 	@scripts/install-deps
@@ -49,6 +49,7 @@ test: WERROR = ON
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-asan test-tsan test-windows
+	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-windows32-short
 
 # Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -104,6 +105,35 @@ wine-test: $(if $(wine32_runs),,windows64)
 	  --wine $(wine_loader) --prefix $(CURDIR)/$(wine_build)/wine-prefix --windows $(wine_build) --linux $(BUILD) \
 	  --close $(BUILD)/tests/e2e/e2e_close_window \
 	  assets/music.xm /usr/share/games/powermanga/sounds/*.zik tests/music/fuzz_regressions/*.xm
+
+# The 32-bit programs themselves under 32-bit Wine, in an emulated x86-64 machine whose
+# kernel executes 32-bit code (scripts/windows32-guest: qemu without KVM, Debian's amd64
+# kernel, this machine's root read-only), with the checks of test-windows. Every wait
+# there is WINDOWS32_PATIENCE times as long as here; the whole run, boot included, is
+# stopped after WINDOWS32_LIMIT seconds. The guest's Wine prefix lives in its memory,
+# made anew each run. isoline.exe's first picture comes back as out/windows32/isoline.png.
+# The whole takes about half an hour here; make test runs the short subset (xm2wav.exe on
+# one module, isoline.exe from its start to Escape), which takes about eight minutes.
+WINDOWS32_PATIENCE ?= 5
+WINDOWS32_LIMIT ?= 3600
+wine_modules = assets/music.xm /usr/share/games/powermanga/sounds/*.zik tests/music/fuzz_regressions/*.xm
+test-windows32: build windows
+	@$(MAKE) --no-print-directory windows32-checks
+
+test-windows32-short: build windows
+	@$(MAKE) --no-print-directory windows32-checks WINDOWS32_CHECKS=--short
+
+# The same without building first (WINDOWS32_CHECKS=--short for the subset); it also
+# checks that the i686 entries the system calls realign their stack
+# (tests/windows/system_entries.py, on the object files).
+windows32-checks:
+	@/usr/bin/python3 tests/windows/system_entries.py $(WINDOWS_BUILD)/platform/CMakeFiles
+	@mkdir -p out/windows32
+	@scripts/windows32-guest --folder $(WINDOWS_BUILD)/guest --share $(CURDIR)/out/windows32 --timeout $(WINDOWS32_LIMIT) -- \
+	  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" /usr/bin/python3 tests/windows/wine_test.py \
+	  --wine /usr/lib/wine/wine --prefix /tmp/wine32-prefix --windows $(WINDOWS_BUILD) --linux $(BUILD) \
+	  --close $(BUILD)/tests/e2e/e2e_close_window --patience $(WINDOWS32_PATIENCE) $(WINDOWS32_CHECKS) \
+	  --screenshot $(CURDIR)/out/windows32/isoline.png $(wine_modules)
 
 bench: build
 	@bench/run $(BUILD)

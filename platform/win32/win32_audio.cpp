@@ -88,7 +88,7 @@ struct PlatformThread {
 };
 
 namespace {
-DWORD WINAPI runThread(LPVOID data) {
+WIN32_SYSTEM_ENTRY DWORD WINAPI runThread(LPVOID data) {
     PlatformThread* self = static_cast<PlatformThread*>(data);
     return static_cast<DWORD>(self->routine(self->argument));
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-LRESULT CALLBACK classProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+WIN32_SYSTEM_ENTRY LRESULT CALLBACK classProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!pumpHasProcedure()) return DefWindowProcA(window, message, wParam, lParam);
     return pumpDispatch({reinterpret_cast<PlatformWindow*>(window), message, wParam, lParam});
 }

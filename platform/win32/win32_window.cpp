@@ -22,7 +22,7 @@ struct DisplayState {
 
 DisplayState display;
 
-void restoreAtExit() { win32RestoreDesktop(); }
+WIN32_SYSTEM_ENTRY void restoreAtExit() { win32RestoreDesktop(); }
 
 void installExitHook() {
     if (display.exitHookInstalled) return;

@@ -13,7 +13,13 @@ test-windows uses 1024x768). Checks, each reported on one line:
     status 27, the window's close button with 0; and with no sound device it
     prints "Sound init failed." and ends with 1.
 Wine's ALSA output is given a null device through the run's own ALSA
-configuration, so waveOut opens and plays into nothing.
+configuration, so waveOut opens and plays into nothing. The programs run from
+copies in the run's scratch folder (Wine maps a program read from a network
+file system, as in the emulated guest of make test-windows32, with holes).
+Each line ends with the seconds the check took. --patience multiplies every
+time limit, for an emulated machine; --screenshot saves the first picture that
+isoline.exe draws. --short runs only xm2wav.exe on the first module and
+isoline.exe from its start to Escape.
 Exits 0 when every check passes, 1 otherwise.
 """
 import argparse
@@ -28,9 +34,18 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import xwindows  # noqa: E402
 from xwindows import Failure, close_as_user, send_key, viewable, wait_for, windows_named  # noqa: E402
 
+# Time limits on this machine; --patience multiplies them all (set_patience).
 BOOT_TIMEOUT = 600     # wineboot on a fresh prefix, on a slow machine
 TOOL_TIMEOUT = 600     # one xm2wav or inspector run under Wine
 WAIT_TIMEOUT = 120     # a window or an exit of isoline.exe
+KEY_GRACE = 10         # a message box's time to close after a key, before the key is sent again
+
+
+def set_patience(factor):
+    global BOOT_TIMEOUT, TOOL_TIMEOUT, WAIT_TIMEOUT, KEY_GRACE
+    BOOT_TIMEOUT, TOOL_TIMEOUT, WAIT_TIMEOUT, KEY_GRACE = (
+        value * factor for value in (BOOT_TIMEOUT, TOOL_TIMEOUT, WAIT_TIMEOUT, KEY_GRACE))
+    xwindows.TOOL_TIMEOUT *= factor
 
 ALSA_NULL = "pcm.!default {\n    type null\n}\n"
 ALSA_NONE = "# no devices at all\n"
@@ -65,6 +80,11 @@ class Wine:
             result = subprocess.run([self.loader, "wineboot", "-i"], env=self.environment, capture_output=True,
                                     timeout=BOOT_TIMEOUT)
             if result.returncode == 0:
+                # A crash prints its report instead of waiting on a dialog nobody sees.
+                setting = self.run("reg", ["add", "HKCU\\Software\\Wine\\WineDbg", "/v", "ShowCrashDialog",
+                                           "/t", "REG_DWORD", "/d", "0", "/f"])
+                if setting.returncode != 0:
+                    raise Failure(f"reg add ShowCrashDialog failed ({setting.returncode})")
                 return time.monotonic() - started
             self.stop()
             shutil.rmtree(self.environment["WINEPREFIX"], ignore_errors=True)
@@ -102,8 +122,8 @@ def same_files(left, right):
     return names, bad
 
 
-def check_xm2wav(wine, linux, windows, modules, scratch, report):
-    for module in modules:
+def check_xm2wav(wine, linux, windows, modules, scratch, report, short=False):
+    for module in modules[:1] if short else modules:
         name = os.path.basename(module)
         wav_linux = os.path.join(scratch, "linux.wav")
         wav_windows = os.path.join(scratch, "windows.wav")
@@ -127,6 +147,8 @@ def check_xm2wav(wine, linux, windows, modules, scratch, report):
         seconds = (len(data_a) - 44) / (44100 * 4)
         report(data_a == data_b, f"xm2wav {name}: {seconds:.1f} s, {len(data_a)} bytes, "
                                  f"{'identical' if data_a == data_b else 'DIFFERENT'}")
+    if short:
+        return
     module = modules[0]
     a = subprocess.run([linux, "--trace", "3000", module], capture_output=True, timeout=TOOL_TIMEOUT)
     b = wine.run(windows, ["--trace", "3000", windows_path(module)])
@@ -184,7 +206,7 @@ def answer(process, key, title="isoline"):
         if time.monotonic() > deadline:
             raise Failure(f"the message box {title} did not close after pressing {key}")
         send_key("key", key, window=box[0], check=False)
-        grace = time.monotonic() + 10
+        grace = time.monotonic() + KEY_GRACE
         while time.monotonic() < grace and viewable(box[0]) and process.poll() is None:
             time.sleep(0.2)
 
@@ -195,8 +217,17 @@ def production_window(process):
 
 
 def moving_picture(window, process):
-    xwindows.expect_moving_picture(window[0], process, WAIT_TIMEOUT, WAIT_TIMEOUT,
-                                   program="isoline.exe", interval=0.1)
+    """The first picture, once a later one differs from it."""
+    return xwindows.expect_moving_picture(window[0], process, WAIT_TIMEOUT, WAIT_TIMEOUT,
+                                          program="isoline.exe", interval=0.1)
+
+
+def save_picture(image, path):
+    from PIL import Image
+    width, height, pixels = image
+    picture = Image.new("RGB", (width, height))
+    picture.putdata([(value >> 16, (value >> 8) & 0xFF, value & 0xFF) for value in pixels])
+    picture.save(path)
 
 
 def finished(process, timeout=WAIT_TIMEOUT):
@@ -207,7 +238,7 @@ def finished(process, timeout=WAIT_TIMEOUT):
         raise Failure(f"isoline.exe still runs {timeout} s after it should have ended")
 
 
-def check_isoline(wine, exe, close_tool, scratch, report):
+def check_isoline(wine, exe, close_tool, scratch, report, screenshot=None, short=False):
     def case(name, body):
         log = open(os.path.join(scratch, f"isoline-{name}.log"), "w+b")
         process = wine.start(exe, log)
@@ -228,7 +259,9 @@ def check_isoline(wine, exe, close_tool, scratch, report):
         for key in answers:
             answer(process, key)
         window = production_window(process)
-        moving_picture(window, process)
+        picture = moving_picture(window, process)
+        if screenshot and not os.path.exists(screenshot):
+            save_picture(picture, screenshot)
         return window
 
     def expect_status(process, expected, what):
@@ -277,6 +310,8 @@ def check_isoline(wine, exe, close_tool, scratch, report):
         return "Yes, mode refused, No to windowed: the ERROR box, then status 1"
 
     case("escape", escape)
+    if short:
+        return
     case("close_window", close)
     case("fullscreen_refused", fullscreen_refused)
     case("fullscreen_refused_quit", fullscreen_refused_quit)
@@ -292,16 +327,27 @@ def main():
     parser.add_argument("--windows", required=True, help="the Windows build folder")
     parser.add_argument("--linux", required=True, help="the Linux build folder")
     parser.add_argument("--close", required=True, help="the WM_DELETE_WINDOW helper (e2e_close_window)")
+    parser.add_argument("--patience", type=float, default=1,
+                        help="multiplies every time limit (for a slow or emulated machine)")
+    parser.add_argument("--short", action="store_true",
+                        help="only xm2wav.exe on the first module and isoline.exe from start to Escape")
+    parser.add_argument("--screenshot", help="saves isoline.exe's first picture here (PNG)")
     parser.add_argument("modules", nargs="+", help="XM modules for xm2wav; the first also gives the trace")
     options = parser.parse_args()
     if not os.environ.get("DISPLAY"):
         print("wine_test.py: needs an X display (run under xvfb-run)", file=sys.stderr)
         return 1
 
+    set_patience(options.patience)
+    if options.screenshot and os.path.exists(options.screenshot):
+        os.remove(options.screenshot)
     failures = []
+    last = [time.monotonic()]
 
     def report(ok, line):
-        print(("PASS " if ok else "FAIL ") + line, flush=True)
+        now = time.monotonic()
+        print(("PASS " if ok else "FAIL ") + line + f" ({now - last[0]:.1f} s)", flush=True)
+        last[0] = now
         if not ok:
             failures.append(line)
 
@@ -309,13 +355,19 @@ def main():
     wine = Wine(options.wine, os.path.abspath(options.prefix), scratch)
     try:
         report(True, f"wine prefix ready in {wine.boot():.1f} s")
-        exe = lambda *parts: os.path.join(options.windows, *parts)  # noqa: E731
+        # The programs run from copies in the scratch folder, in the build's layout.
+        for program in ("shell/isoline.exe", "tools/xm2wav/xm2wav.exe", "tools/inspect/isoline-inspect.exe"):
+            os.makedirs(os.path.join(scratch, "windows", os.path.dirname(program)), exist_ok=True)
+            shutil.copy(os.path.join(options.windows, program), os.path.join(scratch, "windows", program))
+        exe = lambda *parts: os.path.join(scratch, "windows", *parts)  # noqa: E731
         linux = lambda *parts: os.path.join(options.linux, *parts)  # noqa: E731
         check_xm2wav(wine, linux("tools", "xm2wav", "xm2wav"), exe("tools", "xm2wav", "xm2wav.exe"),
-                     options.modules, scratch, report)
-        check_inspector(wine, linux("tools", "inspect", "isoline-inspect"),
-                        exe("tools", "inspect", "isoline-inspect.exe"), scratch, report)
-        check_isoline(wine, exe("shell", "isoline.exe"), options.close, scratch, report)
+                     options.modules, scratch, report, options.short)
+        if not options.short:
+            check_inspector(wine, linux("tools", "inspect", "isoline-inspect"),
+                            exe("tools", "inspect", "isoline-inspect.exe"), scratch, report)
+        check_isoline(wine, exe("shell", "isoline.exe"), options.close, scratch, report, options.screenshot,
+                      options.short)
     except (Failure, subprocess.TimeoutExpired) as failure:
         report(False, str(failure))
     finally:
