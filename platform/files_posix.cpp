@@ -1,4 +1,5 @@
 #include "platform/files.h"
+#include "platform/files_backend.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,10 +44,6 @@ bool followLinks(const std::string& name, std::string* resolved) {
 
 bool writtenInPlace(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISSOCK(mode); }
 
-std::string failure(const std::string& what, const std::string& name, int error) {
-    return what + " " + name + ": " + std::strerror(error);
-}
-
 // A new file beside `path`, named path + ".partial-" + six unique characters,
 // with the permissions an ordinary new file gets; -1 (errno set) when it cannot.
 int createBeside(const std::string& path, std::string* temporary) {
@@ -66,7 +63,7 @@ int createBeside(const std::string& path, std::string* temporary) {
 // Where an output goes: in place (a FIFO, device or socket) or beside `destination`.
 bool examine(const std::string& name, std::string* destination, bool* inPlace, std::string* reason) {
     if (!followLinks(name, destination)) {
-        *reason = failure("cannot follow", name, errno);
+        *reason = fileFailure("cannot follow", name, errno);
         return false;
     }
     struct stat info;
@@ -81,17 +78,17 @@ bool examine(const std::string& name, std::string* destination, bool* inPlace, s
         return false;
     }
     if (errno != ENOENT) {
-        *reason = failure("cannot write", name, errno);
+        *reason = fileFailure("cannot write", name, errno);
         return false;
     }
     *inPlace = false;
     const std::string folder = folderOf(*destination);
     if (stat(folder.c_str(), &info) != 0) {
-        *reason = failure("cannot write", name, errno) + " (no folder " + folder + ")";
+        *reason = fileFailure("cannot write", name, errno) + " (no folder " + folder + ")";
         return false;
     }
     if (!S_ISDIR(info.st_mode)) {
-        *reason = failure("cannot write", name, ENOTDIR) + " (" + folder + " is a file)";
+        *reason = fileFailure("cannot write", name, ENOTDIR) + " (" + folder + " is a file)";
         return false;
     }
     return true;
@@ -129,7 +126,7 @@ bool platformCheckOutput(const std::string& name, std::string* reason) {
     std::string temporary;
     const int fd = createBeside(destination, &temporary);
     if (fd < 0) {
-        *reason = failure("cannot write", name, errno);
+        *reason = fileFailure("cannot write", name, errno);
         return false;
     }
     close(fd);
@@ -156,7 +153,7 @@ bool platformOpenOutput(OutputFile* out, const std::string& name, std::string* r
                  : open(out->destination.c_str(), O_WRONLY | O_CLOEXEC);
     }
     if (fd < 0) {
-        *reason = failure("cannot write", name, errno);
+        *reason = fileFailure("cannot write", name, errno);
         return false;
     }
     out->stream = fdopen(fd, "wb");
@@ -164,7 +161,7 @@ bool platformOpenOutput(OutputFile* out, const std::string& name, std::string* r
         const int error = errno;
         close(fd);
         platformAbandonOutput(out);
-        *reason = failure("cannot write", name, error);
+        *reason = fileFailure("cannot write", name, error);
         return false;
     }
     std::setvbuf(out->stream, nullptr, _IOFBF, 1 << 16);
@@ -179,52 +176,12 @@ bool platformOpenScratch(OutputFile* out, const std::string& beside, std::string
     const int fd = createBeside(folderFrom, &out->temporary);
     out->stream = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (!out->stream) {
-        *reason = failure("cannot create a file beside", beside, errno);
+        *reason = fileFailure("cannot create a file beside", beside, errno);
         if (fd >= 0) close(fd);
         platformAbandonOutput(out);
         return false;
     }
     return true;
-}
-
-bool platformWriteOutput(OutputFile* out, const void* bytes, size_t size) {
-    if (out->error || !out->stream) return false;
-    if (size && std::fwrite(bytes, 1, size, out->stream) != size) out->error = errno ? errno : EIO;
-    return out->error == 0;
-}
-
-bool platformFinishOutput(OutputFile* out, std::string* reason) {
-    if (out->stream && std::fflush(out->stream) != 0 && !out->error) out->error = errno ? errno : EIO;
-    if (out->stream && out->stream != stdout && std::fclose(out->stream) != 0 && !out->error)
-        out->error = errno ? errno : EIO;
-    out->stream = nullptr;
-    if (out->error) {
-        *reason = failure("cannot write", out->name, out->error);
-        platformAbandonOutput(out);
-        return false;
-    }
-    if (out->destination.empty()) return true;  // a scratch file keeps its name
-    if (!out->temporary.empty() && std::rename(out->temporary.c_str(), out->destination.c_str()) != 0) {
-        *reason = failure("cannot write", out->name, errno);
-        platformAbandonOutput(out);
-        return false;
-    }
-    out->temporary.clear();
-    return true;
-}
-
-void platformAbandonOutput(OutputFile* out) {
-    if (out->stream && out->stream != stdout) std::fclose(out->stream);
-    out->stream = nullptr;
-    if (!out->temporary.empty()) unlink(out->temporary.c_str());
-    out->temporary.clear();
-}
-
-bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t size, std::string* reason) {
-    OutputFile out;
-    if (!platformOpenOutput(&out, name, reason)) return false;
-    platformWriteOutput(&out, bytes, size);
-    return platformFinishOutput(&out, reason);
 }
 
 bool platformMakeFolder(const std::string& path) {
@@ -255,3 +212,7 @@ bool platformFolderHasEntries(const std::string& path) {
 }
 
 void platformBinaryStandardOutput() {}
+
+int moveIntoPlace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}

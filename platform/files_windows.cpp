@@ -2,6 +2,7 @@
 // There are no FIFOs or links to follow here; a character device (NUL, CON) is
 // written in place.
 #include "platform/files.h"
+#include "platform/files_backend.h"
 
 #include <windows.h>
 
@@ -19,10 +20,6 @@ std::string folderOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0 || (slash == 2 && path[1] == ':')) return path.substr(0, slash + 1);
     return path.substr(0, slash);
-}
-
-std::string failure(const std::string& what, const std::string& name, int error) {
-    return what + " " + name + ": " + std::strerror(error);
 }
 
 // Exclusive creation under a name nobody else holds: the process and a counter
@@ -57,7 +54,7 @@ bool examine(const std::string& name, bool* inPlace, std::string* reason) {
     *inPlace = false;
     const std::string folder = folderOf(name);
     if (_stat(folder.c_str(), &info) != 0 || !(info.st_mode & _S_IFDIR)) {
-        *reason = failure("cannot write", name, ENOENT) + " (no folder " + folder + ")";
+        *reason = fileFailure("cannot write", name, ENOENT) + " (no folder " + folder + ")";
         return false;
     }
     return true;
@@ -73,7 +70,7 @@ bool platformCheckOutput(const std::string& name, std::string* reason) {
     std::string temporary;
     const int fd = createBeside(name, &temporary);
     if (fd < 0) {
-        *reason = failure("cannot write", name, errno);
+        *reason = fileFailure("cannot write", name, errno);
         return false;
     }
     _close(fd);
@@ -94,7 +91,7 @@ bool platformOpenOutput(OutputFile* out, const std::string& name, std::string* r
     if (!examine(name, &out->inPlace, reason)) return false;
     const int fd = out->inPlace ? _open(name.c_str(), _O_WRONLY | _O_BINARY) : createBeside(name, &out->temporary);
     if (fd < 0) {
-        *reason = failure("cannot write", name, errno);
+        *reason = fileFailure("cannot write", name, errno);
         return false;
     }
     out->stream = _fdopen(fd, "wb");
@@ -102,7 +99,7 @@ bool platformOpenOutput(OutputFile* out, const std::string& name, std::string* r
         const int error = errno;
         _close(fd);
         platformAbandonOutput(out);
-        *reason = failure("cannot write", name, error);
+        *reason = fileFailure("cannot write", name, error);
         return false;
     }
     std::setvbuf(out->stream, nullptr, _IOFBF, 1 << 16);
@@ -115,53 +112,12 @@ bool platformOpenScratch(OutputFile* out, const std::string& beside, std::string
     const int fd = createBeside(beside, &out->temporary);
     out->stream = fd < 0 ? nullptr : _fdopen(fd, "wb");
     if (!out->stream) {
-        *reason = failure("cannot create a file beside", beside, errno);
+        *reason = fileFailure("cannot create a file beside", beside, errno);
         if (fd >= 0) _close(fd);
         platformAbandonOutput(out);
         return false;
     }
     return true;
-}
-
-bool platformWriteOutput(OutputFile* out, const void* bytes, size_t size) {
-    if (out->error || !out->stream) return false;
-    if (size && std::fwrite(bytes, 1, size, out->stream) != size) out->error = errno ? errno : EIO;
-    return out->error == 0;
-}
-
-bool platformFinishOutput(OutputFile* out, std::string* reason) {
-    if (out->stream && std::fflush(out->stream) != 0 && !out->error) out->error = errno ? errno : EIO;
-    if (out->stream && out->stream != stdout && std::fclose(out->stream) != 0 && !out->error)
-        out->error = errno ? errno : EIO;
-    out->stream = nullptr;
-    if (out->error) {
-        *reason = failure("cannot write", out->name, out->error);
-        platformAbandonOutput(out);
-        return false;
-    }
-    if (out->destination.empty()) return true;  // a scratch file keeps its name
-    if (!out->temporary.empty() &&
-        !MoveFileExA(out->temporary.c_str(), out->destination.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-        *reason = failure("cannot write", out->name, EACCES);
-        platformAbandonOutput(out);
-        return false;
-    }
-    out->temporary.clear();
-    return true;
-}
-
-void platformAbandonOutput(OutputFile* out) {
-    if (out->stream && out->stream != stdout) std::fclose(out->stream);
-    out->stream = nullptr;
-    if (!out->temporary.empty()) _unlink(out->temporary.c_str());
-    out->temporary.clear();
-}
-
-bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t size, std::string* reason) {
-    OutputFile out;
-    if (!platformOpenOutput(&out, name, reason)) return false;
-    platformWriteOutput(&out, bytes, size);
-    return platformFinishOutput(&out, reason);
 }
 
 bool platformMakeFolder(const std::string& path) {
@@ -190,3 +146,8 @@ bool platformFolderHasEntries(const std::string& path) {
 }
 
 void platformBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+
+int moveIntoPlace(const std::string& from, const std::string& to) {
+    // rename() will not replace an existing file here.
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) ? 0 : EACCES;
+}
