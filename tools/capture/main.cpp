@@ -1,6 +1,7 @@
 // isoline-capture: the whole production drawn offscreen at a fixed frame rate,
 // with its music mixed by the live player's block filler, to PNG frames, an MP4
 // or a WAV.
+#include "isoline_version.h"
 #include "tools/capture/capture_range.h"
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/png_file.h"
@@ -34,7 +35,7 @@ namespace {
 const char* usageText =
     "usage: isoline-capture [--frames DIR [--overwrite]] [--out FILE.mp4] [--wav FILE]\n"
     "                       [--timings FILE] [--fps N] [--size WxH] [--from S] [--to S]\n"
-    "       isoline-capture --help\n";
+    "       isoline-capture --help | --version\n";
 
 const char* helpText =
     "Runs the production offscreen (no display needed) at a fixed frame rate and\n"
@@ -120,6 +121,10 @@ int parseArguments(int argc, char** argv, Options* o) {
             std::fputs(usageText, stdout);
             std::fputs("\n", stdout);
             std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("isoline-capture %s\n", ISOLINE_VERSION);
             return 0;
         }
         if (a == "--overwrite") {

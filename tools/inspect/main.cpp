@@ -1,4 +1,5 @@
 // isoline-inspect: dumps the production's internals for debugging and comparison.
+#include "isoline_version.h"
 #include "tools/inspect/inspect_commands.h"
 
 #include "platform/files.h"
@@ -39,6 +40,7 @@ void usage(FILE* out) {
     for (const Command& c : commands) std::fprintf(out, "  %-11s %-8s %s\n", c.name, c.arguments, c.summary);
     std::fprintf(out,
                  "\n  --help         show this help (COMMAND --help: the command's own)\n"
+                 "  --version      print the version\n"
                  "\nTimes are hundredths of a second from 0. A DIR is created if missing (its\n"
                  "parent must exist); its files are written under temporary names and moved\n"
                  "into place when complete.\n"
@@ -116,6 +118,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         usage(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("isoline-inspect %s\n", ISOLINE_VERSION);
         return 0;
     }
     for (const Command& c : commands) {

@@ -1,5 +1,6 @@
 // xm2wav: renders an XM module with the production's player to a WAV file, or
 // prints its replay state tick by tick.
+#include "isoline_version.h"
 #include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/player.h"
@@ -25,7 +26,7 @@ const char* usageText =
     "usage: xm2wav MODULE.xm OUT.wav [--seconds S] [--rate R] [--strict]\n"
     "       xm2wav --trace N MODULE.xm\n"
     "       xm2wav --replay-trace N MODULE.xm\n"
-    "       xm2wav --help\n";
+    "       xm2wav --help | --version\n";
 
 const char* helpText =
     "Renders an XM module with the production's own player (the same block filler,\n"
@@ -109,6 +110,10 @@ int main(int argc, char** argv) {
             std::fputs(usageText, stdout);
             std::fputs("\n", stdout);
             std::fputs(helpText, stdout);
+            return 0;
+        }
+        if (a == "--version") {
+            std::printf("xm2wav %s\n", ISOLINE_VERSION);
             return 0;
         }
         if (a == "--strict") {
