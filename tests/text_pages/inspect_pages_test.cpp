@@ -1,7 +1,8 @@
 // isoline-inspect pages, run as the program itself on the production's pages.
 // Page 1 (pair 0, sweep; R 400, F 200, H 1200, 134 glyphs) starts at scene time 4344
-// with "isoline": its first glyph sits at the pen's origin, so its values are worked
-// by hand as for any glyph at x 0 on a page whose centre line is at 5.
+// with an empty line, then "isoline": its first glyph sits at the start of the second
+// line, x 0.2 (a newline leaves the pen there) and y -0.45, so its values are worked
+// by hand as for any glyph there on a page whose centre line is at 5.
 #include "tests/support/inspector_run.h"
 
 #include <gtest/gtest.h>
@@ -43,13 +44,14 @@ TEST_F(InspectPages, FirstHundredthOnlyTheFirstGlyphHasBegun) {
     ASSERT_EQ(run.lines.size(), 2u + 134u);
     EXPECT_EQ(run.lines[0], "t=4345");
     EXPECT_EQ(run.lines[1], "  page 1 time 1");
-    // u = 0.995, d = 0.990025: x = 5 d, y = 1.5 d 0.75, z = d, width 1 + d, alpha 1 - d.
+    // u = 0.995, d = 0.990025: x = 0.2 (1 - d) + 5 d, y = -0.45 (1 - d) + 1.5 d 0.3, z = d,
+    // width 1 + d, alpha 1 - d.
     EXPECT_EQ(run.lines[2],
-              "    glyph 0 char i pos 4.95012474 1.11377811 0.990024984 scale 1.99002504 1 turn 0 -20 "
+              "    glyph 0 char i pos 4.95211983 0.441022485 0.990024984 scale 1.99002504 1 turn 0 -20 "
               "tint 1 1 1 0.00997501612 drawn 1 glow 0");
     // Every later glyph still waits on the centre line, raised, invisible; the
-    // second is on the first line, so 1.5 x 0.75 up.
-    EXPECT_EQ(run.lines[3], "    glyph 1 char s pos 5 1.125 1 scale 2 1 turn 0 -20 tint 1 1 1 0 drawn 0 glow 0");
+    // second is on the same line, so at 1.5 x 0.3.
+    EXPECT_EQ(run.lines[3], "    glyph 1 char s pos 5 0.450000018 1 scale 2 1 turn 0 -20 tint 1 1 1 0 drawn 0 glow 0");
     for (size_t k = 3; k < run.lines.size(); k++) {
         const std::string& line = run.lines[k];
         EXPECT_TRUE(startsWith(line, "    glyph " + std::to_string(k - 2) + " char ")) << line;
@@ -66,11 +68,14 @@ TEST_F(InspectPages, MidEntranceAndSweepOfTheFirstGlyph) {
     EXPECT_EQ(run.lines[0], "t=4444");
     EXPECT_EQ(run.lines[1], "  page 1 time 100");
     EXPECT_EQ(run.lines[2],
-              "    glyph 0 char i pos 1.25 0.28125 0.25 scale 1.25 1 turn 0 -20 tint 1 1 1 0.75 drawn 1 glow 0");
-    // Page time 416: in place, 16 hundredths into its glow (x 0 lights from R): 128/256.
+              "    glyph 0 char i pos 1.39999998 -0.224999964 0.25 scale 1.25 1 turn 0 -20 tint 1 1 1 0.75 drawn 1 "
+              "glow 0");
+    // Page time 416: in place, 14.8 hundredths into its glow (x 0.2 lights 1.2 after R).
     EXPECT_EQ(run.lines[136], "t=4760");
     EXPECT_EQ(run.lines[137], "  page 1 time 416");
-    EXPECT_EQ(run.lines[138], "    glyph 0 char i pos 0 0 0 scale 1 1 turn 0 -20 tint 1 1 1 1 drawn 1 glow 0.5");
+    EXPECT_EQ(run.lines[138],
+              "    glyph 0 char i pos 0.200000003 -0.449999988 0 scale 1 1 turn 0 -20 tint 1 1 1 1 drawn 1 glow "
+              "0.462499619");
 }
 
 TEST_F(InspectPages, PagesInTableOrderAndNoneOutsideTheirWindows) {
