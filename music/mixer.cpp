@@ -92,6 +92,12 @@ __attribute__((target("avx2"))) int32_t mixEights(const int16_t* data, uint64_t&
     const int32_t passes = n / 8;
     const __m256 left = _mm256_set1_ps(gl), right = _mm256_set1_ps(gr);
     const __m256 scale = _mm256_set1_ps(fracScale);
+    // The positions of frames 0-3 and 4-7 of a pass also as 64-bit lanes, for
+    // the fractions.
+    __m256i firstFour = _mm256_setr_epi64x(static_cast<int64_t>(p), static_cast<int64_t>(p + delta),
+                                           static_cast<int64_t>(p + 2 * delta), static_cast<int64_t>(p + 3 * delta));
+    __m256i lastFour = _mm256_add_epi64(firstFour, _mm256_set1_epi64x(static_cast<int64_t>(4 * delta)));
+    const __m256i advance = _mm256_set1_epi64x(static_cast<int64_t>(8 * delta));
     float* o = out;
     uint64_t q = p;
     for (int32_t k = 0; k < passes; ++k) {
@@ -99,11 +105,15 @@ __attribute__((target("avx2"))) int32_t mixEights(const int16_t* data, uint64_t&
                        p6 = p5 + delta, p7 = p6 + delta;
         q = p7 + delta;
         // Lanes hold frames 0, 1, 4, 5 | 2, 3, 6, 7, so that the unpacks of the
-        // two sides give frames 0-3 and 4-7 in order.
+        // two sides give frames 0-3 and 4-7 in order; data[i] in the low and
+        // data[i + 1] in the high half of each lane.
         const __m256i both = _mm256_setr_epi32(pair(data, p0), pair(data, p1), pair(data, p4), pair(data, p5),
                                                pair(data, p2), pair(data, p3), pair(data, p6), pair(data, p7));
-        const __m256i fractions = _mm256_setr_epi32(fraction(p0), fraction(p1), fraction(p4), fraction(p5),
-                                                    fraction(p2), fraction(p3), fraction(p6), fraction(p7));
+        const __m256i lows = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(firstFour), _mm256_castsi256_ps(lastFour), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i fractions = _mm256_srli_epi32(lows, 1);
+        firstFour = _mm256_add_epi64(firstFour, advance);
+        lastFour = _mm256_add_epi64(lastFour, advance);
         const __m256 a = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(both, 16), 16));
         const __m256 b = _mm256_cvtepi32_ps(_mm256_srai_epi32(both, 16));
         const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(fractions), scale);
