@@ -143,12 +143,20 @@ void mixPlainRun(const int16_t* data, uint64_t& p, uint64_t delta, float* out, i
 #if defined(__SSE2__)
     const __m128 left = _mm_set1_ps(gl), right = _mm_set1_ps(gr);
     const __m128 scale = _mm_set1_ps(fracScale);
+    // The positions of frames 0-1 and 2-3 of a pass also as 64-bit lanes, for the fractions.
+    __m128i firstTwo = _mm_set_epi64x(static_cast<int64_t>(p + delta), static_cast<int64_t>(p));
+    __m128i lastTwo = _mm_add_epi64(firstTwo, _mm_set1_epi64x(static_cast<int64_t>(2 * delta)));
+    const __m128i advance = _mm_set1_epi64x(static_cast<int64_t>(4 * delta));
     for (; i + 3 < n; i += 4) {
         const uint64_t p0 = p, p1 = p0 + delta, p2 = p1 + delta, p3 = p2 + delta;
         p = p3 + delta;
         // data[i] in the low and data[i + 1] in the high half of each lane.
         const __m128i both = _mm_setr_epi32(pair(data, p0), pair(data, p1), pair(data, p2), pair(data, p3));
-        const __m128i fractions = _mm_setr_epi32(fraction(p0), fraction(p1), fraction(p2), fraction(p3));
+        const __m128i lows = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(firstTwo), _mm_castsi128_ps(lastTwo), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i fractions = _mm_srli_epi32(lows, 1);
+        firstTwo = _mm_add_epi64(firstTwo, advance);
+        lastTwo = _mm_add_epi64(lastTwo, advance);
         const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
         const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(both, 16));
         const __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(fractions), scale);
