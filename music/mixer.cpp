@@ -33,7 +33,6 @@ inline int32_t pair(const int16_t* data, uint64_t position) {
     std::memcpy(&v, data + static_cast<uint32_t>(position >> 32), 4);
     return v;
 }
-inline int32_t fraction(uint64_t position) { return static_cast<int32_t>(static_cast<uint32_t>(position) >> 1); }
 
 // Frames until a run of `step` covers `distance` (both 32.32, distance > 0).
 // Distances below 2^24 frames use the 8.24 division; whenever the distance is
