@@ -9,6 +9,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Eight frames per pass with AVX2 where the processor has it, chosen at run time.
+// Not on Windows: its 64-bit ABI cannot realign the stack for 32-byte spills.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define MIX_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -27,7 +33,6 @@ inline int32_t pair(const int16_t* data, uint64_t position) {
     std::memcpy(&v, data + static_cast<uint32_t>(position >> 32), 4);
     return v;
 }
-inline int32_t fraction(uint64_t position) { return static_cast<int32_t>(static_cast<uint32_t>(position) >> 1); }
 
 // Frames until a run of `step` covers `distance` (both 32.32, distance > 0).
 // Distances below 2^24 frames use the 8.24 division; whenever the distance is
@@ -44,36 +49,121 @@ uint64_t framesToBoundary(uint64_t distance, uint64_t step) {
     return distance / step + (distance % step != 0);
 }
 
-// Adds n frames without a ramp, each side s x gain / 255 (gains are the voice's
-// integer gains); returns the new position. Four frames per pass
-// with SSE2 (each lane computes exactly what the scalar frame does), then two
-// per pass, then a last odd frame alone.
-template <int sign>
-int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* out, int32_t n, float gl, float gr) {
-    uint64_t p = static_cast<uint64_t>(position);
-    const uint64_t delta = sign > 0 ? step : uint64_t(0) - step;
-    // A silent voice (one a newer note displaced, after its ramp) adds nothing;
-    // it only moves on, exactly as n single steps would move it.
-    if (gl == 0.0f && gr == 0.0f) return static_cast<int64_t>(p + static_cast<uint64_t>(n) * delta);
-    int32_t i = 0;
+// How the two sides of a plain run relate. Most voices sound centred (equal
+// gains: one division serves both sides) or hard to one side: a side at gain 0
+// adds s x 0 / 255, which is a zero with the sign of s, the sign bit of s alone.
+enum Sides { SIDES_EQUAL, SIDES_LEFT_ONLY, SIDES_RIGHT_ONLY, SIDES_BOTH };
+
 #if defined(__SSE2__)
-    const __m128 gains = _mm_setr_ps(gl, gr, gl, gr);
+// Each side's values for the frames in s's lanes, as the scalar frame works them out.
+template <int sides>
+inline void sideValues(__m128 s, __m128 gl, __m128 gr, __m128& left, __m128& right) {
     const __m128 full = _mm_set1_ps(255.0f);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    left = sides == SIDES_RIGHT_ONLY ? _mm_and_ps(s, sign) : _mm_div_ps(_mm_mul_ps(s, gl), full);
+    right = sides == SIDES_EQUAL       ? left
+            : sides == SIDES_LEFT_ONLY ? _mm_and_ps(s, sign)
+                                       : _mm_div_ps(_mm_mul_ps(s, gr), full);
+}
+#endif
+
+#if defined(MIX_AVX2)
+bool hasAvx2() {
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return has;
+}
+
+template <int sides>
+__attribute__((target("avx2"))) inline void sideValues(__m256 s, __m256 gl, __m256 gr, __m256& left, __m256& right) {
+    const __m256 full = _mm256_set1_ps(255.0f);
+    const __m256 sign = _mm256_set1_ps(-0.0f);
+    left = sides == SIDES_RIGHT_ONLY ? _mm256_and_ps(s, sign) : _mm256_div_ps(_mm256_mul_ps(s, gl), full);
+    right = sides == SIDES_EQUAL       ? left
+            : sides == SIDES_LEFT_ONLY ? _mm256_and_ps(s, sign)
+                                       : _mm256_div_ps(_mm256_mul_ps(s, gr), full);
+}
+
+// Passes of eight frames; returns the frames done (a multiple of 8), p and out
+// moved past them.
+template <int sides>
+__attribute__((target("avx2"))) int32_t mixEights(const int16_t* data, uint64_t& p, uint64_t delta, float*& out,
+                                                  int32_t n, float gl, float gr) {
+    const int32_t passes = n / 8;
+    const __m256 left = _mm256_set1_ps(gl), right = _mm256_set1_ps(gr);
+    const __m256 scale = _mm256_set1_ps(fracScale);
+    // The positions of frames 0-3 and 4-7 of a pass also as 64-bit lanes, for
+    // the fractions.
+    __m256i firstFour = _mm256_setr_epi64x(static_cast<int64_t>(p), static_cast<int64_t>(p + delta),
+                                           static_cast<int64_t>(p + 2 * delta), static_cast<int64_t>(p + 3 * delta));
+    __m256i lastFour = _mm256_add_epi64(firstFour, _mm256_set1_epi64x(static_cast<int64_t>(4 * delta)));
+    const __m256i advance = _mm256_set1_epi64x(static_cast<int64_t>(8 * delta));
+    float* o = out;
+    uint64_t q = p;
+    for (int32_t k = 0; k < passes; ++k) {
+        const uint64_t p0 = q, p1 = p0 + delta, p2 = p1 + delta, p3 = p2 + delta, p4 = p3 + delta, p5 = p4 + delta,
+                       p6 = p5 + delta, p7 = p6 + delta;
+        q = p7 + delta;
+        // Lanes hold frames 0, 1, 4, 5 | 2, 3, 6, 7, so that the unpacks of the
+        // two sides give frames 0-3 and 4-7 in order; data[i] in the low and
+        // data[i + 1] in the high half of each lane.
+        const __m256i both = _mm256_setr_epi32(pair(data, p0), pair(data, p1), pair(data, p4), pair(data, p5),
+                                               pair(data, p2), pair(data, p3), pair(data, p6), pair(data, p7));
+        const __m256i lows = _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(firstFour), _mm256_castsi256_ps(lastFour), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256i fractions = _mm256_srli_epi32(lows, 1);
+        firstFour = _mm256_add_epi64(firstFour, advance);
+        lastFour = _mm256_add_epi64(lastFour, advance);
+        const __m256 a = _mm256_cvtepi32_ps(_mm256_srai_epi32(_mm256_slli_epi32(both, 16), 16));
+        const __m256 b = _mm256_cvtepi32_ps(_mm256_srai_epi32(both, 16));
+        const __m256 t = _mm256_mul_ps(_mm256_cvtepi32_ps(fractions), scale);
+        const __m256 s = _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
+        __m256 l, r;
+        sideValues<sides>(s, left, right, l, r);
+        _mm256_storeu_ps(o, _mm256_add_ps(_mm256_loadu_ps(o), _mm256_unpacklo_ps(l, r)));
+        _mm256_storeu_ps(o + 8, _mm256_add_ps(_mm256_loadu_ps(o + 8), _mm256_unpackhi_ps(l, r)));
+        o += 16;
+    }
+    p = q;
+    out = o;
+    return 8 * passes;
+}
+#endif
+
+// Adds n frames without a ramp, each side s x gain / 255 (gains are the voice's
+// integer gains), and moves p on. Eight frames per pass with AVX2, four with
+// SSE2 (each lane computes exactly what the scalar frame does), then two per
+// pass, then a last odd frame alone.
+template <int sides>
+void mixPlainRun(const int16_t* data, uint64_t& p, uint64_t delta, float* out, int32_t n, float gl, float gr) {
+    int32_t i = 0;
+#if defined(MIX_AVX2)
+    if (hasAvx2()) i = mixEights<sides>(data, p, delta, out, n, gl, gr);
+#endif
+#if defined(__SSE2__)
+    const __m128 left = _mm_set1_ps(gl), right = _mm_set1_ps(gr);
     const __m128 scale = _mm_set1_ps(fracScale);
+    // The positions of frames 0-1 and 2-3 of a pass also as 64-bit lanes, for the fractions.
+    __m128i firstTwo = _mm_set_epi64x(static_cast<int64_t>(p + delta), static_cast<int64_t>(p));
+    __m128i lastTwo = _mm_add_epi64(firstTwo, _mm_set1_epi64x(static_cast<int64_t>(2 * delta)));
+    const __m128i advance = _mm_set1_epi64x(static_cast<int64_t>(4 * delta));
     for (; i + 3 < n; i += 4) {
         const uint64_t p0 = p, p1 = p0 + delta, p2 = p1 + delta, p3 = p2 + delta;
         p = p3 + delta;
         // data[i] in the low and data[i + 1] in the high half of each lane.
         const __m128i both = _mm_setr_epi32(pair(data, p0), pair(data, p1), pair(data, p2), pair(data, p3));
-        const __m128i fractions = _mm_setr_epi32(fraction(p0), fraction(p1), fraction(p2), fraction(p3));
+        const __m128i lows = _mm_castps_si128(
+            _mm_shuffle_ps(_mm_castsi128_ps(firstTwo), _mm_castsi128_ps(lastTwo), _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i fractions = _mm_srli_epi32(lows, 1);
+        firstTwo = _mm_add_epi64(firstTwo, advance);
+        lastTwo = _mm_add_epi64(lastTwo, advance);
         const __m128 a = _mm_cvtepi32_ps(_mm_srai_epi32(_mm_slli_epi32(both, 16), 16));
         const __m128 b = _mm_cvtepi32_ps(_mm_srai_epi32(both, 16));
         const __m128 t = _mm_mul_ps(_mm_cvtepi32_ps(fractions), scale);
         const __m128 s = _mm_add_ps(a, _mm_mul_ps(t, _mm_sub_ps(b, a)));
-        const __m128 first = _mm_div_ps(_mm_mul_ps(_mm_unpacklo_ps(s, s), gains), full);
-        const __m128 second = _mm_div_ps(_mm_mul_ps(_mm_unpackhi_ps(s, s), gains), full);
-        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), first));
-        _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), second));
+        __m128 l, r;
+        sideValues<sides>(s, left, right, l, r);
+        _mm_storeu_ps(out, _mm_add_ps(_mm_loadu_ps(out), _mm_unpacklo_ps(l, r)));
+        _mm_storeu_ps(out + 4, _mm_add_ps(_mm_loadu_ps(out + 4), _mm_unpackhi_ps(l, r)));
         out += 8;
     }
 #endif
@@ -94,6 +184,24 @@ int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* ou
         out[0] += s * gl / 255.0f;
         out[1] += s * gr / 255.0f;
     }
+}
+
+// Returns the new position.
+template <int sign>
+int64_t mixPlain(const int16_t* data, int64_t position, uint64_t step, float* out, int32_t n, float gl, float gr) {
+    uint64_t p = static_cast<uint64_t>(position);
+    const uint64_t delta = sign > 0 ? step : uint64_t(0) - step;
+    // A silent voice (one a newer note displaced, after its ramp) adds nothing;
+    // it only moves on, exactly as n single steps would move it.
+    if (gl == 0.0f && gr == 0.0f) return static_cast<int64_t>(p + static_cast<uint64_t>(n) * delta);
+    if (gl == gr)
+        mixPlainRun<SIDES_EQUAL>(data, p, delta, out, n, gl, gr);
+    else if (gr == 0.0f)
+        mixPlainRun<SIDES_LEFT_ONLY>(data, p, delta, out, n, gl, gr);
+    else if (gl == 0.0f)
+        mixPlainRun<SIDES_RIGHT_ONLY>(data, p, delta, out, n, gl, gr);
+    else
+        mixPlainRun<SIDES_BOTH>(data, p, delta, out, n, gl, gr);
     return static_cast<int64_t>(p);
 }
 

@@ -2,12 +2,34 @@
 // Shifts right are arithmetic throughout.
 #include "music/effects.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
 // |sin| of a position -32..31 on a 64-step cycle, x 256 (0.049087375 is pi/64).
-int32_t sineWave(int32_t p) { return static_cast<int32_t>(std::fabs(std::sin(p * 2 * 0.049087375)) * 256); }
+int32_t sineOf(int32_t p) { return static_cast<int32_t>(std::fabs(std::sin(p * 2 * 0.049087375)) * 256); }
+// The auto-vibrato's sine of a position 0..255 on a 256-step cycle, x 64.
+int32_t autoSineOf(int32_t p) { return static_cast<int32_t>(std::sin(p * static_cast<double>(0.024543688f)) * 64); }
+
+// Both waves are read every tick of every vibrating channel: each is worked out
+// once, by the same expression, for the positions the replay keeps to.
+int32_t sineWave(int32_t p) {
+    static const std::array<int32_t, 64> wave = [] {
+        std::array<int32_t, 64> w{};
+        for (int32_t i = 0; i < 64; ++i) w[i] = sineOf(i - 32);
+        return w;
+    }();
+    return p >= -32 && p < 32 ? wave[p + 32] : sineOf(p);
+}
+int32_t autoSine(int32_t p) {
+    static const std::array<int32_t, 256> wave = [] {
+        std::array<int32_t, 256> w{};
+        for (int32_t i = 0; i < 256; ++i) w[i] = autoSineOf(i);
+        return w;
+    }();
+    return p >= 0 && p < 256 ? wave[p] : autoSineOf(p);
+}
 }  // namespace
 
 void doVibrato(Channel* channel) {
@@ -77,7 +99,7 @@ void doAutoVibrato(Channel* channel, const Instrument* instrument) {
         case 2: w = (128 - ((p + 128) & 255)) >> 1; break;
         case 3: w = (128 - ((384 - p) & 255)) >> 1; break;
         default:  // 0 and the undefined types above 3: sine
-            w = static_cast<int32_t>(std::sin(p * static_cast<double>(0.024543688f)) * 64);
+            w = autoSine(p);
             break;
     }
     int32_t d = instrument->vibratoDepth * w;

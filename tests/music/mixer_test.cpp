@@ -232,6 +232,44 @@ TEST(Mixer, Interpolation) {
     EXPECT_DOUBLE_EQ(position(v), 2.0);
 }
 
+// Plain runs mix several frames per pass and share work between the sides; each
+// value must still be exactly the frame formula's, lane order and the sign of a
+// zero included (-0.0 in the buffer stays -0.0 only when a negative frame adds
+// s x 0 / 255). 45 frames reach the passes of eight and four, a pair and an odd frame.
+TEST(Mixer, PlainRunsGiveTheFrameFormulaOnBothSides) {
+    struct Case {
+        const char* name;
+        int32_t leftGain, rightGain;
+    };
+    const Case cases[] = {{"centred", 63, 63}, {"left only", 127, 0}, {"right only", 0, 127}, {"both", 40, 87}};
+    std::vector<int16_t> values;
+    for (int i = 0; i < 64; ++i) values.push_back(static_cast<int16_t>(i * 7919 % 20000 - 10000));
+    TestSample sample(values, LOOP_NONE, 0, 0);
+    constexpr int frames = 45;
+    const uint64_t step = static_cast<uint64_t>(0.37 * 4294967296.0);
+    for (const Case& c : cases) {
+        Voice& v = playing(&sample.sample, 0.37, 1.25);
+        v.leftGain = v.lastLeftGain = c.leftGain;
+        v.rightGain = v.lastRightGain = c.rightGain;
+        v.currentLeft = c.leftGain * 256;
+        v.currentRight = c.rightGain * 256;
+        std::vector<float> out(2 * frames), expected(2 * frames);
+        for (int i = 0; i < 2 * frames; ++i) out[i] = expected[i] = i % 3 == 0 ? -0.0f : 0.5f * i;
+        uint64_t p = uint64_t(5) << 30;  // 1.25
+        for (int i = 0; i < frames; ++i, p += step) {
+            const float a = values[p >> 32], b = values[(p >> 32) + 1];
+            const float t = static_cast<float>(static_cast<uint32_t>(p) >> 1) * (1.0f / 2147483648.0f);
+            const float s = a + t * (b - a);
+            expected[2 * i] += s * static_cast<float>(c.leftGain) / 255.0f;
+            expected[2 * i + 1] += s * static_cast<float>(c.rightGain) / 255.0f;
+        }
+        mixVoices(out.data(), frames);
+        for (int i = 0; i < 2 * frames; ++i)
+            EXPECT_EQ(std::memcmp(&out[i], &expected[i], sizeof(float)), 0)
+                << c.name << " value " << i << ": " << out[i] << " for " << expected[i];
+    }
+}
+
 TEST(Mixer, Boundaries) {
     struct Case {
         const char* name;

@@ -69,7 +69,7 @@ bool parseCount(const char* text, int64_t* value) {
 }
 
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* reason) {
-    struct stat info;
+    struct stat info = {};
     if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         *reason = "it is a folder, not a module";
         return false;
@@ -79,6 +79,9 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
         *reason = std::strerror(errno);
         return false;
     }
+    // A file of known size is read into one allocation (a pipe grows it as it goes).
+    if (S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= 0x7FFFFFFF)
+        bytes->reserve(static_cast<size_t>(info.st_size));
     uint8_t buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {

@@ -79,13 +79,18 @@ bool renderWav(const std::string& path, int64_t frames, std::string* reason) {
     }
     WavFile wav;
     if (!wavOpen(&wav, path, static_cast<uint32_t>(outputRate()), static_cast<uint64_t>(frames), reason)) return false;
+    // The ring's blocks lie end to end: the blocks filled up to its end go out in
+    // one write.
     int64_t written = 0;
     while (written < frames && !platformInterruption()) {
-        const int32_t block = nextBlockToFill();
-        fillBlock();
-        const int64_t n = frames - written < blockFrameCount() ? frames - written : blockFrameCount();
-        wavWrite(&wav, ringBlock(block), static_cast<uint32_t>(n));
-        written += n;
+        const int32_t first = nextBlockToFill();
+        int64_t batch = 0;
+        do {
+            fillBlock();
+            batch += frames - written - batch < blockFrameCount() ? frames - written - batch : blockFrameCount();
+        } while (nextBlockToFill() != 0 && written + batch < frames && !platformInterruption());
+        wavWrite(&wav, ringBlock(first), static_cast<uint32_t>(batch));
+        written += batch;
         if (wav.out.error) break;  // a pipe closed or a disk full: no use mixing on
     }
     if (platformInterruption()) {
