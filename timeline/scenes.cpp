@@ -54,11 +54,20 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     }
 }
 
+void observeSceneDraws(SceneDrawObserver observer) { timelineState.sceneDrawObserver = observer; }
+
 void drawScene(int n, float sceneTime) {
-    if (!setupView(n)) return;
-    const View& view = timelineState.views[n];
+    const SceneDrawObserver observe = timelineState.sceneDrawObserver;
     const SceneInstances& scene = timelineState.sceneInstances[n - 1];
-    for (int k = 0; k < scene.count; k++) runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
+    if (observe) observe(n, -1);
+    if (setupView(n)) {
+        const View& view = timelineState.views[n];
+        for (int k = 0; k < scene.count; k++) {
+            if (observe) observe(n, k);
+            runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
+        }
+    }
+    if (observe) observe(n, scene.count);
 }
 
 void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine)) {

@@ -27,5 +27,6 @@ struct TimelineState {
     uint8_t* atlasTileImage = nullptr;         // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
     int windowWidth = 0;                       // pixels, as last passed to the viewport (the window's drawable)
     int windowHeight = 0;
+    SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts
 };
 extern TimelineState timelineState;
