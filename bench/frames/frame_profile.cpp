@@ -14,6 +14,7 @@
 //
 // Queries and timers cost time of their own: the times here are for comparing
 // scenes with each other; bench_frames measures the production without wrappers.
+#include "bench/frames/frame_clocks.h"
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
 #include "platform/headless/headless.h"
@@ -27,9 +28,7 @@
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <dirent.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,15 +40,6 @@
 #include <vector>
 
 namespace {
-
-double clockMilliseconds(clockid_t clock) {
-    timespec ts;
-    clock_gettime(clock, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-// The kernel's CPU clock of one thread of this process, by thread id.
-clockid_t threadCpuClock(pid_t tid) { return static_cast<clockid_t>((~static_cast<unsigned>(tid) << 3) | 6); }
 
 enum class Kind { Draw, State, Matrix, Clear, Copy, Read, Flush, Other };
 
@@ -238,37 +228,6 @@ void observeScene(int scene, int object) {
     }
 }
 
-struct Threads {
-    pid_t main = 0;
-    std::vector<pid_t> raster, other;
-};
-
-Threads findThreads() {
-    Threads threads;
-    threads.main = static_cast<pid_t>(gettid());
-    DIR* dir = opendir("/proc/self/task");
-    if (!dir) return threads;
-    while (dirent* entry = readdir(dir)) {
-        const pid_t tid = static_cast<pid_t>(std::atoi(entry->d_name));
-        if (tid <= 0 || tid == threads.main) continue;
-        char path[64], name[32] = "";
-        std::snprintf(path, sizeof path, "/proc/self/task/%d/comm", tid);
-        if (FILE* f = std::fopen(path, "r")) {
-            if (!std::fgets(name, sizeof name, f)) name[0] = 0;
-            std::fclose(f);
-        }
-        (std::strncmp(name, "llvmpipe", 8) == 0 ? threads.raster : threads.other).push_back(tid);
-    }
-    closedir(dir);
-    return threads;
-}
-
-double threadsCpu(const std::vector<pid_t>& tids) {
-    double sum = 0;
-    for (pid_t tid : tids) sum += clockMilliseconds(threadCpuClock(tid));
-    return sum;
-}
-
 // The scenes the tracks draw at t, in drawing order, e.g. "4 2 12".
 std::string sceneSet(float t) {
     std::string set;
@@ -277,12 +236,6 @@ std::string sceneSet(float t) {
         for (int d = 0; d < plan.drawCount; d++) set += (set.empty() ? "" : " ") + std::to_string(plan.draws[d].scene);
     }
     return set;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
 }
 
 struct FrameRecord {
@@ -341,11 +294,10 @@ int main(int argc, char** argv) {
     endQuery = reinterpret_cast<PFNGLENDQUERYPROC>(realProc("glEndQuery"));
     queryResult = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(realProc("glGetQueryObjectuiv"));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    profiler.statistics =
-        extensions && std::strstr(extensions, "GL_ARB_pipeline_statistics_query") && !std::getenv("NOSTATS");
+    profiler.statistics = extensions && std::strstr(extensions, "GL_ARB_pipeline_statistics_query");
     startUp();
     observeSceneDraws(observeScene);
-    const Threads threads = findThreads();
+    const ProcessThreads threads = findThreads();
     const char* lpThreads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer %s; LP_NUM_THREADS=%s; %zu rasteriser threads; %d fps; fragment shader invocations: %s\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), lpThreads ? lpThreads : "(unset)",
