@@ -114,6 +114,48 @@ TEST_F(MaterialChain, EmptyMeshAppliesItsMaterialButDrawsNothing) {
     EXPECT_EQ(boundTexture(), static_cast<GLint>(textureState.textureTable[6].texture));
 }
 
+// What a left-out draw must still do: leave the state its draw would have left (the
+// draws after it may rely on it), and say whether the draw could have written depth.
+TEST_F(MaterialChain, ApplyingTheChainLeavesTheDrawsStateWithoutDrawing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, uint32_t>> flags;  // slot, flags
+        int first;                                    // -1: no material
+        bool writesDepth;
+    } cases[] = {
+        {"no material: the current mask decides", {}, -1, true},
+        {"one pass with depth writes", {}, 5, true},
+        {"one pass without", {{5, MAT_NO_DEPTH_WRITE}}, 5, false},
+        {"the second pass writes", {{5, MAT_NEXT_PASS | MAT_NO_DEPTH_WRITE}}, 5, true},
+        {"neither pass writes", {{5, MAT_NEXT_PASS | MAT_NO_DEPTH_WRITE}, {6, MAT_NO_DEPTH_WRITE}}, 5, false},
+        {"the pass in slot 32 writes", {{5, MAT_NEXT_PASS | MAT_RGB | MAT_NO_DEPTH_WRITE}}, 5, true},
+    };
+    for (const Case& c : cases) {
+        for (Material& m : textureState.textureTable) m.flags = 0;
+        for (const auto& [slot, flags] : c.flags) textureState.textureTable[slot].flags = flags;
+        geometryState.meshStore[0].material = c.first < 0 ? nullptr : &textureState.textureTable[c.first];
+        EXPECT_EQ(meshWritesDepth(0), c.writesDepth) << c.what;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDepthMask(GL_TRUE);
+        drawMesh(0);
+        GLint drawnTexture = boundTexture(), drawnMask = 0, appliedMask = 0;
+        glGetIntegerv(GL_DEPTH_WRITEMASK, &drawnMask);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDepthMask(GL_TRUE);
+        GLuint query = 0, samples = 1;
+        glGenQueries(1, &query);
+        glBeginQuery(GL_SAMPLES_PASSED, query);
+        applyMeshMaterials(0);
+        glEndQuery(GL_SAMPLES_PASSED);
+        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+        glDeleteQueries(1, &query);
+        glGetIntegerv(GL_DEPTH_WRITEMASK, &appliedMask);
+        EXPECT_EQ(samples, 0u) << c.what;
+        EXPECT_EQ(boundTexture(), drawnTexture) << c.what;
+        EXPECT_EQ(appliedMask, drawnMask) << c.what;
+    }
+}
+
 // The whole start-up build with its display lists, on GL, with a stand-in font.
 class MeshLists : public ::testing::Test {
 protected:
