@@ -52,10 +52,14 @@ protected:
 
     // Samples drawn by drawMesh(0): 64 * 64 per pass.
     GLuint drawnSamples() {
+        return samplesDrawnBy([] { drawMesh(0); });
+    }
+    template <typename Draw>
+    static GLuint samplesDrawnBy(Draw draw) {
         GLuint query = 0, samples = 0;
         glGenQueries(1, &query);
         glBeginQuery(GL_SAMPLES_PASSED, query);
-        drawMesh(0);
+        draw();
         glEndQuery(GL_SAMPLES_PASSED);
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
         glDeleteQueries(1, &query);
@@ -142,15 +146,8 @@ TEST_F(MaterialChain, ApplyingTheChainLeavesTheDrawsStateWithoutDrawing) {
         glGetIntegerv(GL_DEPTH_WRITEMASK, &drawnMask);
         glBindTexture(GL_TEXTURE_2D, 0);
         glDepthMask(GL_TRUE);
-        GLuint query = 0, samples = 1;
-        glGenQueries(1, &query);
-        glBeginQuery(GL_SAMPLES_PASSED, query);
-        applyMeshMaterials(0);
-        glEndQuery(GL_SAMPLES_PASSED);
-        glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
-        glDeleteQueries(1, &query);
+        EXPECT_EQ(samplesDrawnBy([] { applyMeshMaterials(0); }), 0u) << c.what;
         glGetIntegerv(GL_DEPTH_WRITEMASK, &appliedMask);
-        EXPECT_EQ(samples, 0u) << c.what;
         EXPECT_EQ(boundTexture(), drawnTexture) << c.what;
         EXPECT_EQ(appliedMask, drawnMask) << c.what;
     }
