@@ -44,15 +44,19 @@ void compileMesh(int n) {
     geometryState.meshStore[n].displayList = name;
 }
 
-void drawMesh(int n) {
+namespace {
+
+// Every pass of mesh n's material chain in order (null: a mesh without material,
+// drawn once with whatever state is current).
+template <typename Visit>
+void forEachPass(int n, Visit visit) {
     const Mesh& mesh = geometryState.meshStore[n];
     const Material* material = mesh.material;
     const Material* const tableEnd = &textureSlot(0) + textureSlotCount;
     uint32_t flags = 0;
     do {
         if (flags & MAT_RGB) material = &textureSlot(alternatePassSlot);
-        applyMaterial(material);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
+        visit(material);
         if (material) {
             flags = material->flags;
             material++;
@@ -60,4 +64,24 @@ void drawMesh(int n) {
             if (material == tableEnd && !(flags & MAT_RGB)) break;
         }
     } while (flags & MAT_NEXT_PASS);
+}
+
+}  // namespace
+
+void drawMesh(int n) {
+    const Mesh& mesh = geometryState.meshStore[n];
+    forEachPass(n, [&mesh](const Material* material) {
+        applyMaterial(material);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
+    });
+}
+
+void applyMeshMaterials(int n) { forEachPass(n, applyMaterial); }
+
+bool meshWritesDepth(int n) {
+    bool writes = false;
+    forEachPass(n, [&writes](const Material* material) {
+        if (!material || !(material->flags & MAT_NO_DEPTH_WRITE)) writes = true;
+    });
+    return writes;
 }

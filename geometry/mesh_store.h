@@ -70,3 +70,9 @@ Mesh* allocateMeshIndices(int count);
 void compileMesh(int n);
 // Draws mesh n from the vertex arrays, once per material of its chain.
 void drawMesh(int n);
+// The GL state drawMesh(n) leaves (every material of its chain applied in turn),
+// with nothing drawn.
+void applyMeshMaterials(int n);
+// Whether drawing mesh n may write depth: a pass of its chain with depth writes on,
+// or without a material (the current depth mask then decides).
+bool meshWritesDepth(int n);

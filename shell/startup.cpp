@@ -8,7 +8,23 @@
 
 #include <GL/gl.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The software rasteriser allocates and frees its per-draw buffers (vertex outputs,
+// uploads of client arrays, bins) many times a frame. With the C library's default
+// thresholds those blocks are mapped and unmapped, or the heap's top trimmed, each
+// time, and every frame pays page faults for memory it had a moment ago: keep
+// freed memory mapped instead (the production's peak is a few hundred MiB at most).
+void keepFreedMemoryMapped() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+#endif
+}
 
 void setFixedRenderState() {
     glDepthFunc(GL_LEQUAL);
@@ -31,6 +47,7 @@ void setFixedRenderState() {
 }  // namespace
 
 void startUp() {
+    keepFreedMemoryMapped();
     setFixedRenderState();
     buildContent(ContentOptions{});
     shellState.clockStart = clockNow();

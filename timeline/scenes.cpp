@@ -54,11 +54,24 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     }
 }
 
+void observeSceneDraws(SceneDrawObserver observer) { timelineState.sceneDrawObserver = observer; }
+
 void drawScene(int n, float sceneTime) {
-    if (!setupView(n)) return;
-    const View& view = timelineState.views[n];
+    const SceneDrawObserver observe = timelineState.sceneDrawObserver;
     const SceneInstances& scene = timelineState.sceneInstances[n - 1];
-    for (int k = 0; k < scene.count; k++) runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
+    if (observe) observe(n, -1);
+    // The frame ends with the last object of the last track's last scene.
+    const bool endsFrame = timelineState.drawingLastTrack && timelineState.drawingLastOfTrack && scene.count > 0;
+    timelineState.frameLastObject = endsFrame ? &scene.objects[scene.count - 1] : nullptr;
+    if (setupView(n)) {
+        const View& view = timelineState.views[n];
+        for (int k = 0; k < scene.count; k++) {
+            if (observe) observe(n, k);
+            runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
+        }
+    }
+    timelineState.frameLastObject = nullptr;
+    if (observe) observe(n, scene.count);
 }
 
 void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine)) {
@@ -69,6 +82,23 @@ void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine)) {
         if (object.behaviour && keepsState(object.behaviour)) object.behaviour(&object, object.flags >> 8, sceneTime);
     }
 }
+
+namespace {
+
+// Drawn from the arrays with the vertex colours off, every fragment of an object
+// whose alpha is 0 has alpha 0 (the texture environment multiplies), and each blend
+// mode of the materials then keeps the destination colour exactly: (SRC_ALPHA,
+// ONE_MINUS_SRC_ALPHA), (SRC_ALPHA, ONE) and (ZERO, ONE_MINUS_SRC_ALPHA). Such a
+// draw may still write depth, so it is left out only when it writes none, or when
+// it is the frame's last draw (nothing reads that depth before the next clear).
+bool changesNoPixel(const SceneObject& object) {
+    const uint16_t flags = object.flags;
+    if (object.colour[3] != 0 || (flags & (DrawList | Capture)) || !(flags & DrawArrays) || !(flags & NoVertexColours))
+        return false;
+    return &object == timelineState.frameLastObject || !meshWritesDepth(object.mesh);
+}
+
+}  // namespace
 
 void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
     glMatrixMode(GL_TEXTURE);
@@ -99,6 +129,8 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     glScalef(object.scale[0], object.scale[1], object.scale[2]);
     if (flags & Capture) {
         captureDraw(flags, object.mesh);
+    } else if (changesNoPixel(object)) {
+        applyMeshMaterials(object.mesh);  // the state the draw would leave, which later draws may rely on
     } else {
         drawObjectMesh(flags, object.mesh);
     }

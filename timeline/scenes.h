@@ -73,6 +73,11 @@ SceneInstances& sceneObjects(int n);
 // Sets up view n and, unless it is hidden, draws scene n's objects in order, each
 // after its behaviour ran with sceneTime.
 void drawScene(int n, float sceneTime);
+// Profiling: an observer drawScene tells before scene n's view is set up (object
+// -1), before each of its objects k (0..count - 1) and after the last (object =
+// count). Null (the default) for none; it must not change GL state or the scene.
+using SceneDrawObserver = void (*)(int scene, int object);
+void observeSceneDraws(SceneDrawObserver observer);
 // What drawScene leaves for the next frame, without drawing: places view n and,
 // unless drawScene would draw nothing, runs in order the behaviours of scene n's
 // objects that keepsState names (no GL).

@@ -18,14 +18,18 @@ struct TimelineState {
     // viewCount views: views[n] belongs to scene n, views[0] is the root; the tracks
     // place them and their cameras every frame.
     View* views = nullptr;
-    SceneInstances* sceneInstances = nullptr;  // [n - 1] for scene n; behaviours write their objects every frame
-    float viewZoom = 0.0f;                     // camZoom of the most recent setProjection (the scene being drawn)
-    bool drawingOutgoingScene = false;         // a track draws a transition's outgoing scene: shared meshes stay
-    bool captureOpen = false;                  // a capture square is being drawn into
-    bool glyphAtlasDone = false;               // bakeGlyphAtlas has filled slot 29 (once per run)
-    uint8_t* atlasReadbackImage = nullptr;     // 128 x 128 RGBA: the atlas square as read back, once per glyph
-    uint8_t* atlasTileImage = nullptr;         // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
-    int windowWidth = 0;                       // pixels, as last passed to the viewport (the window's drawable)
+    SceneInstances* sceneInstances = nullptr;      // [n - 1] for scene n; behaviours write their objects every frame
+    float viewZoom = 0.0f;                         // camZoom of the most recent setProjection (the scene being drawn)
+    bool drawingOutgoingScene = false;             // a track draws a transition's outgoing scene: shared meshes stay
+    bool drawingLastTrack = false;                 // drawTracks is on its last track
+    bool drawingLastOfTrack = false;               // the scene draw is its track's last at this t
+    const SceneObject* frameLastObject = nullptr;  // the object whose draw ends the frame, or null
+    bool captureOpen = false;                      // a capture square is being drawn into
+    bool glyphAtlasDone = false;                   // bakeGlyphAtlas has filled slot 29 (once per run)
+    uint8_t* atlasReadbackImage = nullptr;         // 128 x 128 RGBA: the atlas square as read back, once per glyph
+    uint8_t* atlasTileImage = nullptr;  // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
+    int windowWidth = 0;                // pixels, as last passed to the viewport (the window's drawable)
     int windowHeight = 0;
+    SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts
 };
 extern TimelineState timelineState;

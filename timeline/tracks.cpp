@@ -111,6 +111,7 @@ void visitTrack(Track track, const Curve& transition, float t, Visit visit) {
         const SceneDraw& draw = plan.draws[k];
         updateCamera(draw.scene, draw.sceneTime);
         timelineState.drawingOutgoingScene = draw.outgoing;
+        timelineState.drawingLastOfTrack = k == plan.drawCount - 1;
         visit(draw);
     }
 }
@@ -131,5 +132,9 @@ void stepTracks(const Script& script, float t) {
 void drawTracks(const Script& script, float t) {
     // Baked at start-up unless the window was too small for the atlas square then.
     if (!timelineState.glyphAtlasDone) bakeGlyphAtlas();
-    for (int k = 0; k < script.trackCount; k++) evaluateTrack(script.tracks[k], *script.transitionCurve, t);
+    for (int k = 0; k < script.trackCount; k++) {
+        timelineState.drawingLastTrack = k == script.trackCount - 1;
+        evaluateTrack(script.tracks[k], *script.transitionCurve, t);
+    }
+    timelineState.drawingLastTrack = false;
 }

@@ -1,9 +1,12 @@
 // Frame cost over the whole production at 640 x 480 on the headless context: every
-// frame of a 60 fps run is drawn at the time the live clock would read, and the
-// CPU time of renderFrame (with glFinish, so the rasteriser's work is counted) is
-// recorded. Reports the median, 99th percentile and worst frame, and the scene
-// combinations that cost most. `--dump DIR T...` also writes the frames at those
+// frame of a 60 fps run is drawn at the time the live clock would read, as the
+// program's loop draws it (renderFrame, then the swap), with glFinish before the
+// swap so that the rasteriser's work is counted in its frame. Per frame: the wall
+// time, the CPU time of the whole process, of the main thread and of the
+// rasteriser's threads. Reports the median, 99th percentile and worst frame, and
+// per combination of scenes drawn. `--dump DIR T...` also writes the frames at those
 // production times (clock units) as DIR/frame-T.rgba (640 x 480, bottom row first).
+#include "bench/frames/frame_clocks.h"
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "shell/state.h"
@@ -26,18 +29,6 @@
 
 namespace {
 
-double cpuMilliseconds() {
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double wallMilliseconds() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
 // The scenes the tracks draw at t, in drawing order, e.g. "4 2 12".
 std::string sceneSet(float t) {
     std::string set;
@@ -48,25 +39,22 @@ std::string sceneSet(float t) {
     return set;
 }
 
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* dumpFolder = nullptr;
-    int repeatTime = -1, repeatCount = 0;
+    int repeatTime = -1, repeatCount = 0, fps = 60;
     std::vector<int> dumpTimes;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(
-                "usage: bench_frames [--repeat T N] [--dump DIR T...]\n"
+                "usage: bench_frames [--fps N] [--repeat T N] [--dump DIR T...]\n"
+                "  --fps N        frames per second of the run (default 60)\n"
                 "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
                 "                 report its mean CPU cost (for profiling one scene)\n");
             return 0;
         }
+        if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
             repeatTime = std::atoi(argv[++i]);
             repeatCount = std::atoi(argv[++i]);
@@ -82,37 +70,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_frames: no headless GL context\n");
         return 1;
     }
-    const double startCpu = cpuMilliseconds(), startWall = wallMilliseconds();
+    const double startCpu = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), startWall = clockMilliseconds(CLOCK_MONOTONIC);
     startUp();
-    std::printf("start-up: %.1f ms CPU, %.1f ms wall\n", cpuMilliseconds() - startCpu, wallMilliseconds() - startWall);
+    std::printf("start-up: %.1f ms CPU, %.1f ms wall\n", clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - startCpu,
+                clockMilliseconds(CLOCK_MONOTONIC) - startWall);
 
     if (repeatTime >= 0) {
-        const double before = cpuMilliseconds();
+        const double before = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
             glFinish();
             platformSwapBuffers(shellState.device);
         }
         std::printf("t=%d (%s): %.2f ms CPU per frame over %d frames\n", repeatTime, sceneSet(repeatTime).c_str(),
-                    (cpuMilliseconds() - before) / repeatCount, repeatCount);
+                    (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount, repeatCount);
         return 0;
     }
 
-    const int fps = 60;
-    std::vector<double> cost;
-    std::map<std::string, std::vector<double>> byScenes;
+    const ProcessThreads threads = findThreads();
+    const char* lpThreads = std::getenv("LP_NUM_THREADS");
+    std::printf("LP_NUM_THREADS=%s; %zu rasteriser threads\n", lpThreads ? lpThreads : "(unset)",
+                threads.raster.size());
+    struct Frame {
+        double wall, cpu, main, raster;
+    };
+    std::vector<Frame> frames;
+    std::map<std::string, std::vector<Frame>> byScenes;
     std::vector<uint8_t> pixels(640 * 480 * 4);
     size_t nextDump = 0;
     std::sort(dumpTimes.begin(), dumpTimes.end());
     for (int n = 0;; n++) {
         const int t = n * 100 / fps;
         if (t >= productionEnd()) break;
-        const double before = cpuMilliseconds();
+        const double cpu0 = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = clockMilliseconds(CLOCK_MONOTONIC);
+        const double main0 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID), raster0 = threadsCpu(threads.raster);
         renderFrame(static_cast<float>(t));
         glFinish();
-        const double spent = cpuMilliseconds() - before;
-        cost.push_back(spent);
-        byScenes[sceneSet(static_cast<float>(t))].push_back(spent);
+        const bool dumping = dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t;
+        if (!dumping) platformSwapBuffers(shellState.device);
+        const Frame frame{clockMilliseconds(CLOCK_MONOTONIC) - wall0,
+                          clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0,
+                          clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - main0, threadsCpu(threads.raster) - raster0};
+        frames.push_back(frame);
+        byScenes[sceneSet(static_cast<float>(t))].push_back(frame);
         while (dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t) {
             glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             const std::string path =
@@ -123,24 +123,40 @@ int main(int argc, char** argv) {
             }
             nextDump++;
         }
-        platformSwapBuffers(shellState.device);
+        if (dumping) platformSwapBuffers(shellState.device);
     }
-    const double worst = *std::max_element(cost.begin(), cost.end());
-    std::printf("frames: %zu at %d fps; CPU per frame (process, all rasteriser threads):\n", cost.size(), fps);
-    std::printf("  median %.2f ms   p99 %.2f ms   worst %.2f ms   over 16.7 ms: %ld\n", percentile(cost, 0.5),
-                percentile(cost, 0.99), worst,
-                static_cast<long>(std::count_if(cost.begin(), cost.end(), [](double c) { return c > 16.7; })));
+    const auto column = [](const std::vector<Frame>& list, double Frame::*field) {
+        std::vector<double> values;
+        for (const Frame& f : list) values.push_back(f.*field);
+        return values;
+    };
+    const std::vector<double> wall = column(frames, &Frame::wall), cost = column(frames, &Frame::cpu);
+    std::printf("frames: %zu at %d fps\n", frames.size(), fps);
+    std::printf(
+        "  wall per frame (up to glFinish and the swap): median %.2f  p90 %.2f  p99 %.2f  worst %.2f ms;"
+        " over 16.7 ms: %ld\n",
+        percentile(wall, 0.5), percentile(wall, 0.9), percentile(wall, 0.99),
+        *std::max_element(wall.begin(), wall.end()),
+        static_cast<long>(std::count_if(wall.begin(), wall.end(), [](double c) { return c > 16.7; })));
+    std::printf("  CPU per frame (process, all threads): median %.2f  p99 %.2f  worst %.2f ms\n", percentile(cost, 0.5),
+                percentile(cost, 0.99), *std::max_element(cost.begin(), cost.end()));
+    std::printf("  median CPU: main thread %.2f ms, rasteriser threads %.2f ms\n",
+                percentile(column(frames, &Frame::main), 0.5), percentile(column(frames, &Frame::raster), 0.5));
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak resident memory: %.1f MiB\n", usage.ru_maxrss / 1024.0);
     std::vector<std::pair<double, std::string>> sets;
-    for (const auto& [set, values] : byScenes) sets.push_back({percentile(values, 0.5), set});
+    for (const auto& [set, list] : byScenes) sets.push_back({percentile(column(list, &Frame::wall), 0.5), set});
     std::sort(sets.rbegin(), sets.rend());
-    std::printf("scenes drawn (track order)   frames   median    p99     worst (ms)\n");
+    std::printf(
+        "scenes drawn (track order)  frames  wall: median   p99   worst   CPU: all  main  raster (medians, ms)\n");
     for (const auto& [median, set] : sets) {
-        const std::vector<double>& values = byScenes[set];
-        std::printf("  %-26s %6zu  %7.2f  %7.2f  %7.2f\n", set.c_str(), values.size(), median, percentile(values, 0.99),
-                    *std::max_element(values.begin(), values.end()));
+        const std::vector<Frame>& list = byScenes[set];
+        const std::vector<double> w = column(list, &Frame::wall);
+        std::printf("  %-25s %6zu  %12.2f %6.2f %7.2f  %9.2f %5.2f %7.2f\n", set.c_str(), list.size(), median,
+                    percentile(w, 0.99), *std::max_element(w.begin(), w.end()),
+                    percentile(column(list, &Frame::cpu), 0.5), percentile(column(list, &Frame::main), 0.5),
+                    percentile(column(list, &Frame::raster), 0.5));
     }
     return 0;
 }

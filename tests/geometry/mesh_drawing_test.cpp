@@ -52,10 +52,14 @@ protected:
 
     // Samples drawn by drawMesh(0): 64 * 64 per pass.
     GLuint drawnSamples() {
+        return samplesDrawnBy([] { drawMesh(0); });
+    }
+    template <typename Draw>
+    static GLuint samplesDrawnBy(Draw draw) {
         GLuint query = 0, samples = 0;
         glGenQueries(1, &query);
         glBeginQuery(GL_SAMPLES_PASSED, query);
-        drawMesh(0);
+        draw();
         glEndQuery(GL_SAMPLES_PASSED);
         glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
         glDeleteQueries(1, &query);
@@ -112,6 +116,41 @@ TEST_F(MaterialChain, EmptyMeshAppliesItsMaterialButDrawsNothing) {
     geometryState.meshStore[0].indexCount = 0;
     EXPECT_EQ(drawnSamples(), 0u);
     EXPECT_EQ(boundTexture(), static_cast<GLint>(textureState.textureTable[6].texture));
+}
+
+// What a left-out draw must still do: leave the state its draw would have left (the
+// draws after it may rely on it), and say whether the draw could have written depth.
+TEST_F(MaterialChain, ApplyingTheChainLeavesTheDrawsStateWithoutDrawing) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, uint32_t>> flags;  // slot, flags
+        int first;                                    // -1: no material
+        bool writesDepth;
+    } cases[] = {
+        {"no material: the current mask decides", {}, -1, true},
+        {"one pass with depth writes", {}, 5, true},
+        {"one pass without", {{5, MAT_NO_DEPTH_WRITE}}, 5, false},
+        {"the second pass writes", {{5, MAT_NEXT_PASS | MAT_NO_DEPTH_WRITE}}, 5, true},
+        {"neither pass writes", {{5, MAT_NEXT_PASS | MAT_NO_DEPTH_WRITE}, {6, MAT_NO_DEPTH_WRITE}}, 5, false},
+        {"the pass in slot 32 writes", {{5, MAT_NEXT_PASS | MAT_RGB | MAT_NO_DEPTH_WRITE}}, 5, true},
+    };
+    for (const Case& c : cases) {
+        for (Material& m : textureState.textureTable) m.flags = 0;
+        for (const auto& [slot, flags] : c.flags) textureState.textureTable[slot].flags = flags;
+        geometryState.meshStore[0].material = c.first < 0 ? nullptr : &textureState.textureTable[c.first];
+        EXPECT_EQ(meshWritesDepth(0), c.writesDepth) << c.what;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDepthMask(GL_TRUE);
+        drawMesh(0);
+        GLint drawnTexture = boundTexture(), drawnMask = 0, appliedMask = 0;
+        glGetIntegerv(GL_DEPTH_WRITEMASK, &drawnMask);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDepthMask(GL_TRUE);
+        EXPECT_EQ(samplesDrawnBy([] { applyMeshMaterials(0); }), 0u) << c.what;
+        glGetIntegerv(GL_DEPTH_WRITEMASK, &appliedMask);
+        EXPECT_EQ(boundTexture(), drawnTexture) << c.what;
+        EXPECT_EQ(appliedMask, drawnMask) << c.what;
+    }
 }
 
 // The whole start-up build with its display lists, on GL, with a stand-in font.
