@@ -46,8 +46,8 @@ void report(const char* what, Times times) {
     std::sort(times.wall.begin(), times.wall.end());
     std::sort(times.cpu.begin(), times.cpu.end());
     const size_t middle = times.wall.size() / 2;
-    std::printf("%-30s wall best %7.2f median %7.2f ms   cpu best %7.2f median %7.2f ms\n", what,
-                times.wall.front(), times.wall[middle], times.cpu.front(), times.cpu[middle]);
+    std::printf("%-30s wall best %7.2f median %7.2f ms   cpu best %7.2f median %7.2f ms\n", what, times.wall.front(),
+                times.wall[middle], times.cpu.front(), times.cpu[middle]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // created; restoring takes the window out of full screen again.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/worker_exit.h"
 
 #include <SDL.h>
 
@@ -214,6 +215,7 @@ void* platformAllocate(size_t bytes) {
 }
 
 void platformExit(int status) {
+    leaveWorkerOrWaitForWorkers(status);
     restoreDesktop();
     // Leave without running static destructors: the audio thread may still be
     // mixing from globals they would tear down.

@@ -3,6 +3,7 @@
 // PlatformWindow is an HWND, a PlatformDevice an HDC, a PlatformContext an HGLRC.
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/worker_exit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +162,7 @@ void* platformAllocate(size_t bytes) {
 }
 
 void platformExit(int status) {
+    leaveWorkerOrWaitForWorkers(status);
     win32RestoreDesktop();
     // Leave without running static destructors: the audio thread may still be
     // mixing from globals they would tear down.
