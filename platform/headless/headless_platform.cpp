@@ -4,6 +4,7 @@
 #include "platform/headless/headless_gl.h"
 #include "platform/interrupts.h"
 #include "platform/message_pump.h"
+#include "platform/startup_memory.h"
 #include "platform/worker_exit.h"
 
 #include <cstdlib>
@@ -233,7 +234,7 @@ void* platformAllocate(size_t bytes) {
         const std::lock_guard<std::mutex> lock(allocationMutex);
         const bool refused = headlessScript.allocationsBeforeRefusal == 0;
         if (headlessScript.allocationsBeforeRefusal > 0) headlessScript.allocationsBeforeRefusal--;
-        block = refused ? nullptr : std::calloc(1, bytes > 0 ? bytes : 1);
+        block = refused ? nullptr : startupCalloc(bytes);
         if (!block) note("allocation of " + std::to_string(bytes) + " bytes refused");
     }
     if (!block) platformExit(1);
