@@ -48,6 +48,6 @@ struct GeometryState {
     SwirlColumnTerms firstSwirlColumns;   // per-column terms of the first (or only) swirl of a slab
     SwirlColumnTerms secondSwirlColumns;  // per-column terms of the crossed swirl
     AngleMemo probeSineMemo{0.0};         // sin(+0) = +0 exactly; sines the swirl probes took, by angle
-    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl probes took, by angle
+    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl probes and slabs took
 };
 extern GeometryState geometryState;
