@@ -11,6 +11,18 @@
 
 namespace {
 
+double librarySine(double a) { return std::sin(a); }
+double libraryCosine(double a) { return std::cos(a); }
+
+// The four points of one probe repeat half of their angles, and the angles that
+// depend on grid coordinates only recur from vertex to vertex along a row. The
+// cosines depend on one coordinate only, so the slabs take the same ones slab after
+// slab.
+double probeSine(float e) { return geometryState.probeSineMemo.get<librarySine>(4.0f * (e + geometryState.fieldP[0])); }
+double probeCosine(float y) {
+    return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1]));
+}
+
 // fieldH(x, y, z): falloff and sine per column, cosine per row.
 void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
@@ -21,7 +33,7 @@ void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z,
     }
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
-        const double cosine = swirlCosine(y);
+        const double cosine = probeCosine(y);
         for (int i = 0; i < columns; i++) out[i] = swirlValue(first.e[i], first.s[i], cosine, y, z);
     }
 }
@@ -35,11 +47,11 @@ void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, 
     for (int i = 0; i < columns; i++) {
         first.e[i] = swirlFalloff(xs[i], z);
         first.s[i] = swirlSine(first.e[i]);
-        second.s[i] = swirlCosine(xs[i]);  // the second swirl's cosine runs along x
+        second.s[i] = probeCosine(xs[i]);  // the second swirl's cosine runs along x
     }
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
-        const double cosine = swirlCosine(y);
+        const double cosine = probeCosine(y);
         const float e2 = swirlFalloff(y, z);
         const double sine2 = swirlSine(e2);
         for (int i = 0; i < columns; i++) {
@@ -63,11 +75,11 @@ void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, flo
         first.a[i] = x2;
         first.e[i] = swirlFalloff(x2, z2);
         first.s[i] = swirlSine(first.e[i]);
-        second.s[i] = swirlCosine(x2);
+        second.s[i] = probeCosine(x2);
     }
     for (int j = 0; j < rows; j++, out += columns) {
         const float ys1 = 1.1f * ys[j];
-        const double cosine = swirlCosine(ys1);
+        const double cosine = probeCosine(ys1);
         const float e2 = swirlFalloff(ys1, z2);
         const double sine2 = swirlSine(e2);
         const float taper = 1.0f - ys1 * ys1;
@@ -77,16 +89,6 @@ void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, flo
             out[i] = 0.25f * (h1 + h2) * taper - ys1 + 0.4f;
         }
     }
-}
-
-double librarySine(double a) { return std::sin(a); }
-double libraryCosine(double a) { return std::cos(a); }
-
-// The four points of one probe repeat half of their angles, and the angles that
-// depend on grid coordinates only recur from vertex to vertex along a row.
-double probeSine(float e) { return geometryState.probeSineMemo.get<librarySine>(4.0f * (e + geometryState.fieldP[0])); }
-double probeCosine(float y) {
-    return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1]));
 }
 
 bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -6,8 +6,7 @@
 
 #include <GL/gl.h>
 
-void setUpVertexArrays(int total) {
-    allocateVertexBuffer(total);
+void setUpVertexArrays() {
     const Vertex* first = geometryState.vertexBuffer;
     glVertexPointer(3, GL_FLOAT, sizeof(Vertex), first->position);
     glNormalPointer(GL_FLOAT, sizeof(Vertex), first->normal);

@@ -61,8 +61,8 @@ int buildMeshes(int pass);
 void compileMeshLists();
 // Allocates vertexBuffer (zero-filled, colours white) without touching GL.
 void allocateVertexBuffer(int total);
-// allocateVertexBuffer, then points and enables the GL client arrays at it.
-void setUpVertexArrays(int total);
+// With a GL context: points and enables the GL client arrays at the allocated vertexBuffer.
+void setUpVertexArrays();
 // Gives mesh nextMesh a zero-filled index array of count entries (indexCount =
 // indexCapacity = count), advances nextMesh and returns that mesh.
 Mesh* allocateMeshIndices(int count);

@@ -1,8 +1,9 @@
 // The geometry subsystem's mutable state: one record, private to this folder (other
 // folders use the functions of the public headers). All of it belongs to the
-// main thread (the audio thread touches only music/). Start-up fills the first
-// group; the second changes while frames are drawn, as the field objects and the
-// trail rebuild their meshes and the behaviours choose materials.
+// main thread (the audio thread touches only music/), except while start-up's
+// mesh worker fills it, before the main thread reads any of it. Start-up fills
+// the first group; the second changes while frames are drawn, as the field objects
+// and the trail rebuild their meshes and the behaviours choose materials.
 #pragma once
 
 #include "geometry/field_batches.h"
@@ -48,6 +49,6 @@ struct GeometryState {
     SwirlColumnTerms firstSwirlColumns;   // per-column terms of the first (or only) swirl of a slab
     SwirlColumnTerms secondSwirlColumns;  // per-column terms of the crossed swirl
     AngleMemo probeSineMemo{0.0};         // sin(+0) = +0 exactly; sines the swirl probes took, by angle
-    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl probes took, by angle
+    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl probes and slabs took
 };
 extern GeometryState geometryState;

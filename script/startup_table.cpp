@@ -5,6 +5,7 @@
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "platform/thread.h"
 #include "script/production_script.h"
 #include "text/text_pages.h"
 #include "textures/channels.h"
@@ -16,14 +17,9 @@
 
 namespace {
 
-void buildMeshStoreAndArrays(const ContentOptions& options) {
+void buildMeshStoreAndArrays(const ContentOptions&) {
     createMeshStore();
-    const int slots = buildMeshes(0);
-    if (options.gl) {
-        setUpVertexArrays(slots);
-    } else {
-        allocateVertexBuffer(slots);
-    }
+    allocateVertexBuffer(buildMeshes(0));
 }
 
 void allocateGlyphTables(const ContentOptions&) {
@@ -37,38 +33,81 @@ void buildMeshPass(const ContentOptions& options) {
     if (options.font) font = EmbeddedAsset{options.font, options.fontSize};
     setGlyphFont(font.data, font.size);
     buildMeshes(1);
-    if (options.gl) compileMeshLists();
 }
+
+void setUpMeshLists(const ContentOptions& options) {
+    if (!options.gl) return;
+    setUpVertexArrays();
+    compileMeshLists();
+}
+
+enum class Lane : bool { Caller, Worker };
 
 struct ContentBuilder {
     const char* name;
+    Lane lane;  // Worker: pure computation, needing nothing the caller's steps before it make
     void (*run)(const ContentOptions& options);
 };
 
 // The start-up order. The random generator runs through the channels and on into the
 // sparks, and the mesh passes fill slots reserved in order: keep this one table.
+// The worker's steps touch only geometry, the glyph map and the atlas read-back area
+// (material slots only by address), so they can run beside the texture build.
 const ContentBuilder contentBuilders[static_cast<int>(ContentStep::Count)] = {
     // clang-format off
-    {"views", [](const ContentOptions&) { createViews(productionScript); }},
-    {"texture channels", [](const ContentOptions&) { buildChannels(); }},
-    {"texture table", [](const ContentOptions& o) { if (o.gl) buildTextureTable(); }},
-    {"lookup tables", [](const ContentOptions&) { buildLookupTables(); }},
-    {"case tables and grids", [](const ContentOptions&) { buildCaseTables(); }},
-    {"mesh store and counting pass", buildMeshStoreAndArrays},
-    {"glyph boxes, atlas, glyph map", allocateGlyphTables},
-    {"mesh building pass", buildMeshPass},
-    {"production end", [](const ContentOptions&) { computeProductionEnd(productionScript); }},
-    {"scene instances", [](const ContentOptions&) { instantiateScenes(productionScript); }},
-    {"glyph atlas", [](const ContentOptions& o) { if (o.gl) bakeGlyphAtlas(); }},
+    {"views",                         Lane::Caller, [](const ContentOptions&) { createViews(productionScript); }},
+    {"texture channels",              Lane::Caller, [](const ContentOptions&) { buildChannels(); }},
+    {"texture table",                 Lane::Caller, [](const ContentOptions& o) { if (o.gl) buildTextureTable(); }},
+    {"lookup tables",                 Lane::Worker, [](const ContentOptions&) { buildLookupTables(); }},
+    {"case tables and grids",         Lane::Worker, [](const ContentOptions&) { buildCaseTables(); }},
+    {"mesh store and counting pass",  Lane::Worker, buildMeshStoreAndArrays},
+    {"glyph boxes, atlas, glyph map", Lane::Worker, allocateGlyphTables},
+    {"mesh building pass",            Lane::Worker, buildMeshPass},
+    {"vertex arrays, display lists",  Lane::Caller, setUpMeshLists},
+    {"production end",                Lane::Caller, [](const ContentOptions&) { computeProductionEnd(productionScript); }},
+    {"scene instances",               Lane::Caller, [](const ContentOptions&) { instantiateScenes(productionScript); }},
+    {"glyph atlas",                   Lane::Caller, [](const ContentOptions& o) { if (o.gl) bakeGlyphAtlas(); }},
     // clang-format on
 };
+
+struct StepRange {
+    int first, last;
+    const ContentOptions* options;
+};
+
+void runWorkerSteps(void* argument) {
+    const StepRange& range = *static_cast<const StepRange*>(argument);
+    for (int k = range.first; k <= range.last; k++) {
+        if (contentBuilders[k].lane == Lane::Worker) contentBuilders[k].run(*range.options);
+    }
+}
 
 }  // namespace
 
 const char* contentStepName(ContentStep step) { return contentBuilders[static_cast<int>(step)].name; }
 
 void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options) {
-    for (int k = static_cast<int>(first); k <= static_cast<int>(last); k++) contentBuilders[k].run(options);
+    const StepRange range{static_cast<int>(first), static_cast<int>(last), &options};
+    PlatformWorker* worker = nullptr;
+    for (int k = range.first; k <= range.last; k++) {
+        if (contentBuilders[k].lane == Lane::Worker) {
+            worker = platformStartWorker(runWorkerSteps, const_cast<StepRange*>(&range));
+            break;
+        }
+    }
+    bool workerStepsPassed = false;
+    for (int k = range.first; k <= range.last; k++) {
+        if (contentBuilders[k].lane == Lane::Worker) {
+            workerStepsPassed = true;
+            continue;
+        }
+        if (workerStepsPassed && worker) {
+            platformFinishWorker(worker);
+            worker = nullptr;
+        }
+        contentBuilders[k].run(options);
+    }
+    platformFinishWorker(worker);
 }
 
 void buildContent(const ContentOptions& options) {

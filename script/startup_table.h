@@ -11,15 +11,18 @@ struct ContentOptions {
     uint32_t fontSize = 0;
 };
 
+// The steps from LookupTables to MeshBuild are pure computation and run on a worker
+// thread, beside the steps before them; MeshLists waits for them (see buildContentSteps).
 enum class ContentStep {
     Views,         // createViews
     Channels,      // the procedural texture channels (the random generator's first run)
     TextureTable,  // the 42 texture slots, uploaded (skipped without gl)
-    LookupTables,
-    CaseTables,   // the polygonizer's case tables and grids
-    MeshStore,    // the store, the counting pass, the vertex array (client arrays with gl)
-    GlyphTables,  // glyph boxes, the atlas read-back area, the glyph map
-    MeshBuild,    // the building pass, then the display lists (with gl)
+    LookupTables,  // worker
+    CaseTables,    // worker: the polygonizer's case tables and grids
+    MeshStore,     // worker: the store, the counting pass, the vertex array
+    GlyphTables,   // worker: glyph boxes, the atlas read-back area, the glyph map
+    MeshBuild,     // worker: the building pass
+    MeshLists,     // the client arrays and the display lists (with gl)
     ProductionEnd,
     SceneInstances,
     GlyphAtlas,  // the glyph atlas baked into slot 29, the window cleared to black (with gl)
@@ -29,6 +32,9 @@ enum class ContentStep {
 // Every step in order. With gl (the default) a GL context must be current, its
 // viewport set to the window (resizeViewport).
 void buildContent(const ContentOptions& options);
-// Steps first..last, inclusive, in order.
+// Steps first..last, inclusive. The worker steps of the range run in order on one
+// worker thread started at once; the others run in order on the calling thread, and
+// each that the table places after a worker step first waits for the worker. All
+// are done on return. A platformExit on the worker leaves from the calling thread.
 void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options);
 const char* contentStepName(ContentStep step);

@@ -1,5 +1,5 @@
 // The text pages' mutable state. All of it belongs to the main thread and is filled
-// once at start-up (buildGlyphMap), read-only afterwards.
+// once at start-up (buildGlyphMap, on start-up's mesh worker), read-only afterwards.
 #pragma once
 
 #include <cstdint>

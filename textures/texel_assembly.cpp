@@ -50,16 +50,32 @@ void assembleProcedural(const TextureDescriptor& descriptor, const TexelSources&
     const uint8_t* mapQ = toneMapEntries(descriptor.maps[1]);
     const uint8_t* mapR = toneMapEntries(descriptor.maps[2]);
     const uint8_t* mapW = toneMapEntries(descriptor.maps[3]);
-    for (size_t k = 0; k < count; k++) {
-        const uint8_t a = mapP[p[k]];
-        const uint8_t b = mapQ[q[k]];
-        const uint8_t d = mapR[r[k]];
-        const Rgb colour = rgb ? Rgb{a, b, d} : hsvToRgb(a, b, d);
-        uint8_t* texel = texels + k * 4;
-        texel[0] = colour.red;
-        texel[1] = colour.green;
-        texel[2] = colour.blue;
-        texel[3] = mapW[alphaChannel ? w[k] : descriptor.sources[3]];
+    // Block by block: the tone maps (table look-ups) first, then the colour
+    // conversion over whole arrays, then the texels interleaved.
+    uint8_t a[hsvBlock] = {}, b[hsvBlock] = {}, d[hsvBlock] = {}, alpha[hsvBlock];
+    uint8_t red[hsvBlock], green[hsvBlock], blue[hsvBlock];
+    for (size_t start = 0; start < count; start += hsvBlock) {
+        const size_t n = count - start < hsvBlock ? count - start : hsvBlock;
+        for (size_t k = 0; k < n; k++) {
+            a[k] = mapP[p[start + k]];
+            b[k] = mapQ[q[start + k]];
+            d[k] = mapR[r[start + k]];
+            alpha[k] = mapW[alphaChannel ? w[start + k] : descriptor.sources[3]];
+        }
+        const uint8_t *redOut = a, *greenOut = b, *blueOut = d;
+        if (!rgb) {
+            hsvToRgbBlock(a, b, d, red, green, blue);  // past n: inputs of an earlier block or 0, unused
+            redOut = red;
+            greenOut = green;
+            blueOut = blue;
+        }
+        uint8_t* texel = texels + start * 4;
+        for (size_t k = 0; k < n; k++, texel += 4) {
+            texel[0] = redOut[k];
+            texel[1] = greenOut[k];
+            texel[2] = blueOut[k];
+            texel[3] = alpha[k];
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The timeline's mutable state: one record, private to this folder (other folders
 // use the functions of the public headers). All of it belongs to the main thread
-// (the audio thread touches only music/). The scene objects here also carry the
+// (the audio thread touches only music/); start-up's mesh worker allocates the atlas
+// read-back area before the main thread uses it. The scene objects here also carry the
 // behaviours' own per-object state (SceneObject::started and state).
 #pragma once
 

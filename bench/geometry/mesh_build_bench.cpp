@@ -41,7 +41,7 @@ void releaseMeshBuild(bool lists) {
 void buildEverything(bool lists) {
     ContentOptions options;
     options.gl = lists;
-    buildContentSteps(ContentStep::LookupTables, ContentStep::MeshBuild, options);
+    buildContentSteps(ContentStep::LookupTables, lists ? ContentStep::MeshLists : ContentStep::MeshBuild, options);
 }
 
 void wholeMeshBuild(benchmark::State& state) {

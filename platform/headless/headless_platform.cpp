@@ -4,8 +4,11 @@
 #include "platform/headless/headless_gl.h"
 #include "platform/interrupts.h"
 #include "platform/message_pump.h"
+#include "platform/startup_memory.h"
+#include "platform/worker_exit.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 HeadlessScript headlessScript;
@@ -224,17 +227,22 @@ void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
 uint32_t platformMilliseconds() { return clockMilliseconds; }
 
 void* platformAllocate(size_t bytes) {
-    const bool refused = headlessScript.allocationsBeforeRefusal == 0;
-    if (headlessScript.allocationsBeforeRefusal > 0) headlessScript.allocationsBeforeRefusal--;
-    void* block = refused ? nullptr : std::calloc(1, bytes > 0 ? bytes : 1);
-    if (!block) {
-        note("allocation of " + std::to_string(bytes) + " bytes refused");
-        platformExit(1);
+    // Start-up workers allocate too: the count and the log are shared.
+    static std::mutex allocationMutex;
+    void* block;
+    {
+        const std::lock_guard<std::mutex> lock(allocationMutex);
+        const bool refused = headlessScript.allocationsBeforeRefusal == 0;
+        if (headlessScript.allocationsBeforeRefusal > 0) headlessScript.allocationsBeforeRefusal--;
+        block = refused ? nullptr : startupCalloc(bytes);
+        if (!block) note("allocation of " + std::to_string(bytes) + " bytes refused");
     }
+    if (!block) platformExit(1);
     return block;
 }
 
 void platformExit(int status) {
+    leaveWorkerOrWaitForWorkers(status);
     note("exit " + std::to_string(status));
     if (headlessRecord.displayModeChanged) platformRestoreDisplayMode();
     if (headlessRecord.cursorHidden) platformShowCursor(true);

@@ -4,6 +4,8 @@
 // created; restoring takes the window out of full screen again.
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/startup_memory.h"
+#include "platform/worker_exit.h"
 
 #include <SDL.h>
 
@@ -208,12 +210,13 @@ uint32_t platformMilliseconds() {
 }
 
 void* platformAllocate(size_t bytes) {
-    void* block = std::calloc(1, bytes > 0 ? bytes : 1);
+    void* block = startupCalloc(bytes);
     if (!block) platformExit(1);
     return block;
 }
 
 void platformExit(int status) {
+    leaveWorkerOrWaitForWorkers(status);
     restoreDesktop();
     // Leave without running static destructors: the audio thread may still be
     // mixing from globals they would tear down.

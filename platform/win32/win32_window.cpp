@@ -3,6 +3,8 @@
 // PlatformWindow is an HWND, a PlatformDevice an HDC, a PlatformContext an HGLRC.
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/startup_memory.h"
+#include "platform/worker_exit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -155,12 +157,13 @@ uint32_t platformMilliseconds() {
 }
 
 void* platformAllocate(size_t bytes) {
-    void* block = std::calloc(1, bytes > 0 ? bytes : 1);
+    void* block = startupCalloc(bytes);
     if (!block) platformExit(1);
     return block;
 }
 
 void platformExit(int status) {
+    leaveWorkerOrWaitForWorkers(status);
     win32RestoreDesktop();
     // Leave without running static destructors: the audio thread may still be
     // mixing from globals they would tear down.

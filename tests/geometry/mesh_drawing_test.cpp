@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         headlessReset();
         ASSERT_TRUE(headlessOpenGl(64, 64));
-        setUpVertexArrays(4);
+        allocateVertexBuffer(4);
+        setUpVertexArrays();
         const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         for (int k = 0; k < 4; k++) {
             geometryState.vertexBuffer[k].position[0] = corners[k][0];
@@ -168,7 +169,7 @@ protected:
         ContentOptions options;
         options.font = font.data();
         options.fontSize = static_cast<uint32_t>(font.size());
-        buildContentSteps(ContentStep::LookupTables, ContentStep::MeshBuild, options);
+        buildContentSteps(ContentStep::LookupTables, ContentStep::MeshLists, options);
     }
     static void TearDownTestSuite() { headlessCloseGl(); }
     void SetUp() override {

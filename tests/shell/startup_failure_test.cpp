@@ -63,4 +63,43 @@ TEST(StartupFailure, EveryAllocationFailureExitsOneWithTheDesktopRestored) {
     headlessReset();
 }
 
+// The texture build and the mesh build's worker allocate side by side, so which of
+// them meets the n-th allocation varies from run to run: every n must end the same way,
+// from the thread that owns the window, with no worker left running. Every n while
+// both threads start, then every tenth, the last, and one past it (no refusal).
+TEST(StartupFailure, AnAllocationRefusedOnEitherThreadBesideTheOtherExitsOne) {
+    int allocations = 0;
+    for (int granted = 0; allocations == 0 || granted <= allocations;
+         granted += granted < 16 || granted >= allocations - 1 ? 1 : std::min(10, allocations - 1 - granted)) {
+        SCOPED_TRACE(granted);
+        headlessReset();
+        shellState = ShellState{};
+        ASSERT_TRUE(createWindow("isoline", 640, 480, 32, true));
+        const int plenty = 1 << 30;
+        headlessScript.allocationsBeforeRefusal = allocations == 0 ? plenty : granted;
+        int status = -1;
+        try {
+            buildContentSteps(ContentStep::Views, ContentStep::MeshBuild, ContentOptions{});
+        } catch (const HeadlessExit& exit) {
+            status = exit.status;
+        }
+        if (allocations == 0) {
+            // The first run counts what the whole build allocates.
+            ASSERT_EQ(status, -1);
+            allocations = plenty - headlessScript.allocationsBeforeRefusal;
+            granted = -1;
+            destroyWindow();
+            continue;
+        }
+        EXPECT_EQ(status, granted < allocations ? 1 : -1);
+        EXPECT_EQ(headlessRecord.displayModeChanged, status != 1);
+        EXPECT_EQ(headlessRecord.cursorHidden, status != 1);
+        const auto& log = headlessRecord.log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), "exit 1"), status == 1 ? 1 : 0);
+        headlessScript.allocationsBeforeRefusal = -1;
+        destroyWindow();
+    }
+    headlessReset();
+}
+
 }  // namespace

@@ -112,3 +112,27 @@ TEST(Hsv, Sectors) {
         EXPECT_EQ(rgb.blue, c.expected.blue);
     }
 }
+
+// The block form that assembles the texels drops the grey branch and chooses by masks:
+// it must give hsvToRgb's bytes for every hue, saturation and value.
+TEST(Hsv, TheBlockFormAgreesWithThePointFormEverywhere) {
+    uint8_t hue[hsvBlock], saturation[hsvBlock], value[hsvBlock], red[hsvBlock], green[hsvBlock], blue[hsvBlock];
+    int mismatches = 0;
+    for (int v = 0; v < 256; v++) {
+        for (int s = 0; s < 256; s++) {
+            for (int h = 0; h < hsvBlock; h++) {
+                hue[h] = static_cast<uint8_t>(h);
+                saturation[h] = static_cast<uint8_t>(s);
+                value[h] = static_cast<uint8_t>(v);
+            }
+            hsvToRgbBlock(hue, saturation, value, red, green, blue);
+            for (int h = 0; h < hsvBlock; h++) {
+                const Rgb expected = hsvToRgb(h, s, v);
+                if (red[h] != expected.red || green[h] != expected.green || blue[h] != expected.blue) {
+                    if (mismatches++ < 5) ADD_FAILURE() << "h " << h << " s " << s << " v " << v;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
