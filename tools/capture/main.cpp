@@ -349,7 +349,8 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
             if (!o.framesDir.empty()) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-                const std::vector<uint8_t> png = encodePng(rgb.data(), o.width, o.height);
+                const std::vector<uint8_t> png = encodePng(rgb.data(), o.width, o.height, PngPacking::Fast);
+                if (png.empty()) return fail(outputs, 3, "out of memory encoding " + o.framesDir + name);
                 if (!platformWriteWholeOutput(o.framesDir + name, png.data(), png.size(), &reason))
                     return fail(outputs, 3, reason);
             }
