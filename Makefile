@@ -15,7 +15,7 @@ configure_preset = cmake --preset $(1) $(if $(filter-out $(call preset_folder,$(
 # libjpeg for the Windows programs, built into FOLDER/jpeg: $(call windows_jpeg,FOLDER).
 windows_jpeg = -DJPEG_INCLUDE_DIR=$(CURDIR)/$(1)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(1)/jpeg/lib/libjpeg.a
 
-.PHONY: deps configure build display run video test test-asan test-tsan test-windows wine-test test-windows32 test-windows32-short windows32-checks windows windows64 bench assets clean
+.PHONY: deps configure build display run video video-hd test test-asan test-tsan test-windows wine-test test-windows32 test-windows32-short windows32-checks windows windows64 bench assets clean
 
 deps:
 	@scripts/install-deps
@@ -42,6 +42,13 @@ video: build
 	@mkdir -p out
 	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline.mp4
 	@echo "out/isoline.mp4"
+
+# For upload: 1920x1080 at 60 frames/s, the 4:3 picture drawn at twice its size
+# (2880x2160) and filtered down, between black bars; H.264 high profile, AAC 192 kb/s.
+video-hd: build
+	@mkdir -p out
+	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline-hd.mp4 --size 1920x1080 --fps 60 --supersample 2
+	@echo "out/isoline-hd.mp4"
 
 # Every test on the plain build, then the checked builds (each in a folder of its own),
 # then the Windows programs under Wine.

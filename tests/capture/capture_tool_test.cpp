@@ -60,6 +60,10 @@ TEST(CaptureTool, HelpAndUsageErrors) {
         {{"--out", "-"}, "--out cannot be standard output"},
         {{"--wav", "-", "--timings", "-"}, "only one of --wav and --timings"},
         {{"--wav", s.path("a.wav"), "--overwrite"}, "--overwrite applies to --frames"},
+        {{"--wav", s.path("a.wav"), "--supersample", "0"}, "--supersample needs a whole number from 1 to 4"},
+        {{"--wav", s.path("a.wav"), "--supersample", "5"}, "--supersample needs a whole number from 1 to 4"},
+        {{"--wav", s.path("a.wav"), "--supersample", "2x"}, "--supersample needs a whole number"},
+        {{"--wav", s.path("a.wav"), "--supersample"}, "--supersample needs a value"},
     };
     for (const Case& c : cases) {
         const ToolRun r = capture(c.arguments);
@@ -124,6 +128,80 @@ TEST(CaptureTool, Mp4HasVideoAndSound) {
                                    "stream=codec_name,width,height,nb_frames", "-of", "csv=p=0", s.path("v.mp4")});
     EXPECT_NE(probe.out.find("h264,320,240,25"), std::string::npos) << probe.out << probe.err;
     EXPECT_NE(probe.out.find("aac"), std::string::npos) << probe.out << probe.err;
+}
+
+// One frame at 8 s (the chain over the grid: many edges) of the given size and supersampling.
+RgbImage frameAt8s(const ScratchFolder& s, const std::string& name, const std::string& size, const std::string& n) {
+    const ToolRun r = capture(
+        {"--frames", s.path(name), "--fps", "5", "--from", "8", "--to", "8.2", "--size", size, "--supersample", n});
+    EXPECT_EQ(r.status, 0) << r.err;
+    RgbImage frame;
+    std::string reason;
+    EXPECT_TRUE(readPng(s.path(name + "/frame-000000.png"), &frame, &reason)) << reason;
+    return frame;
+}
+
+// Sum over the picture of the squared differences between neighbours: a stair of
+// hard steps along an edge counts more than the same edge in smaller steps.
+double roughness(const RgbImage& f) {
+    double sum = 0;
+    for (int y = 0; y + 1 < f.height; ++y)
+        for (int x = 0; x + 1 < f.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                const int at = f.pixels[(static_cast<size_t>(y) * f.width + x) * 3 + c];
+                const int right = f.pixels[(static_cast<size_t>(y) * f.width + x + 1) * 3 + c];
+                const int below = f.pixels[(static_cast<size_t>(y + 1) * f.width + x) * 3 + c];
+                sum += (at - right) * (at - right) + (at - below) * (at - below);
+            }
+    return sum;
+}
+
+// Drawn at 3 x 3 the size and filtered down, the frame shows the same picture
+// (close on average) with softer edges.
+TEST(CaptureTool, SupersampledFrameIsCloseAndSmoother) {
+    ScratchFolder s;
+    const RgbImage plain = frameAt8s(s, "plain", "320x240", "1");
+    const RgbImage fine = frameAt8s(s, "fine", "320x240", "3");
+    ASSERT_EQ(plain.pixels.size(), fine.pixels.size());
+    double difference = 0, signedDifference = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) {
+        difference += std::abs(plain.pixels[i] - fine.pixels[i]);
+        signedDifference += fine.pixels[i] - plain.pixels[i];
+    }
+    const double bytes = static_cast<double>(plain.pixels.size());
+    EXPECT_LT(difference / bytes, 6.0) << "not the same picture";
+    EXPECT_LT(std::abs(signedDifference) / bytes, 3.0) << "brighter or darker overall";
+    EXPECT_LT(roughness(fine), 0.8 * roughness(plain));
+}
+
+// A frame of another shape holds the 4:3 picture between black bars, the same
+// pixels as a capture of the picture's own size.
+TEST(CaptureTool, OtherShapesGetBlackBars) {
+    ScratchFolder s;
+    const RgbImage picture = frameAt8s(s, "picture", "240x180", "1");
+    const struct {
+        const char* size;
+        int width, height, left, top;
+    } cases[] = {{"320x180", 320, 180, 40, 0}, {"240x400", 240, 400, 0, 110}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const RgbImage frame = frameAt8s(s, c.size, c.size, "1");
+        ASSERT_EQ(frame.width, c.width);
+        ASSERT_EQ(frame.height, c.height);
+        int wrong = 0, barLight = 0;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                for (int k = 0; k < 3; ++k) {
+                    const uint8_t v = frame.pixels[(static_cast<size_t>(y) * frame.width + x) * 3 + k];
+                    const int px = x - c.left, py = y - c.top;
+                    if (px < 0 || py < 0 || px >= picture.width || py >= picture.height)
+                        barLight += v;
+                    else
+                        wrong += v != picture.pixels[(static_cast<size_t>(py) * picture.width + px) * 3 + k];
+                }
+        EXPECT_EQ(barLight, 0) << "the bars are not black";
+        EXPECT_EQ(wrong, 0) << "the picture differs from a capture of its own size";
+    }
 }
 
 // Each signal stops the run, removes what is unfinished and gives its status.

@@ -1,59 +1,47 @@
-// The PNG writer: a 3 by 2 picture read back through zlib and the Sub filter.
+// The frames' PNG writer: pictures of awkward shapes come back through libpng's
+// reader pixel for pixel at both packings, and equal pictures give equal bytes.
 #include "tools/capture/png_file.h"
 
-#include <gtest/gtest.h>
-#include <zlib.h>
+#include "tests/support/png_image.h"
+#include "tests/support/scratch.h"
 
-#include <cstring>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
+// Bytes that wrap around in the Sub filter (10 - 200), flat runs and full range.
+RgbImage picture(int width, int height) {
+    RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<uint8_t>(i % 7 == 0 ? 200 : i % 5 == 0 ? 10 : i * 37 + i / 11);
+    return image;
 }
 
-// Pixels with a wrap-around in the Sub filter (10 - 200) and a flat run.
-const uint8_t picture[2 * 3 * 3] = {
-    200, 0, 255, 10,  20,  30,  10, 20, 30,  // top row
-    0,   0, 0,   255, 255, 255, 1,  2,  3,   // bottom row
-};
-
-TEST(PngFile, ChunksAndPixelsReadBack) {
-    const std::vector<uint8_t> png = encodePng(picture, 3, 2);
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    ASSERT_GT(png.size(), 8u + 25 + 12 + 12);
-    EXPECT_EQ(std::memcmp(png.data(), signature, 8), 0);
-
-    // IHDR: 13 bytes, 3 x 2, 8 bits, colour type 2 (RGB), deflate, filters, no interlace.
-    EXPECT_EQ(be32(png, 8), 13u);
-    EXPECT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
-    EXPECT_EQ(be32(png, 16), 3u);
-    EXPECT_EQ(be32(png, 20), 2u);
-    const std::vector<uint8_t> ihdrTail(png.begin() + 24, png.begin() + 29);
-    EXPECT_EQ(ihdrTail, (std::vector<uint8_t>{8, 2, 0, 0, 0}));
-    EXPECT_EQ(be32(png, 29), 0x1216F14Du);  // CRC of type and data
-
-    // IDAT, then IEND with its fixed CRC closing the file.
-    const uint32_t idatSize = be32(png, 33);
-    EXPECT_EQ(std::memcmp(png.data() + 37, "IDAT", 4), 0);
-    const size_t iend = 41 + idatSize + 4;
-    ASSERT_EQ(png.size(), iend + 12);
-    EXPECT_EQ(be32(png, iend), 0u);
-    EXPECT_EQ(std::memcmp(png.data() + iend + 4, "IEND", 4), 0);
-    EXPECT_EQ(be32(png, iend + 8), 0xAE426082u);
-    EXPECT_EQ(be32(png, 41 + idatSize), static_cast<uint32_t>(crc32(0, png.data() + 37, idatSize + 4)));
-
-    // Each row: filter byte 1 (Sub), then differences from the pixel to the left.
-    uint8_t rows[2 * 10];
-    uLongf size = sizeof rows;
-    ASSERT_EQ(uncompress(rows, &size, png.data() + 41, idatSize), Z_OK);
-    ASSERT_EQ(size, sizeof rows);
-    const uint8_t expected[2 * 10] = {
-        1, 200, 0, 255, 66,  20,  31,  0, 0, 0,  // 10 - 200 wraps to 66, 30 - 255 to 31
-        1, 0,   0, 0,   255, 255, 255, 2, 3, 4,  // 1 - 255 wraps to 2
-    };
-    EXPECT_EQ(std::memcmp(rows, expected, sizeof rows), 0);
+TEST(PngFile, PixelsReadBack) {
+    ScratchFolder s;
+    const struct { int width, height; } shapes[] = {{1, 1}, {3, 2}, {5, 7}, {641, 3}};
+    for (const auto& shape : shapes) {
+        for (const PngPacking packing : {PngPacking::Fast, PngPacking::Small}) {
+            SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) +
+                         (packing == PngPacking::Fast ? " fast" : " small"));
+            const RgbImage image = picture(shape.width, shape.height);
+            const std::vector<uint8_t> bytes = encodePng(image.pixels.data(), image.width, image.height, packing);
+            ASSERT_FALSE(bytes.empty());
+            EXPECT_EQ(bytes, encodePng(image.pixels.data(), image.width, image.height, packing));
+            std::ofstream(s.path("p.png"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            RgbImage back;
+            std::string reason;
+            ASSERT_TRUE(readPng(s.path("p.png"), &back, &reason)) << reason;
+            EXPECT_EQ(back.width, image.width);
+            EXPECT_EQ(back.height, image.height);
+            EXPECT_TRUE(back.pixels == image.pixels);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/support/png_image.h"
 
+#include "tools/capture/png_file.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -17,28 +19,14 @@ using File = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool writePng(const std::string& path, const RgbImage& image, std::string* reason) {
+    const std::vector<uint8_t> bytes = encodePng(image.pixels.data(), image.width, image.height, PngPacking::Small);
+    if (bytes.empty()) {
+        *reason = "libpng could not encode " + path;
+        return false;
+    }
     File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        *reason = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        *reason = "libpng could not write " + path;
-        return false;
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.pixels.data() + static_cast<size_t>(y) * image.width * 3);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
+    if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        std::fflush(file.get()) != 0) {
         *reason = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }

@@ -1,5 +1,6 @@
 // PNG files of 8-bit RGB pictures for tests, through libpng: the frame references
-// and the pictures a failing frame test leaves for a person to look at.
+// and the pictures a failing frame test leaves for a person to look at. Written by
+// the capture's encoder, at its smallest packing.
 #pragma once
 
 #include <cstdint>

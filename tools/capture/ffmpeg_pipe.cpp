@@ -38,7 +38,9 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& w
     }
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     const std::string rate = std::to_string(fps);
-    // Frames set the video's length; the sound is as long as the range.
+    // Frames set the video's length; the sound is as long as the range. The preset
+    // superfast at CRF 16 matched medium at CRF 18 in PSNR and SSIM on the
+    // production's frames, for a quarter of the encoding time and a larger file.
     const std::vector<std::string> arguments = {
         "ffmpeg",
         "-hide_banner",
@@ -67,9 +69,11 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& w
         "-c:v",
         "libx264",
         "-preset",
-        "medium",
+        "superfast",
         "-crf",
-        "18",
+        "16",
+        "-profile:v",
+        "high",
         "-pix_fmt",
         "yuv420p",
         "-c:a",

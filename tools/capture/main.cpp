@@ -4,7 +4,9 @@
 #include "isoline_version.h"
 #include "tools/capture/capture_range.h"
 #include "tools/capture/ffmpeg_pipe.h"
-#include "tools/capture/png_file.h"
+#include "tools/capture/frame_writer.h"
+#include "tools/capture/picture.h"
+#include "tools/capture/pixel_readback.h"
 #include "tools/capture/sound_track.h"
 #include "tools/xm2wav/wav_file.h"
 
@@ -34,7 +36,8 @@ namespace {
 
 const char* usageText =
     "usage: isoline-capture [--frames DIR [--overwrite]] [--out FILE.mp4] [--wav FILE]\n"
-    "                       [--timings FILE] [--fps N] [--size WxH] [--from S] [--to S]\n"
+    "                       [--timings FILE] [--fps N] [--size WxH] [--supersample N]\n"
+    "                       [--from S] [--to S]\n"
     "       isoline-capture --help | --version\n";
 
 const char* helpText =
@@ -49,10 +52,14 @@ const char* helpText =
     "                  ('-': standard output)\n"
     "  --timings FILE  per frame: number, time, CPU and wall milliseconds of the\n"
     "                  frame's drawing (renderFrame and the GL work it queued,\n"
-    "                  up to glFinish) and of the pixel read-back ('-': standard output)\n"
+    "                  up to glFinish) and of the pixel read-back ('-': standard output);\n"
+    "                  the drawing is then waited for, which the other outputs avoid\n"
     "  --fps N         frames per second, 1..1000 (default 60)\n"
-    "  --size WxH      picture size in pixels, 16..8192 each (default 640x480;\n"
-    "                  even numbers for --out)\n"
+    "  --size WxH      frame size in pixels, 16..8192 each (default 640x480;\n"
+    "                  even numbers for --out); the picture keeps its 4:3 shape,\n"
+    "                  centred between black bars in a frame of another shape\n"
+    "  --supersample N draws the picture at N times its width and height, 1..4\n"
+    "                  (default 1), and averages each N x N block in linear light\n"
     "  --from S        first second captured, in whole hundredths (default 0)\n"
     "  --to S          end of the capture in seconds, at most the production end\n"
     "                  (default: the production end, 173.76)\n"
@@ -94,6 +101,7 @@ struct Options {
     bool overwrite = false;
     int width = 640;
     int height = 480;
+    int supersample = 1;
     std::string framesDir, outPath, wavPath, timingsPath;
 };
 
@@ -132,7 +140,7 @@ int parseArguments(int argc, char** argv, Options* o) {
             continue;
         }
         if (a != "--frames" && a != "--out" && a != "--wav" && a != "--timings" && a != "--fps" && a != "--size" &&
-            a != "--from" && a != "--to")
+            a != "--supersample" && a != "--from" && a != "--to")
             return usage("unknown argument " + a);
         if (i + 1 >= argc) return usage(a + " needs a value");
         const char* value = argv[++i];
@@ -149,6 +157,9 @@ int parseArguments(int argc, char** argv, Options* o) {
         } else if (a == "--size") {
             if (!parseSize(value, &o->width, &o->height))
                 return usage("--size needs WIDTHxHEIGHT, each from 16 to 8192 (e.g. 640x480)");
+        } else if (a == "--supersample") {
+            if (!parseWhole(value, 1, 4, &o->supersample))
+                return usage("--supersample needs a whole number from 1 to 4");
         } else if (a == "--from" || a == "--to") {
             int32_t units = 0;
             if (!parseSeconds(value, &units))
@@ -287,39 +298,58 @@ int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
     return 0;
 }
 
-// The frame in the back buffer as RGB rows from the top.
-void readFrame(int width, int height, std::vector<uint8_t>* rgba, std::vector<uint8_t>* rgb) {
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba->data());
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* from = rgba->data() + static_cast<size_t>(height - 1 - y) * width * 4;
-        uint8_t* to = rgb->data() + static_cast<size_t>(y) * width * 3;
-        for (int x = 0; x < width; ++x) {
-            to[3 * x] = from[4 * x];
-            to[3 * x + 1] = from[4 * x + 1];
-            to[3 * x + 2] = from[4 * x + 2];
-        }
-    }
-}
-
 int capturePictures(const Options& o, Outputs* outputs, const std::string& soundPath) {
     if (o.framesDir.empty() && o.outPath.empty() && o.timingsPath.empty()) return 0;
-    if (!headlessOpenGl(o.width, o.height)) return fail(outputs, 2, "no offscreen OpenGL context (EGL surfaceless)");
+    const PictureLayout layout = layoutPicture(o.width, o.height, o.supersample);
+    const int drawnWidth = layout.drawnWidth(), drawnHeight = layout.drawnHeight();
+    if (!headlessOpenGl(drawnWidth, drawnHeight))
+        return fail(outputs, 2,
+                    "no offscreen OpenGL context (EGL surfaceless) of " + std::to_string(drawnWidth) + "x" +
+                        std::to_string(drawnHeight));
+    PixelReadback readback;
+    if (!readbackOpen(&readback, drawnWidth, drawnHeight))
+        return fail(outputs, 2, "the offscreen OpenGL cannot read pixels into buffer objects");
     std::string reason;
     if (!o.outPath.empty()) {
         if (!ffmpegStart(&outputs->video, o.outPath, soundPath, o.width, o.height, o.range.fps, &reason))
             return fail(outputs, 3, reason);
         outputs->videoOpen = true;
     }
-    resizeViewport(o.width, o.height);
+    resizeViewport(drawnWidth, drawnHeight);
     const CaptureRange fromStart = {0, o.range.from, o.range.fps};
     const int64_t leadIn = leadInFrames(o.range), count = frameCount(o.range);
     Progress progress;
     progress.total = leadIn + count;
     progress.terminal = isatty(2);
-    std::vector<uint8_t> rgba(static_cast<size_t>(o.width) * o.height * 4),
-        rgb(static_cast<size_t>(o.width) * o.height * 3);
+    const bool timed = !o.timingsPath.empty();
     std::string timings = "# frame time(1/100 s) render_cpu_ms readback_cpu_ms render_wall_ms readback_wall_ms\n";
     double cpuStart = 0, startUpWall = 0;
+
+    // Drawn frames go to the writer's thread, which composes, encodes and writes
+    // them while the next are drawn. Only --timings alone needs no writer.
+    const bool writing = !o.framesDir.empty() || outputs->videoOpen;
+    FrameWriter writer(layout, o.framesDir, outputs->videoOpen ? &outputs->video : nullptr);
+    std::vector<uint8_t> unwritten(writing ? 0 : static_cast<size_t>(drawnWidth) * drawnHeight * 4);
+    // The writer stops before ffmpeg is stopped under it.
+    const auto stop = [&](int status, const std::string& message) {
+        writer.abandon();
+        readbackClose(&readback);
+        return fail(outputs, status, message);
+    };
+    // Frame n, read back since, to the writer; false with the reason when it cannot be.
+    const auto handOver = [&](int64_t n) {
+        std::vector<uint8_t> drawn = writing ? writer.take() : std::move(unwritten);
+        if (drawn.empty()) return writer.finish(&reason);  // the writer failed: its reason
+        if (!readbackTake(&readback, n, drawn.data())) {
+            reason = "the drawn frame cannot be read back";
+            return false;
+        }
+        if (writing)
+            writer.hand(n, std::move(drawn));
+        else
+            unwritten = std::move(drawn);
+        return true;
+    };
     try {
         const double startUpBegan = seconds(CLOCK_MONOTONIC);
         startUp();  // the same order as the live start: the sparks continue the texture build's random sequence
@@ -336,31 +366,27 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
             const int32_t t = frameTime(o.range, n);
             const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);
             renderFrame(static_cast<float>(t));
-            glFinish();  // llvmpipe rasterises when asked for the result: count that as drawing
+            if (timed) glFinish();  // llvmpipe rasterises when asked for the result: count that as drawing
             const double cpu1 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall1 = seconds(CLOCK_MONOTONIC);
-            readFrame(o.width, o.height, &rgba, &rgb);
+            // This frame's copy starts; the previous frame's, finished meanwhile, goes on.
+            readbackStart(&readback, n);
+            if (n > 0 && !handOver(n - 1)) return stop(3, reason);
             const double cpu2 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall2 = seconds(CLOCK_MONOTONIC);
-            if (!o.timingsPath.empty()) {
+            if (timed) {
                 char line[128];
                 std::snprintf(line, sizeof line, "%lld %d %.3f %.3f %.3f %.3f\n", static_cast<long long>(n), t,
                               (cpu1 - cpu0) * 1e3, (cpu2 - cpu1) * 1e3, (wall1 - wall0) * 1e3, (wall2 - wall1) * 1e3);
                 timings += line;
             }
-            if (!o.framesDir.empty()) {
-                char name[32];
-                std::snprintf(name, sizeof name, "/frame-%06lld.png", static_cast<long long>(n));
-                const std::vector<uint8_t> png = encodePng(rgb.data(), o.width, o.height);
-                if (!platformWriteWholeOutput(o.framesDir + name, png.data(), png.size(), &reason))
-                    return fail(outputs, 3, reason);
-            }
-            if (outputs->videoOpen && !ffmpegWriteFrame(&outputs->video, rgb.data(), rgb.size()))
-                return fail(outputs, 3, "ffmpeg stopped reading frames");
             showProgress(&progress, leadIn + n + 1);
         }
+        if (!interrupted() && count > 0 && !handOver(count - 1)) return stop(3, reason);
     } catch (const HeadlessExit& exit) {
-        return fail(outputs, 2, "the production ended the process with status " + std::to_string(exit.status));
+        return stop(2, "the production ended the process with status " + std::to_string(exit.status));
     }
-    if (interrupted()) return fail(outputs, 3, "interrupted");
+    if (interrupted()) return stop(3, "interrupted");
+    if (!writer.finish(&reason)) return stop(3, reason);
+    readbackClose(&readback);
     const double wall = seconds(CLOCK_MONOTONIC) - progress.started;
     const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     if (progress.terminal) std::fputs("\n", stderr);

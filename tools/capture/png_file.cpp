@@ -1,50 +1,41 @@
 #include "tools/capture/png_file.h"
 
-#include <zlib.h>
+#include <png.h>
 
 namespace {
 
-void put32(std::vector<uint8_t>* out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out->push_back(static_cast<uint8_t>(v >> shift));
-}
-
-// Length, type, data, then the CRC of type and data.
-void chunk(std::vector<uint8_t>* out, const char type[4], const uint8_t* data, size_t size) {
-    put32(out, static_cast<uint32_t>(size));
-    const size_t typeAt = out->size();
-    out->insert(out->end(), type, type + 4);
+void append(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + size);
-    const uLong crc = crc32(0L, out->data() + typeAt, static_cast<uInt>(size + 4));
-    put32(out, static_cast<uint32_t>(crc));
 }
 
-// A fast level: a whole production is ten thousand frames, and the bytes only need to be stable.
-constexpr int compressionLevel = 3;
+void noFlush(png_structp) {}
 
 }  // namespace
 
-std::vector<uint8_t> encodePng(const uint8_t* rgb, int width, int height) {
-    // Every row uses the Sub filter (type 1): each byte minus the same channel of
-    // the pixel to its left, which flattens the production's smooth shading.
-    const size_t stride = static_cast<size_t>(width) * 3;
-    std::vector<uint8_t> filtered((stride + 1) * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const uint8_t* row = rgb + stride * static_cast<size_t>(y);
-        uint8_t* out = filtered.data() + (stride + 1) * static_cast<size_t>(y);
-        out[0] = 1;
-        for (size_t i = 0; i < stride; ++i) out[1 + i] = static_cast<uint8_t>(row[i] - (i >= 3 ? row[i - 3] : 0));
+std::vector<uint8_t> encodePng(const uint8_t* rgb, int width, int height, PngPacking packing) {
+    std::vector<uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
-    std::vector<uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()), compressionLevel);
-
-    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<uint8_t> header;
-    put32(&header, static_cast<uint32_t>(width));
-    put32(&header, static_cast<uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
-    chunk(&png, "IHDR", header.data(), header.size());
-    chunk(&png, "IDAT", packed.data(), packedSize);
-    chunk(&png, "IEND", nullptr, 0);
-    return png;
+    png_set_write_fn(png, &bytes, append, noFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (packing == PngPacking::Fast) {
+        // Sub (each byte minus the same channel to its left) flattens the production's
+        // smooth shading about as well as trying every filter, at a fraction of the time.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+        png_set_compression_level(png, 3);
+    } else {
+        png_set_compression_level(png, 9);
+    }
+    png_write_info(png, info);
+    const size_t stride = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y) png_write_row(png, rgb + stride * static_cast<size_t>(y));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
 }
