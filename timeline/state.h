@@ -7,6 +7,7 @@
 #include "timeline/scenes.h"
 #include "timeline/views.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct TimelineState {
@@ -19,6 +20,7 @@ struct TimelineState {
     // place them and their cameras every frame.
     View* views = nullptr;
     SceneInstances* sceneInstances = nullptr;  // [n - 1] for scene n; behaviours write their objects every frame
+    size_t sceneInstanceBytes = 0;             // the one block sceneInstances heads: records, then objects
     float viewZoom = 0.0f;                     // camZoom of the most recent setProjection (the scene being drawn)
     bool drawingOutgoingScene = false;         // a track draws a transition's outgoing scene: shared meshes stay
     bool captureOpen = false;                  // a capture square is being drawn into
@@ -26,6 +28,8 @@ struct TimelineState {
     uint8_t* atlasReadbackImage = nullptr;     // 128 x 128 RGBA: the atlas square as read back, once per glyph
     uint8_t* atlasTileImage = nullptr;         // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
     int windowWidth = 0;                       // pixels, as last passed to the viewport (the window's drawable)
-    int windowHeight = 0;
+    int windowHeight = 0;                      //   or the picture's part of it (placePicture)
+    int pictureX = 0;                          // GL window pixels from the drawable's left to the picture's
+    int pictureY = 0;                          // ... and from its bottom; 0 unless placePicture moved it
 };
 extern TimelineState timelineState;
