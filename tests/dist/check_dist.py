@@ -1,0 +1,122 @@
+#!/usr/bin/python3
+"""Checks the release archives as a person who downloads them would find them:
+lists each archive, checks its entries, unpacks the Linux one into a scratch
+folder and runs its programs there (--version, --help, xm2wav on the module,
+isoline headless-less checks), and checks that the Linux programs need no shared
+library beyond SDL2, libjpeg, Mesa's GL and the C and C++ run-times (a fresh
+Debian 12 with libsdl2-2.0-0, libjpeg62-turbo and libgl1-mesa-dri has them all).
+
+usage: check_dist.py DIST_FOLDER VERSION
+"""
+import os
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+# Each library a Linux program may name, with the Debian 12 package that brings it.
+ALLOWED_LIBRARIES = {
+    "libSDL2-2.0.so.0": "libsdl2-2.0-0",
+    "libjpeg.so.62": "libjpeg62-turbo",
+    "libGL.so.1": "libgl1",  # the GL dispatch that Mesa (libgl1-mesa-dri, libglx-mesa0) serves
+    "libOpenGL.so.0": "libopengl0",
+    "libEGL.so.1": "libegl1",
+    "libGLX.so.0": "libglx0",
+    "libstdc++.so.6": "libstdc++6",
+    "libgcc_s.so.1": "libgcc-s1",
+    "libm.so.6": "libc6",
+    "libc.so.6": "libc6",
+}
+LINUX_ENTRIES = {"isoline", "xm2wav", "README.md", "isoline.xm", "isoline.nfo"}
+WINDOWS_ENTRIES = {"isoline.exe", "xm2wav.exe", "isoline.xm", "isoline.nfo"}
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def needed(path):
+    out = run(["objdump", "-p", path]).stdout
+    return [line.split()[1] for line in out.splitlines() if line.strip().startswith("NEEDED")]
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    dist, version = sys.argv[1], sys.argv[2]
+    folder = f"isoline-{version}"
+    linux = os.path.join(dist, f"{folder}-linux-x86_64.tar.gz")
+    windows = os.path.join(dist, f"{folder}-win32.zip")
+
+    with tarfile.open(linux) as tar:
+        print(f"{linux}:")
+        for m in tar.getmembers():
+            print(f"  {m.mode:04o} {m.size:>9} {m.name}")
+        names = {m.name for m in tar.getmembers()}
+        check(names == {f"{folder}/{n}" for n in LINUX_ENTRIES}, "the Linux archive holds " + ", ".join(sorted(LINUX_ENTRIES)))
+        scratch = tempfile.mkdtemp(prefix="isoline-dist-")
+        tar.extractall(scratch)
+    unpacked = os.path.join(scratch, folder)
+
+    with zipfile.ZipFile(windows) as z:
+        print(f"{windows}:")
+        for info in z.infolist():
+            print(f"  {info.file_size:>9} {info.filename}")
+        names = {i.filename for i in z.infolist()}
+        check(names == {f"{folder}/{n}" for n in WINDOWS_ENTRIES}, "the Windows archive holds " + ", ".join(sorted(WINDOWS_ENTRIES)))
+        nfo = z.read(f"{folder}/isoline.nfo")
+        check(b"\r\n" in nfo and b"\n" not in nfo.replace(b"\r\n", b""), "the Windows isoline.nfo has Windows line ends")
+        for exe in ("isoline.exe", "xm2wav.exe"):
+            data = z.read(f"{folder}/{exe}")
+            # PE header: "PE\0\0", then the machine: 0x014c is i386.
+            pe = int.from_bytes(data[0x3C:0x40], "little")
+            check(data[pe:pe + 4] == b"PE\0\0" and data[pe + 4:pe + 6] == b"\x4c\x01", f"{exe} is a 32-bit Windows program")
+            check(version.encode() in data, f"{exe} carries version {version}")
+        with open(os.path.join(unpacked, "isoline.xm"), "rb") as f:
+            check(z.read(f"{folder}/isoline.xm") == f.read(), "both archives hold the same module")
+
+    with open(os.path.join(unpacked, "isoline.nfo"), "rb") as f:
+        text = f.read()
+    check(b"\r" not in text and version.encode() in text and b"Escape" in text, "the Linux isoline.nfo: Unix line ends, the version, how to run")
+    with open(os.path.join(unpacked, "isoline.xm"), "rb") as f:
+        check(f.read(17) == b"Extended Module: ", "isoline.xm is a plain XM module")
+
+    for program in ("isoline", "xm2wav"):
+        path = os.path.join(unpacked, program)
+        libraries = needed(path)
+        print(f"{program} needs: {' '.join(libraries)}")
+        outside = [l for l in libraries if l not in ALLOWED_LIBRARIES]
+        check(not outside, f"{program} needs only SDL2, libjpeg, Mesa's GL and the run-times" + (f" (also {outside})" if outside else ""))
+        r = run([path, "--version"])
+        check(r.returncode == 0 and r.stdout.strip() == f"{program} {version}", f"{program} --version prints '{program} {version}'")
+    r = run([os.path.join(unpacked, "isoline"), "--help"])
+    check(r.returncode == 0 and "--windowed" in r.stdout, "isoline --help lists the options")
+    r = run([os.path.join(unpacked, "isoline"), "--bogus"])
+    check(r.returncode == 1 and "usage: isoline" in r.stderr, "isoline rejects an unknown option with its usage and status 1")
+    wav = os.path.join(scratch, "isoline.wav")
+    r = run([os.path.join(unpacked, "xm2wav"), os.path.join(unpacked, "isoline.xm"), wav, "--seconds", "2"])
+    check(r.returncode == 0 and os.path.getsize(wav) == 44 + 2 * 44100 * 4, "the unpacked xm2wav renders the unpacked module")
+    # The production itself, from the archive, on a virtual display when one can be made.
+    if run(["sh", "-c", "command -v xvfb-run"]).returncode == 0:
+        r = run(["xvfb-run", "-a", "-s", "-screen 0 640x480x24 -nolisten tcp -noreset",
+                 os.path.join(unpacked, "isoline"), "--windowed", "--no-sound", "--start", "173", "--stats"],
+                timeout=120)
+        check(r.returncode == 0 and "frames drawn" in r.stderr,
+              "the unpacked isoline plays its last 0.76 s in a window and ends by itself (status 0)")
+    if failures:
+        print(f"check_dist: {len(failures)} check(s) failed")
+        sys.exit(1)
+    print("check_dist: the archives are complete and their programs run")
+
+
+if __name__ == "__main__":
+    main()
