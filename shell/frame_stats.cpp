@@ -19,6 +19,8 @@ void countFrame(FrameStats* stats) {
     stats->last = now;
 }
 
+void skipFrame(FrameStats* stats) { stats->last = std::chrono::steady_clock::now(); }
+
 double frameTimePercentile(const FrameStats& stats, double fraction) {
     if (stats.frames == 0) return 0.0;
     // The smallest bin by which at least that share of the frames is counted.

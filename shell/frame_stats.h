@@ -18,6 +18,8 @@ struct FrameStats {
 // Records the frame just drawn: the time since the previous one (or since the
 // record was made), the loop's whole pass with its messages and swap.
 void countFrame(FrameStats* stats);
+// A pass that draws nothing: the next frame's time counts from now.
+void skipFrame(FrameStats* stats);
 // Records a frame of `ms` milliseconds.
 void countFrameTime(FrameStats* stats, double ms);
 // The time at or below which `fraction` (0..1) of the frames took, to 0.1 ms

@@ -87,6 +87,8 @@ int runProduction(const PlayerOptions& options) {
             renderFrame(productionTime());
             paintPictureBars();
             if (options.stats) countFrame(&stats);
+        } else if (options.stats) {
+            skipFrame(&stats);  // minimised: the time away is no frame's
         }
         if (shellState.keys[KEY_ESCAPE] || escapeTaken) break;
         platformSwapBuffers(shellState.device);

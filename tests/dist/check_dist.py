@@ -44,6 +44,16 @@ def run(command, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, **kwargs)
 
 
+def list_archive(path, entries, expected, what):
+    """Prints an archive's (size, name) entries and checks the names against `expected`."""
+    print(f"{path}:")
+    for size, name in entries:
+        print(f"  {size:>9} {name}")
+    folder = os.path.basename(path).split("-linux")[0].split("-win32")[0]
+    check({name for _, name in entries} == {f"{folder}/{n}" for n in expected},
+          f"the {what} archive holds " + ", ".join(sorted(expected)))
+
+
 def needed(path):
     out = run(["objdump", "-p", path]).stdout
     return [line.split()[1] for line in out.splitlines() if line.strip().startswith("NEEDED")]
@@ -58,21 +68,15 @@ def main():
     windows = os.path.join(dist, f"{folder}-win32.zip")
 
     with tarfile.open(linux) as tar:
-        print(f"{linux}:")
-        for m in tar.getmembers():
-            print(f"  {m.mode:04o} {m.size:>9} {m.name}")
-        names = {m.name for m in tar.getmembers()}
-        check(names == {f"{folder}/{n}" for n in LINUX_ENTRIES}, "the Linux archive holds " + ", ".join(sorted(LINUX_ENTRIES)))
+        list_archive(linux, [(m.size, m.name) for m in tar.getmembers()], LINUX_ENTRIES, "Linux")
+        check(all(m.mode == (0o755 if m.name.endswith(("/isoline", "/xm2wav")) else 0o644) for m in tar.getmembers()),
+              "the Linux programs are executable, the other files not")
         scratch = tempfile.mkdtemp(prefix="isoline-dist-")
         tar.extractall(scratch)
     unpacked = os.path.join(scratch, folder)
 
     with zipfile.ZipFile(windows) as z:
-        print(f"{windows}:")
-        for info in z.infolist():
-            print(f"  {info.file_size:>9} {info.filename}")
-        names = {i.filename for i in z.infolist()}
-        check(names == {f"{folder}/{n}" for n in WINDOWS_ENTRIES}, "the Windows archive holds " + ", ".join(sorted(WINDOWS_ENTRIES)))
+        list_archive(windows, [(i.file_size, i.filename) for i in z.infolist()], WINDOWS_ENTRIES, "Windows")
         nfo = z.read(f"{folder}/isoline.nfo")
         check(b"\r\n" in nfo and b"\n" not in nfo.replace(b"\r\n", b""), "the Windows isoline.nfo has Windows line ends")
         for exe in ("isoline.exe", "xm2wav.exe"):
