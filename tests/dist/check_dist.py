@@ -3,8 +3,9 @@
 lists each archive, checks its entries, unpacks the Linux one into a scratch
 folder and runs its programs there (--version, --help, xm2wav on the module,
 isoline headless-less checks), and checks that the Linux programs need no shared
-library beyond SDL2, libjpeg, Mesa's GL and the C and C++ run-times (a fresh
-Debian 12 with libsdl2-2.0-0, libjpeg62-turbo and libgl1-mesa-dri has them all).
+library beyond what SDL2, libjpeg and Mesa's GL bring on Debian 12 (apt install
+libsdl2-2.0-0 libjpeg62-turbo libgl1 libgl1-mesa-dri) and the C and C++ run-times:
+each library's package, by dpkg, within apt's dependency closure of those.
 
 usage: check_dist.py DIST_FOLDER VERSION
 """
@@ -15,19 +16,11 @@ import tarfile
 import tempfile
 import zipfile
 
-# Each library a Linux program may name, with the Debian 12 package that brings it.
-ALLOWED_LIBRARIES = {
-    "libSDL2-2.0.so.0": "libsdl2-2.0-0",
-    "libjpeg.so.62": "libjpeg62-turbo",
-    "libGL.so.1": "libgl1",  # the GL dispatch that Mesa (libgl1-mesa-dri, libglx-mesa0) serves
-    "libOpenGL.so.0": "libopengl0",
-    "libEGL.so.1": "libegl1",
-    "libGLX.so.0": "libglx0",
-    "libstdc++.so.6": "libstdc++6",
-    "libgcc_s.so.1": "libgcc-s1",
-    "libm.so.6": "libc6",
-    "libc.so.6": "libc6",
-}
+# What a fresh Debian 12 is given for the Linux archive (isoline.nfo says the same):
+# SDL2, libjpeg and Mesa's GL (libgl1 is the GL every Mesa install brings, and SDL
+# loads it for its window); the C and C++ run-times are in every Debian system.
+RUNTIME_PACKAGES = ["libsdl2-2.0-0", "libjpeg62-turbo", "libgl1", "libgl1-mesa-dri"]
+BASE_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1"}
 LINUX_ENTRIES = {"isoline", "xm2wav", "README.md", "isoline.xm", "isoline.nfo"}
 WINDOWS_ENTRIES = {"isoline.exe", "xm2wav.exe", "isoline.xm", "isoline.nfo"}
 
@@ -52,6 +45,20 @@ def list_archive(path, entries, expected, what):
     folder = os.path.basename(path).split("-linux")[0].split("-win32")[0]
     check({name for _, name in entries} == {f"{folder}/{n}" for n in expected},
           f"the {what} archive holds " + ", ".join(sorted(expected)))
+
+
+def package_closure(packages):
+    """The packages apt installs for `packages`: their dependencies, recursively (no network)."""
+    out = run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests", "--no-conflicts",
+               "--no-breaks", "--no-replaces", "--no-enhances", *packages]).stdout
+    return {line.split(":")[0] for line in out.splitlines() if line and not line.startswith(" ")}
+
+
+def package_of(library):
+    """The Debian package (amd64) that holds a shared library, from dpkg's records."""
+    out = run(["dpkg", "-S", f"/usr/lib/x86_64-linux-gnu/{library}"]).stdout
+    out = out or run(["dpkg", "-S", f"/lib/x86_64-linux-gnu/{library}"]).stdout
+    return out.split(":")[0] if out else None
 
 
 def needed(path):
@@ -94,12 +101,16 @@ def main():
     with open(os.path.join(unpacked, "isoline.xm"), "rb") as f:
         check(f.read(17) == b"Extended Module: ", "isoline.xm is a plain XM module")
 
+    closure = package_closure(RUNTIME_PACKAGES) | BASE_PACKAGES
     for program in ("isoline", "xm2wav"):
         path = os.path.join(unpacked, program)
         libraries = needed(path)
         print(f"{program} needs: {' '.join(libraries)}")
-        outside = [l for l in libraries if l not in ALLOWED_LIBRARIES]
-        check(not outside, f"{program} needs only SDL2, libjpeg, Mesa's GL and the run-times" + (f" (also {outside})" if outside else ""))
+        packages = {library: package_of(library) for library in libraries}
+        print(f"  from {', '.join(f'{l} ({p})' for l, p in packages.items())}")
+        outside = [l for l, p in packages.items() if p not in closure]
+        check(not outside, f"{program} needs only what {' '.join(RUNTIME_PACKAGES)} bring on Debian 12"
+              + (f" (not: {outside})" if outside else ""))
         r = run([path, "--version"])
         check(r.returncode == 0 and r.stdout.strip() == f"{program} {version}", f"{program} --version prints '{program} {version}'")
     r = run([os.path.join(unpacked, "isoline"), "--help"])
