@@ -28,8 +28,11 @@ double frameTimePercentile(const FrameStats& stats, double fraction) {
     int64_t seen = 0;
     for (int bin = 0; bin < FrameStats::binCount; bin++) {
         seen += stats.bins[bin];
-        if (static_cast<double>(seen) >= wanted && seen > 0)
-            return static_cast<double>(bin + 1) / FrameStats::binsPerMillisecond;
+        if (static_cast<double>(seen) < wanted || seen == 0) continue;
+        // The bin's upper edge, but never past the worst frame (which the last bin,
+        // open-ended, always gives).
+        const double edge = static_cast<double>(bin + 1) / FrameStats::binsPerMillisecond;
+        return bin + 1 < FrameStats::binCount && edge < stats.worstMs ? edge : stats.worstMs;
     }
     return stats.worstMs;
 }

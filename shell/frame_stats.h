@@ -23,7 +23,7 @@ void skipFrame(FrameStats* stats);
 // Records a frame of `ms` milliseconds.
 void countFrameTime(FrameStats* stats, double ms);
 // The time at or below which `fraction` (0..1) of the frames took, to 0.1 ms
-// (the bin's upper edge); 0 without frames.
+// (the bin's upper edge, at most the worst frame); 0 without frames.
 double frameTimePercentile(const FrameStats& stats, double fraction);
 // One line on standard error: frames drawn, median, p99 and worst frame time, and
 // the frames over 16.7 ms.

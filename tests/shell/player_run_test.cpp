@@ -311,9 +311,10 @@ TEST(FrameStats, PercentilesFromTheHistogram) {
         {{},                                   0.0,  0.0,  0.0,   0},
         {{5.0},                                5.0,  5.0,  5.0,   0},
         {{1.0, 2.0, 3.0},                      2.0,  3.0,  3.0,   0},
-        {{16.7, 16.71, 2.0},                   16.7, 16.8, 16.71, 1},  // 16.7 is not over; bins are 0.1 ms
-        {{0.0, 0.04},                          0.1,  0.1,  0.04,  0},  // the first bin holds everything up to 0.1
-        {{2500.0, 1.0},                        1.0,  1000.0, 2500.0, 1},  // past the last bin: its edge, the worst exact
+        {{16.7, 16.71, 2.0},                   16.7, 16.71, 16.71, 1},  // 16.7 is not over; never past the worst
+        {{0.0, 0.04, 0.05, 0.3},               0.1,  0.3,  0.3,   0},  // the first bin holds everything up to 0.1
+        {{16.62, 16.64, 1.0},                  16.64, 16.64, 16.64, 0},  // one 0.1 ms bin: its edge is past the worst
+        {{2500.0, 1.0},                        1.0,  2500.0, 2500.0, 1},  // past the last bin: the worst, exact
         // clang-format on
     };
     for (const auto& c : cases) {
