@@ -15,10 +15,13 @@ configure_preset = cmake --preset $(1) $(if $(filter-out $(call preset_folder,$(
 # libjpeg for the Windows programs, built into FOLDER/jpeg: $(call windows_jpeg,FOLDER).
 windows_jpeg = -DJPEG_INCLUDE_DIR=$(CURDIR)/$(1)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(1)/jpeg/lib/libjpeg.a
 
-.PHONY: deps configure build display run video video-hd test test-asan test-tsan test-windows wine-test test-windows32 test-windows32-short windows32-checks windows windows64 bench assets clean
+.PHONY: deps configure build display run video video-hd dist test test-asan test-tsan test-windows wine-test test-windows32 test-windows32-short windows32-checks windows windows64 bench assets clean
 
+# What the install step installs for (scripts/install-deps run|video|test): everything
+# unless the goal needs less. A target-specific value reaches the prerequisites too.
+DEPS ?= test
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(DEPS)
 
 configure: deps
 	@$(call configure_preset,default,$(BUILD))
@@ -26,18 +29,23 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
 
+# Options for the production, e.g. make run ARGS=--windowed (isoline --help lists them).
+ARGS ?=
+run: DEPS = run
 run: display build
-	@$(BUILD)/shell/isoline
+	@$(BUILD)/shell/isoline $(ARGS)
 
 display:
 	@if [ -z "$$DISPLAY" ]; then \
 	  echo "isoline needs a display to open its window (DISPLAY is not set)."; \
-	  echo "Run it from a desktop session, or under a virtual one: xvfb-run -a -s '-screen 0 640x480x24 -noreset' make run"; \
+	  echo "Run it from a desktop session, or under a virtual one (no question, no sound card needed):"; \
+	  echo "  xvfb-run -a -s '-screen 0 640x480x24 -noreset' make run ARGS='--windowed --no-sound'"; \
 	  echo "Or watch it as a video, rendered offscreen with no display: make video (writes out/isoline.mp4)"; \
 	  exit 1; \
 	fi
 
 # The whole production at 60 frames/s, 640x480, with its music, rendered offscreen.
+video: DEPS = video
 video: build
 	@mkdir -p out
 	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline.mp4
@@ -57,6 +65,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-asan test-tsan test-windows
 	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-windows32-short
+	@$(MAKE) --no-print-directory WERROR=$(WERROR) dist
 
 # Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
@@ -141,6 +150,14 @@ windows32-checks:
 	  --wine /usr/lib/wine/wine --prefix /tmp/wine32-prefix --windows $(WINDOWS_BUILD) --linux $(BUILD) \
 	  --close $(BUILD)/tests/e2e/e2e_close_window --patience $(WINDOWS32_PATIENCE) $(WINDOWS32_CHECKS) \
 	  --screenshot $(CURDIR)/out/windows32/isoline.png $(wine_modules)
+
+# The release: dist/isoline-VERSION-linux-x86_64.tar.gz (isoline, xm2wav, README.md,
+# isoline.xm, isoline.nfo) and dist/isoline-VERSION-win32.zip (the 32-bit isoline.exe
+# and xm2wav.exe, isoline.xm, isoline.nfo with Windows line ends), then a check that
+# lists them, unpacks and runs the Linux programs and looks at what they link.
+dist: build windows
+	@/usr/bin/python3 scripts/make-dist --linux $(BUILD) --windows out/windows --out dist
+	@/usr/bin/python3 tests/dist/check_dist.py dist $$($(BUILD)/shell/isoline --version | cut -d' ' -f2)
 
 bench: build
 	@bench/run $(BUILD)

@@ -176,6 +176,8 @@ void launchSpark(SceneObject* object) {
     object->started = 1;
 }
 
+void resetSparkOrbit() { behaviourState.sparkOrbitAngle = 0.0f; }
+
 // A particle pulled towards its centre by 0.005 per draw, undamped. Bit 0 of the
 // argument makes the centre circle the origin at radius 1; otherwise it is the
 // origin. Green and blue fade out with the distance, reaching 0 at 1.0.

@@ -14,3 +14,5 @@ extern const Curve spokeWaveCurve;
 // and the velocity (0.075 x radius, tangential) lies in the turned plane. Sets
 // position (about the origin), state[0..2] (velocity) and started = 1.
 void launchSpark(SceneObject* object);
+// Turns the launch plane back to its start (angle 0), as before the first launch.
+void resetSparkOrbit();

@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-void startMusic() {
+void startMusic(int64_t frame) {
     setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
     if (!openOutput(44100)) {
         std::fputs("Sound init failed.\n", stdout);
@@ -20,8 +20,11 @@ void startMusic() {
     const EmbeddedAsset module = assetMusic();
     setMemoryModule(module.data, static_cast<int32_t>(module.size));
     mainThreadMusicState.songHandle = loadSong("music.xm");  // the memory file ignores the name
-    playSong(mainThreadMusicState.songHandle);  // a module that failed to load leaves the production silent
+    // A module that failed to load leaves the production silent.
+    playSongFrom(mainThreadMusicState.songHandle, frame);
 }
+
+void restartMusic(int64_t frame) { playSongFrom(mainThreadMusicState.songHandle, frame); }
 
 void stopMusic() {
     if (mainThreadMusicState.songHandle) {

@@ -102,11 +102,14 @@ bool allocateBuffers() {
     return true;
 }
 
-bool playSong(Song* song) {
+bool playSong(Song* song) { return playSongFrom(song, 0); }
+
+bool playSongFrom(Song* song, int64_t frame) {
     if (!song) return false;
     stopSong(song);
     startSongState(song);
     if (!allocateBuffers()) return false;
+    mixAhead(frame);
     SharedPlayerState& shared = sharedPlayerState;
     MainThreadMusicState& main = mainThreadMusicState;
     do fillBlock();
@@ -151,13 +154,11 @@ bool stopSong(Song* song) {
     return true;
 }
 
-void fillBlock() {
-    const MusicSetup& setup = musicSetup;
-    const int32_t frames = setup.blockFrames;
-    const int32_t filled = sharedPlayerState.nextRingBlock.load(std::memory_order_relaxed);
-    float* block = setup.mixBuffer + static_cast<size_t>(filled) * frames * 2;
-    std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
-    Song* song = setup.currentSong;
+namespace {
+
+// The song's ticks at exact frame boundaries, with the voices mixed into `out`
+// (added; the caller zeroes it): a run cut into pieces mixes as it would whole.
+void mixSong(Song* song, float* out, int32_t frames) {
     int32_t mixed = 0;
     while (song && mixed < frames) {
         if (song->framesLeftInTick == 0) {
@@ -165,13 +166,35 @@ void fillBlock() {
             song->framesLeftInTick = song->framesPerTick;
         }
         int32_t n = song->framesLeftInTick < frames - mixed ? song->framesLeftInTick : frames - mixed;
-        mixVoices(block + 2 * mixed, n);
+        mixVoices(out + 2 * mixed, n);
         mixed += n;
         song->framesLeftInTick -= n;
     }
+}
+
+}  // namespace
+
+void fillBlock() {
+    const MusicSetup& setup = musicSetup;
+    const int32_t frames = setup.blockFrames;
+    const int32_t filled = sharedPlayerState.nextRingBlock.load(std::memory_order_relaxed);
+    float* block = setup.mixBuffer + static_cast<size_t>(filled) * frames * 2;
+    std::memset(block, 0, static_cast<size_t>(frames) * 2 * sizeof(float));
+    mixSong(setup.currentSong, block, frames);
     convertToPcm(setup.outputRing + static_cast<size_t>(filled) * frames * 2, block, frames);
     const int32_t next = filled + 1 == setup.ringBlockCount ? 0 : filled + 1;
     sharedPlayerState.nextRingBlock.store(next, std::memory_order_release);
+}
+
+void mixAhead(int64_t frames) {
+    const MusicSetup& setup = musicSetup;
+    float* scratch = setup.mixBuffer;  // block 0, which the premix mixes afresh
+    while (setup.currentSong && frames > 0) {
+        const int32_t n = frames < setup.blockFrames ? static_cast<int32_t>(frames) : setup.blockFrames;
+        std::memset(scratch, 0, static_cast<size_t>(n) * 2 * sizeof(float));
+        mixSong(setup.currentSong, scratch, n);
+        frames -= n;
+    }
 }
 
 void refillBlocks() {

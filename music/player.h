@@ -40,11 +40,17 @@ bool allocateBuffers();
 // Stops, resets the song, premixes the whole ring, queues it on the device and
 // starts the audio thread. False when given no song.
 bool playSong(Song* song);
+// playSong with the song moved on to output frame `frame` first: the frames before
+// it are mixed and dropped, so the ring starts where a play from 0 would be then.
+bool playSongFrom(Song* song, int64_t frame);
 // Ends the audio thread (waiting for a block in progress), releases the buffers
 // and takes the ring off the device. Harmless twice. False when given no song.
 bool stopSong(Song* song);
 // Mixes block nextRingBlock: song ticks at exact frame boundaries, then PCM.
 void fillBlock();
+// Mixes and drops `frames` frames of the current song (ticks and voices move on as
+// if they were heard), in the mix buffer's block 0. Never while the audio thread runs.
+void mixAhead(int64_t frames);
 // One poll of the audio thread: refills every block up to the one being heard.
 void refillBlocks();
 // The audio thread: polls every 5 ms until stop is requested; returns 0.

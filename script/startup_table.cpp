@@ -1,6 +1,10 @@
 #include "script/startup_table.h"
 
 #include "assets/embedded.h"
+#include "behaviours/fans_chains_tiles_sparks.h"
+#include "behaviours/iso_trail.h"
+#include "geometry/field_grid.h"
+#include "platform/platform.h"
 #include "geometry/case_tables.h"
 #include "geometry/lookup_tables.h"
 #include "geometry/mesh_generators.h"
@@ -10,10 +14,13 @@
 #include "text/text_pages.h"
 #include "textures/channels.h"
 #include "textures/material.h"
+#include "textures/random.h"
 #include "timeline/capture.h"
 #include "timeline/scenes.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
+
+#include <cstring>
 
 namespace {
 
@@ -33,6 +40,26 @@ void buildMeshPass(const ContentOptions& options) {
     if (options.font) font = EmbeddedAsset{options.font, options.fontSize};
     setGlyphFont(font.data, font.size);
     buildMeshes(1);
+}
+
+// The start of a run as the scene-instance step leaves it (rewindContent).
+struct RunStart {
+    uint32_t randomState = 0;
+    GridSample* trailSamples = nullptr;  // a copy of the trail grid's samples
+    size_t trailSampleCount = 0;
+};
+RunStart runStart;
+
+size_t sampleCount(const FieldGrid& grid) { return static_cast<size_t>(grid.nx + 1) * (grid.ny + 1) * (grid.nz + 2); }
+
+void instantiateAndMarkRunStart(const ContentOptions&) {
+    instantiateScenes(productionScript);
+    resetSparkOrbit();  // as in a fresh process, also when start-up runs again in one
+    runStart.randomState = randomSequenceState();
+    const FieldGrid& trail = sharedFieldGrid(isoTrailGrid);
+    runStart.trailSampleCount = sampleCount(trail);
+    runStart.trailSamples = static_cast<GridSample*>(platformAllocate(runStart.trailSampleCount * sizeof(GridSample)));
+    std::memcpy(runStart.trailSamples, trail.samples, runStart.trailSampleCount * sizeof(GridSample));
 }
 
 void setUpMeshLists(const ContentOptions& options) {
@@ -65,7 +92,7 @@ const ContentBuilder contentBuilders[static_cast<int>(ContentStep::Count)] = {
     {"mesh building pass",            Lane::Worker, buildMeshPass},
     {"vertex arrays, display lists",  Lane::Caller, setUpMeshLists},
     {"production end",                Lane::Caller, [](const ContentOptions&) { computeProductionEnd(productionScript); }},
-    {"scene instances",               Lane::Caller, [](const ContentOptions&) { instantiateScenes(productionScript); }},
+    {"scene instances",               Lane::Caller, instantiateAndMarkRunStart},
     {"glyph atlas",                   Lane::Caller, [](const ContentOptions& o) { if (o.gl) bakeGlyphAtlas(); }},
     // clang-format on
 };
@@ -108,6 +135,14 @@ void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions
         contentBuilders[k].run(options);
     }
     platformFinishWorker(worker);
+}
+
+void rewindContent() {
+    resetSceneInstances(productionScript);
+    setRandomSequenceState(runStart.randomState);
+    resetSparkOrbit();
+    std::memcpy(sharedFieldGrid(isoTrailGrid).samples, runStart.trailSamples,
+                runStart.trailSampleCount * sizeof(GridSample));
 }
 
 void buildContent(const ContentOptions& options) {

@@ -38,3 +38,10 @@ void buildContent(const ContentOptions& options);
 // are done on return. A platformExit on the worker leaves from the calling thread.
 void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options);
 const char* contentStepName(ContentStep step);
+
+// What frames change and a run from the start finds fresh: the scene objects with
+// their behaviours' state, the random sequence where the start-up left it (the
+// sparks draw from it), the sparks' launch plane and the trail's grid. Taken when
+// the scene instances are built; rewindContent puts it back, so a run that starts
+// again draws the frames of the first.
+void rewindContent();

@@ -15,20 +15,56 @@
 
 #include "music/music.h"
 #include "shell/clock.h"
+#include "shell/frame_stats.h"
+#include "shell/picture.h"
 #include "shell/state.h"
 #include "shell/window.h"
+#include "script/startup_table.h"
+#include "timeline/tracks.h"
 
-int runProduction() {
-    platformCatchInterrupts();
+namespace {
+
+// Sound frames per clock unit: the music's 44,100 Hz over hundredths of a second.
+constexpr int64_t soundFramesPerClockUnit = 441;
+
+bool askedForFullscreen(const PlayerOptions& options) {
+    if (options.screen != ScreenChoice::Ask) return options.screen == ScreenChoice::Fullscreen;
     platformExitOnInterrupt(true);
-    if (platformAskYesNo("Are you fullscreen ?", windowTitle, DialogIcon::Question) == DialogAnswer::No)
-        shellState.fullscreen = false;
+    const bool no = platformAskYesNo("Are you fullscreen ?", windowTitle, DialogIcon::Question) == DialogAnswer::No;
     platformExitOnInterrupt(false);
-    // A window that cannot be created ends the program with a failure status.
-    if (!createWindow(windowTitle, 640, 480, 32, shellState.fullscreen)) return 1;
-    startUp();
-    startMusic();
+    return !no;
+}
 
+// The clock reads `start` now, and the music (when it plays) is heard from there.
+void beginAt(int32_t start, const PlayerOptions& options, bool again) {
+    if (options.sound) {
+        if (again)
+            restartMusic(start * soundFramesPerClockUnit);
+        else
+            startMusic(start * soundFramesPerClockUnit);
+    }
+    shellState.clockStart = clockNow() - start;
+}
+
+}  // namespace
+
+int runProduction(const PlayerOptions& options) {
+    platformCatchInterrupts();
+    shellState.fullscreen = askedForFullscreen(options);
+    // A window that cannot be created ends the program with a failure status.
+    if (!createWindow(windowTitle, options.width, options.height, 32, shellState.fullscreen)) return 1;
+    if (options.sizeGiven) fitPicture(options.width, options.height);
+    startUp();
+    if (options.start > 0) {
+        // The frames before the start run unseen, as the capture's lead-in does; the
+        // clock then counts from the start, with the music already there.
+        stepUpTo(options.start, leadInFramesPerSecond, [](int64_t) { return !platformInterruption(); });
+        beginAt(options.start, options, false);
+    } else if (options.sound) {
+        startMusic();  // the plain start: the clock started with start-up, before the music
+    }
+
+    FrameStats stats;
     WindowMessage message = {};
     bool escapeTaken = false;  // a key-down of Escape came since the last frame
     for (;;) {
@@ -39,11 +75,26 @@ int runProduction() {
             continue;
         }
         if (platformInterruption()) break;
-        if (shellState.active) renderFrame(productionTime());
+        if (shellState.active) {
+            if (!(productionTime() < productionEnd())) {
+                if (options.loop) {
+                    rewindContent();
+                    beginAt(0, options, true);
+                } else if (options.stats) {
+                    printFrameStats(stats);  // the frame ends the process
+                }
+            }
+            renderFrame(productionTime());
+            paintPictureBars();
+            if (options.stats) countFrame(&stats);
+        } else if (options.stats) {
+            skipFrame(&stats);  // minimised: the time away is no frame's
+        }
         if (shellState.keys[KEY_ESCAPE] || escapeTaken) break;
         platformSwapBuffers(shellState.device);
     }
     destroyWindow();
+    if (options.stats) printFrameStats(stats);
     if (platformInterruption()) return platformInterruptedStatus();
     return static_cast<int>(message.wParam);
 }

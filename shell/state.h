@@ -18,6 +18,9 @@ struct ShellState {
     bool fullscreen = true;  // full-screen mode in force; false after "No" or an accepted fallback
     bool active = true;      // the window is not minimised; frames are drawn only while true
     bool keys[256] = {};     // key-down state by virtual-key code
+    int drawableWidth = 0;   // pixels: the client size the picture was last placed in
+    int drawableHeight = 0;
+    bool letterboxed = false;  // the picture is centred between black bars (shell/picture.h)
     PlatformWindow* window = nullptr;
     PlatformDevice* device = nullptr;
     PlatformContext* context = nullptr;

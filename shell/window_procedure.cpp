@@ -1,6 +1,7 @@
 // The window procedure and the viewport that follows the window's size.
 #include "shell/window.h"
 
+#include "shell/picture.h"
 #include "shell/state.h"
 #include "timeline/views.h"
 
@@ -9,7 +10,7 @@
 intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case MSG_SIZE:
-            resizeViewport(static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));
+            resizePicture(static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));
             return 0;
         case MSG_ACTIVATE:
             shellState.active = ((wParam >> 16) & 0xFFFF) == 0;  // high word set: minimised

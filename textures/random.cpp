@@ -7,3 +7,7 @@ int32_t nextRandom() {
     // Arithmetic shift of the signed word: the sign of the state is the sign of the result.
     return static_cast<int32_t>(textureState.randomState) >> 16;
 }
+
+uint32_t randomSequenceState() { return textureState.randomState; }
+
+void setRandomSequenceState(uint32_t state) { textureState.randomState = state; }

@@ -65,7 +65,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
     if (flags & CaptureEnd) {
         glBindTexture(GL_TEXTURE_2D, textureSlot(target.slot).texture);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);
-        glViewport(0, 0, timelineState.windowWidth, timelineState.windowHeight);
+        restorePictureViewport();
         // The scissor test is still off: the whole window is cleared, including
         // what earlier tracks drew in this frame.
         glDepthMask(GL_TRUE);
@@ -135,7 +135,7 @@ bool bakeGlyphAtlas() {
     glEnable(GL_CULL_FACE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    resizeViewport(timelineState.windowWidth, timelineState.windowHeight);
+    restorePictureViewport();
     timelineState.glyphAtlasDone = true;
     return true;
 }

@@ -10,6 +10,8 @@
 #include "timeline/state.h"
 #include "timeline/views.h"
 
+#include <cstring>
+
 #include <GL/gl.h>
 
 void instantiateScenes(const Script& script) {
@@ -19,8 +21,13 @@ void instantiateScenes(const Script& script) {
             bytes += group->count * sizeof(SceneObject);
     }
     // One zeroed block: the scene records, then every scene's objects in script order.
-    void* block = platformAllocate(bytes);
-    timelineState.sceneInstances = static_cast<SceneInstances*>(block);
+    timelineState.sceneInstances = static_cast<SceneInstances*>(platformAllocate(bytes));
+    timelineState.sceneInstanceBytes = bytes;
+    resetSceneInstances(script);
+}
+
+void resetSceneInstances(const Script& script) {
+    std::memset(static_cast<void*>(timelineState.sceneInstances), 0, timelineState.sceneInstanceBytes);
     SceneObject* next = reinterpret_cast<SceneObject*>(timelineState.sceneInstances + sceneCount);
     for (int n = 0; n < sceneCount; n++) {
         timelineState.sceneInstances[n].objects = next;

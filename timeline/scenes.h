@@ -68,6 +68,9 @@ struct SceneInstances {
 // Expands every scene's groups of the script into objects in one zeroed block
 // (status 1 if memory runs out). Phases are summed in double precision per group.
 void instantiateScenes(const Script& script);
+// Puts every object back as instantiateScenes left it (behaviour state cleared), in
+// the same block: a run that starts again starts from fresh objects.
+void resetSceneInstances(const Script& script);
 // Scene n's objects (1..14), valid after instantiateScenes.
 SceneInstances& sceneObjects(int n);
 // Sets up view n and, unless it is hidden, draws scene n's objects in order, each

@@ -8,6 +8,7 @@
 #include "timeline/scenes.h"
 #include "timeline/views.h"
 
+#include <cstddef>
 #include <cstdint>
 
 struct TimelineState {
@@ -20,6 +21,7 @@ struct TimelineState {
     // place them and their cameras every frame.
     View* views = nullptr;
     SceneInstances* sceneInstances = nullptr;      // [n - 1] for scene n; behaviours write their objects every frame
+    size_t sceneInstanceBytes = 0;                 // the one block sceneInstances heads: records, then objects
     float viewZoom = 0.0f;                         // camZoom of the most recent setProjection (the scene being drawn)
     bool drawingOutgoingScene = false;             // a track draws a transition's outgoing scene: shared meshes stay
     bool drawingLastTrack = false;                 // drawTracks is on its last track
@@ -30,7 +32,9 @@ struct TimelineState {
     uint8_t* atlasReadbackImage = nullptr;         // 128 x 128 RGBA: the atlas square as read back, once per glyph
     uint8_t* atlasTileImage = nullptr;  // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
     int windowWidth = 0;                // pixels, as last passed to the viewport (the window's drawable)
-    int windowHeight = 0;
+    int windowHeight = 0;               //   or the picture's part of it (placePicture)
+    int pictureX = 0;                   // GL window pixels from the drawable's left to the picture's
+    int pictureY = 0;                   // ... and from its bottom; 0 unless placePicture moved it
     SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts
 };
 extern TimelineState timelineState;

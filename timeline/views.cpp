@@ -195,16 +195,24 @@ bool glyphAtlasFits(int width, int height) {
 bool setScissor(const Rect& rect) {
     ScissorBox box;
     if (!scissorBox(rect, timelineState.windowWidth, timelineState.windowHeight, &box)) return false;
-    glScissor(box.x, box.y, box.width, box.height);
+    glScissor(timelineState.pictureX + box.x, timelineState.pictureY + box.y, box.width, box.height);
     return true;
 }
 
 float currentViewZoom() { return timelineState.viewZoom; }
 
-void resizeViewport(int width, int height) {
-    glViewport(0, 0, width, height);
+void resizeViewport(int width, int height) { placePicture(0, 0, width, height); }
+
+void placePicture(int x, int y, int width, int height) {
+    glViewport(x, y, width, height);
+    timelineState.pictureX = x;
+    timelineState.pictureY = y;
     timelineState.windowWidth = width;
     timelineState.windowHeight = height;
+}
+
+void restorePictureViewport() {
+    glViewport(timelineState.pictureX, timelineState.pictureY, timelineState.windowWidth, timelineState.windowHeight);
 }
 
 int windowWidth() { return timelineState.windowWidth; }

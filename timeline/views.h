@@ -61,7 +61,13 @@ bool setScissor(const Rect& rect);
 // Sets the GL viewport to (0, 0, width, height), the window's drawable, and
 // remembers the size: scissor boxes and captures are cut from it.
 void resizeViewport(int width, int height);
-// The size last given to resizeViewport, in pixels (0 before the first).
+// The picture in a part of the drawable: the viewport is (x, y, width, height) in GL
+// window pixels (y up), and scissor boxes are cut from that area; the picture's
+// size stands for the window's everywhere else. resizeViewport is the picture at (0, 0).
+void placePicture(int x, int y, int width, int height);
+// Sets the viewport back to the picture after drawing into another part of the drawable.
+void restorePictureViewport();
+// The picture's size last given to resizeViewport or placePicture, in pixels (0 before the first).
 int windowWidth();
 int windowHeight();
 // Depth writes on, then clears colour and depth.

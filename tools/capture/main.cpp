@@ -316,7 +316,6 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         outputs->videoOpen = true;
     }
     resizeViewport(drawnWidth, drawnHeight);
-    const CaptureRange fromStart = {0, o.range.from, o.range.fps};
     const int64_t leadIn = leadInFrames(o.range), count = frameCount(o.range);
     Progress progress;
     progress.total = leadIn + count;
@@ -356,12 +355,13 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         progress.started = seconds(CLOCK_MONOTONIC);
         startUpWall = progress.started - startUpBegan;
         cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
-        for (int64_t m = 0; m < leadIn && !interrupted(); ++m) {
-            // Nobody sees these frames: only the behaviours that keep state run, in
-            // the order the drawing would run them, and the GL is left alone.
-            stepFrame(static_cast<float>(frameTime(fromStart, m)));
-            showProgress(&progress, m + 1);
-        }
+        // Nobody sees these frames: only the behaviours that keep state run, in the
+        // order the drawing would run them, and the GL is left alone. The player's
+        // --start runs the same lead-in.
+        stepUpTo(o.range.from, o.range.fps, [&](int64_t stepped) {
+            showProgress(&progress, stepped);
+            return !interrupted();
+        });
         for (int64_t n = 0; n < count && !interrupted(); ++n) {
             const int32_t t = frameTime(o.range, n);
             const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);

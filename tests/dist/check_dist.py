@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""Checks the release archives as a person who downloads them would find them:
+lists each archive, checks its entries, unpacks the Linux one into a scratch
+folder and runs its programs there (--version, --help, xm2wav on the module,
+isoline headless-less checks), and checks that the Linux programs need no shared
+library beyond what SDL2, libjpeg and Mesa's GL bring on Debian 12 (apt install
+libsdl2-2.0-0 libjpeg62-turbo libgl1 libgl1-mesa-dri) and the C and C++ run-times:
+each library's package, by dpkg, within apt's dependency closure of those.
+
+usage: check_dist.py DIST_FOLDER VERSION
+"""
+import os
+import subprocess
+import sys
+import tarfile
+import tempfile
+import zipfile
+
+# What a fresh Debian 12 is given for the Linux archive (isoline.nfo says the same):
+# SDL2, libjpeg and Mesa's GL (libgl1 is the GL every Mesa install brings, and SDL
+# loads it for its window); the C and C++ run-times are in every Debian system.
+RUNTIME_PACKAGES = ["libsdl2-2.0-0", "libjpeg62-turbo", "libgl1", "libgl1-mesa-dri"]
+BASE_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1"}
+LINUX_ENTRIES = {"isoline", "xm2wav", "README.md", "isoline.xm", "isoline.nfo"}
+WINDOWS_ENTRIES = {"isoline.exe", "xm2wav.exe", "isoline.xm", "isoline.nfo"}
+
+failures = []
+
+
+def check(condition, what):
+    print(("ok    " if condition else "FAIL  ") + what)
+    if not condition:
+        failures.append(what)
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, capture_output=True, text=True, **kwargs)
+
+
+def list_archive(path, entries, expected, what):
+    """Prints an archive's (size, name) entries and checks the names against `expected`."""
+    print(f"{path}:")
+    for size, name in entries:
+        print(f"  {size:>9} {name}")
+    folder = os.path.basename(path).split("-linux")[0].split("-win32")[0]
+    check({name for _, name in entries} == {f"{folder}/{n}" for n in expected},
+          f"the {what} archive holds " + ", ".join(sorted(expected)))
+
+
+def package_closure(packages):
+    """The packages apt installs for `packages`: their dependencies, recursively (no network)."""
+    out = run(["apt-cache", "depends", "--recurse", "--no-recommends", "--no-suggests", "--no-conflicts",
+               "--no-breaks", "--no-replaces", "--no-enhances", *packages]).stdout
+    return {line.split(":")[0] for line in out.splitlines() if line and not line.startswith(" ")}
+
+
+def package_of(library):
+    """The Debian package (amd64) that holds a shared library, from dpkg's records."""
+    out = run(["dpkg", "-S", f"/usr/lib/x86_64-linux-gnu/{library}"]).stdout
+    out = out or run(["dpkg", "-S", f"/lib/x86_64-linux-gnu/{library}"]).stdout
+    return out.split(":")[0] if out else None
+
+
+def needed(path):
+    out = run(["objdump", "-p", path]).stdout
+    return [line.split()[1] for line in out.splitlines() if line.strip().startswith("NEEDED")]
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    dist, version = sys.argv[1], sys.argv[2]
+    folder = f"isoline-{version}"
+    linux = os.path.join(dist, f"{folder}-linux-x86_64.tar.gz")
+    windows = os.path.join(dist, f"{folder}-win32.zip")
+
+    with tarfile.open(linux) as tar:
+        list_archive(linux, [(m.size, m.name) for m in tar.getmembers()], LINUX_ENTRIES, "Linux")
+        check(all(m.mode == (0o755 if m.name.endswith(("/isoline", "/xm2wav")) else 0o644) for m in tar.getmembers()),
+              "the Linux programs are executable, the other files not")
+        scratch = tempfile.mkdtemp(prefix="isoline-dist-")
+        tar.extractall(scratch)
+    unpacked = os.path.join(scratch, folder)
+
+    with zipfile.ZipFile(windows) as z:
+        list_archive(windows, [(i.file_size, i.filename) for i in z.infolist()], WINDOWS_ENTRIES, "Windows")
+        nfo = z.read(f"{folder}/isoline.nfo")
+        check(b"\r\n" in nfo and b"\n" not in nfo.replace(b"\r\n", b""), "the Windows isoline.nfo has Windows line ends")
+        for exe in ("isoline.exe", "xm2wav.exe"):
+            data = z.read(f"{folder}/{exe}")
+            # PE header: "PE\0\0", then the machine: 0x014c is i386.
+            pe = int.from_bytes(data[0x3C:0x40], "little")
+            check(data[pe:pe + 4] == b"PE\0\0" and data[pe + 4:pe + 6] == b"\x4c\x01", f"{exe} is a 32-bit Windows program")
+            check(version.encode() in data, f"{exe} carries version {version}")
+        with open(os.path.join(unpacked, "isoline.xm"), "rb") as f:
+            check(z.read(f"{folder}/isoline.xm") == f.read(), "both archives hold the same module")
+
+    with open(os.path.join(unpacked, "isoline.nfo"), "rb") as f:
+        text = f.read()
+    check(b"\r" not in text and version.encode() in text and b"Escape" in text, "the Linux isoline.nfo: Unix line ends, the version, how to run")
+    with open(os.path.join(unpacked, "isoline.xm"), "rb") as f:
+        check(f.read(17) == b"Extended Module: ", "isoline.xm is a plain XM module")
+
+    closure = package_closure(RUNTIME_PACKAGES) | BASE_PACKAGES
+    for program in ("isoline", "xm2wav"):
+        path = os.path.join(unpacked, program)
+        libraries = needed(path)
+        print(f"{program} needs: {' '.join(libraries)}")
+        packages = {library: package_of(library) for library in libraries}
+        print(f"  from {', '.join(f'{l} ({p})' for l, p in packages.items())}")
+        outside = [l for l, p in packages.items() if p not in closure]
+        check(not outside, f"{program} needs only what {' '.join(RUNTIME_PACKAGES)} bring on Debian 12"
+              + (f" (not: {outside})" if outside else ""))
+        r = run([path, "--version"])
+        check(r.returncode == 0 and r.stdout.strip() == f"{program} {version}", f"{program} --version prints '{program} {version}'")
+    r = run([os.path.join(unpacked, "isoline"), "--help"])
+    check(r.returncode == 0 and "--windowed" in r.stdout, "isoline --help lists the options")
+    r = run([os.path.join(unpacked, "isoline"), "--bogus"])
+    check(r.returncode == 1 and "usage: isoline" in r.stderr, "isoline rejects an unknown option with its usage and status 1")
+    wav = os.path.join(scratch, "isoline.wav")
+    r = run([os.path.join(unpacked, "xm2wav"), os.path.join(unpacked, "isoline.xm"), wav, "--seconds", "2"])
+    check(r.returncode == 0 and os.path.getsize(wav) == 44 + 2 * 44100 * 4, "the unpacked xm2wav renders the unpacked module")
+    # The production itself, from the archive, on a virtual display when one can be made.
+    if run(["sh", "-c", "command -v xvfb-run"]).returncode == 0:
+        r = run(["xvfb-run", "-a", "-s", "-screen 0 640x480x24 -nolisten tcp -noreset",
+                 os.path.join(unpacked, "isoline"), "--windowed", "--no-sound", "--start", "173", "--stats"],
+                timeout=120)
+        check(r.returncode == 0 and "frames drawn" in r.stderr,
+              "the unpacked isoline plays its last 0.76 s in a window and ends by itself (status 0)")
+    if failures:
+        print(f"check_dist: {len(failures)} check(s) failed")
+        sys.exit(1)
+    print("check_dist: the archives are complete and their programs run")
+
+
+if __name__ == "__main__":
+    main()
