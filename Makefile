@@ -53,6 +53,7 @@ video: build
 
 # For upload: 1920x1080 at 60 frames/s, the 4:3 picture drawn at twice its size
 # (2880x2160) and filtered down, between black bars; H.264 high profile, AAC 192 kb/s.
+video-hd: DEPS = video
 video-hd: build
 	@mkdir -p out
 	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline-hd.mp4 --size 1920x1080 --fps 60 --supersample 2
