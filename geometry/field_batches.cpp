@@ -154,7 +154,156 @@ void probeSwirlFloor(float x, float y, float z, float step, float out[4]) {
     for (int k = 0; k < 4; k++) out[k] = 0.25f * (first[k] + second[k]) * (1.0f - ys[k] * ys[k]) - ys[k] + 0.4f;
 }
 
+// Edge probes. A vertex on an edge along axis D has grid coordinates on the other
+// two axes, so of the terms of fieldH(a, b, c) those whose coordinates avoid D
+// repeat for every vertex of the same row, column or slab: they are taken once (by
+// the same arithmetic, so the same bits) and looked up; the others are taken
+// directly, which never misses a shared value since the vertex coordinate is its own.
+
+constexpr float probeStep = 0.001f;
+
+// The swirl coordinates of the fields: fieldH sees (t<0>(x), t<1>(y), t<2>(z)).
+struct PlainAxes {
+    template <int Q>
+    static float t(float a) {
+        return a;
+    }
+};
+struct FloorAxes {  // fieldFunctions[10]: x' = 1.1 x, 2x', y', 2z'
+    template <int Q>
+    static float t(float a) {
+        if constexpr (Q == 1) return 1.1f * a;
+        return 2.0f * (1.1f * a);
+    }
+};
+
+// The probe points' coordinates P[axis][point] and their swirl coordinates T.
+template <class Axes>
+struct EdgeProbePoints {
+    float P[3][4], T[3][4];
+    explicit EdgeProbePoints(const float v[3]) {
+        for (int q = 0; q < 3; q++)
+            for (int p = 0; p < 4; p++) P[q][p] = p == q + 1 ? v[q] + probeStep : v[q];
+        for (int p = 0; p < 4; p++) {
+            T[0][p] = Axes::template t<0>(P[0][p]);
+            T[1][p] = Axes::template t<1>(P[1][p]);
+            T[2][p] = Axes::template t<2>(P[2][p]);
+        }
+    }
+};
+
+// fieldH(T[A], T[B], T[2]) at the four points (B the other of x and y) for a vertex
+// on an edge along D from sample idx. Point A + 1 steps a, point B + 1 steps b,
+// point 3 steps c.
+template <class Axes, int D, int A>
+void swirlEdgeTerm(const int idx[3], const EdgeProbePoints<Axes>& pts, float h[4]) {
+    constexpr int B = 1 - A;
+    SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
+    float e[4];
+    double sine[4], cosine[4];
+    if constexpr (D != A && D != 2) {
+        // a and c on the grid: one falloff per a index and slab for each variant.
+        const uint64_t tag = terms.epoch << 8 | static_cast<uint64_t>(idx[2]);
+        const int points[3] = {0, A + 1, 3};
+        for (int variant = 0; variant < 3; variant++) {
+            SwirlEdgeTerms::Falloff& f = terms.falloffs[A][variant][idx[A]];
+            const int p = points[variant];
+            if (f.tag != tag) {
+                f.e = swirlFalloff(pts.T[A][p], pts.T[2][p]);
+                f.sine = swirlSine(f.e);
+                f.tag = tag;
+            }
+            e[p] = f.e;
+            sine[p] = f.sine;
+        }
+    } else {
+        for (int p : {0, A + 1, 3}) {
+            e[p] = swirlFalloff(pts.T[A][p], pts.T[2][p]);
+            sine[p] = swirlSine(e[p]);
+        }
+    }
+    e[B + 1] = e[0];  // stepping b leaves the falloff
+    sine[B + 1] = sine[0];
+    if constexpr (D != B) {
+        // b on the grid: one cosine per b index for the polygonization.
+        for (int variant = 0; variant < 2; variant++) {
+            SwirlEdgeTerms::Cosine& c = terms.cosines[B][variant][idx[B]];
+            const int p = variant == 0 ? 0 : B + 1;
+            if (c.tag != terms.epoch) {
+                c.value = swirlCosine(pts.T[B][p]);
+                c.tag = terms.epoch;
+            }
+            cosine[p] = c.value;
+        }
+    } else {
+        cosine[0] = swirlCosine(pts.T[B][0]);
+        cosine[B + 1] = swirlCosine(pts.T[B][B + 1]);
+    }
+    cosine[A + 1] = cosine[3] = cosine[0];  // stepping a or c leaves the cosine
+    for (int p = 0; p < 4; p++) h[p] = swirlValue(e[p], sine[p], cosine[p], pts.T[B][p], pts.T[2][p]);
+}
+
+// The fields: fieldH (13), fieldH(x, y, z) + fieldH(y, x, z) + 0.5 (9) and the
+// floor (10), as their point functions combine the terms.
+struct SwirlEdge {
+    using Axes = PlainAxes;
+    template <int D>
+    static void probe(const int idx[3], const float v[3], float out[4]) {
+        const EdgeProbePoints<Axes> pts(v);
+        swirlEdgeTerm<Axes, D, 0>(idx, pts, out);
+    }
+};
+// Two crossed terms, fieldH(t(x), t(y), t(z)) and fieldH(t(y), t(x), t(z)), joined
+// by combine(first, second, t(y)).
+template <class AxesOf, float (*combine)(float, float, float)>
+struct CrossedEdge {
+    using Axes = AxesOf;
+    template <int D>
+    static void probe(const int idx[3], const float v[3], float out[4]) {
+        const EdgeProbePoints<Axes> pts(v);
+        float first[4], second[4];
+        swirlEdgeTerm<Axes, D, 0>(idx, pts, first);
+        swirlEdgeTerm<Axes, D, 1>(idx, pts, second);
+        for (int p = 0; p < 4; p++) out[p] = combine(first[p], second[p], pts.T[1][p]);
+    }
+};
+float crossedSwirls(float h1, float h2, float) { return h1 + h2 + 0.5f; }
+float swirlFloor(float h1, float h2, float ys) { return 0.25f * (h1 + h2) * (1.0f - ys * ys) - ys + 0.4f; }
+using CrossedSwirlsEdge = CrossedEdge<PlainAxes, crossedSwirls>;
+using SwirlFloorEdge = CrossedEdge<FloorAxes, swirlFloor>;
+
+template <class Field>
+void edgeProbe(int axis, int i, int j, int k, float x, float y, float z, float out[4]) {
+    const int idx[3] = {i, j, k};
+    const float v[3] = {x, y, z};
+    if (axis == 0) {
+        Field::template probe<0>(idx, v, out);
+    } else if (axis == 1) {
+        Field::template probe<1>(idx, v, out);
+    } else {
+        Field::template probe<2>(idx, v, out);
+    }
+}
+
 }  // namespace
+
+FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int rows) {
+    FieldEdgeProbeFunction probe = nullptr;
+    if (f == fieldFunctions[13]) probe = edgeProbe<SwirlEdge>;
+    if (f == fieldFunctions[9]) probe = edgeProbe<CrossedSwirlsEdge>;
+    if (f == fieldFunctions[10]) probe = edgeProbe<SwirlFloorEdge>;
+    if (!probe) return nullptr;
+    SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
+    terms.epoch++;
+    const size_t size = static_cast<size_t>(columns > rows ? columns : rows);
+    for (auto& axis : terms.falloffs)
+        for (auto& variant : axis)
+            if (variant.size() < size) variant.resize(size);
+    for (auto& axis : terms.cosines)
+        for (auto& variant : axis)
+            if (variant.size() < size) variant.resize(size);
+    return probe;
+}
 
 FieldProbeFunction fieldProbeFunction(FieldFunction f) {
     if (f == fieldFunctions[13]) return probeSwirl;

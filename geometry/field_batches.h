@@ -14,9 +14,20 @@ using FieldSlabFunction = void (*)(const float* xs, int columns, const float* ys
 // Writes f at (x, y, z), (x + step, y, z), (x, y + step, z) and (x, y, z + step) to out[0..3].
 using FieldProbeFunction = void (*)(float x, float y, float z, float step, float out[4]);
 
+// Writes the same four values for a vertex on a grid edge of one polygonization:
+// the edge runs from sample (i, j, k) toward +axis (0 x, 1 y, 2 z), the vertex is
+// (x, y, z), its other two coordinates the grid's own (gridColumnXs, gridRowYs,
+// gridSlabZs, geometry/state.h), and step is 0.001. Terms that depend on grid
+// coordinates only are taken once per polygonization or per slab and shared.
+using FieldEdgeProbeFunction = void (*)(int axis, int i, int j, int k, float x, float y, float z, float out[4]);
+
 // The batch forms of f, or none when f is evaluated point by point.
 FieldSlabFunction fieldSlabFunction(FieldFunction f);
 FieldProbeFunction fieldProbeFunction(FieldFunction f);
+// The edge probe form of f, or none; starts a polygonization's shared terms afresh
+// for a grid of columns x rows samples per slab (call it once per polygonization,
+// after fieldP and the grid coordinates are set).
+FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int rows);
 
 // Per-column terms of a swirl over one slab (firstSwirlColumns and
 // secondSwirlColumns, geometry/state.h); grown on first use, so later slabs of the
@@ -32,6 +43,27 @@ struct SwirlColumnTerms {
             a.resize(columns);
         }
     }
+};
+
+// Terms of the swirl probes that depend on grid coordinates only (swirlEdgeTerms,
+// geometry/state.h), valid while their tag matches: falloffs with their sines per
+// a-axis (x or y) and slab, cosines per b-axis for the whole polygonization. A new
+// polygonization takes a new epoch, so nothing is ever cleared.
+struct SwirlEdgeTerms {
+    struct Falloff {
+        uint64_t tag;
+        float e;
+        double sine;
+    };
+    struct Cosine {
+        uint64_t tag;
+        double value;
+    };
+    uint64_t epoch = 0;
+    // [a-axis][variant: on the grid, a stepped, c stepped][grid index of a]
+    std::vector<Falloff> falloffs[2][3];
+    // [b-axis][variant: on the grid, b stepped][grid index of b]
+    std::vector<Cosine> cosines[2][2];
 };
 
 // Remembered values of a library function for the probes (probeSineMemo and

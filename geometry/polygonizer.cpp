@@ -55,7 +55,8 @@ public:
     }
 
     // sampleSlab(k) fills the values and inside flags of slab k; makeVertex(slot,
-    // sample, x, y, z) makes a vertex.
+    // sample, axis, i, j, k, x, y, z) makes a vertex on the edge along axis from
+    // sample number sample = (i, j, k).
     template <typename SampleSlab, typename MakeVertex>
     void run(SampleSlab sampleSlab, MakeVertex makeVertex) {
         const int nz = grid_.nz;
@@ -103,17 +104,17 @@ private:
                 if (i < nx && inside != row[i + 1]) {
                     if (next_ >= limit_) return false;
                     s.edgeX = next_;
-                    makeVertex(next_++, n, x + d * sx / (samples[n + 1].value - va), y, z);
+                    makeVertex(next_++, n, 0, i, j, k, x + d * sx / (samples[n + 1].value - va), y, z);
                 }
                 if (j < ny && inside != row[i + rowStep]) {
                     if (next_ >= limit_) return false;
                     s.edgeY = next_;
-                    makeVertex(next_++, n, x, y + d * sy / (samples[n + rowStep].value - va), z);
+                    makeVertex(next_++, n, 1, i, j, k, x, y + d * sy / (samples[n + rowStep].value - va), z);
                 }
                 if (k < nz && inside != row[i + slabStep]) {
                     if (next_ >= limit_) return false;
                     s.edgeZ = next_;
-                    makeVertex(next_++, n, x, y, z + d * sz / (samples[n + slabStep].value - va));
+                    makeVertex(next_++, n, 2, i, j, k, x, y, z + d * sz / (samples[n + slabStep].value - va));
                 }
             }
         }
@@ -227,7 +228,13 @@ void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float
 
 namespace {
 
-// fieldVertex with the field's probe form (or none) looked up once per polygonization.
+// The vertex from f at its four probe points (x, y, z), then a step along x, y, z.
+void writeProbedVertex(int slot, float x, float y, float z, const float values[4]) {
+    writeVertex(geometryState.vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2],
+                values[0] - values[3]);
+}
+
+// fieldVertex with the field's probe form (or none).
 void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, float y, float z) {
     const float step = 0.001f;
     float values[4];
@@ -239,8 +246,7 @@ void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, 
         values[2] = f(x, y + step, z);
         values[3] = f(x, y, z + step);
     }
-    writeVertex(geometryState.vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2],
-                values[0] - values[3]);
+    writeProbedVertex(slot, x, y, z, values);
 }
 
 }  // namespace
@@ -265,17 +271,30 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
     geometryState.fieldP[2] = p3;
     geometryState.fieldScale = scale;
     const FieldSlabFunction slab = fieldSlabFunction(f);
-    const FieldProbeFunction probe = fieldProbeFunction(f);
-    Polygonization(grid, mesh, level)
-        .run([&](int k) { sampleFieldSlab(grid, f, slab, level, k); },
-             [f, probe](int slot, int, float x, float y, float z) { probedVertex(slot, f, probe, x, y, z); });
+    Polygonization polygonization(grid, mesh, level);  // sets the grid coordinates the probes read
+    const FieldEdgeProbeFunction edgeProbe = startFieldEdgeProbes(f, grid.nx + 1, grid.ny + 1);
+    const auto sample = [&](int k) { sampleFieldSlab(grid, f, slab, level, k); };
+    if (edgeProbe) {
+        polygonization.run(sample,
+                           [edgeProbe](int slot, int, int axis, int i, int j, int k, float x, float y, float z) {
+                               float values[4];
+                               edgeProbe(axis, i, j, k, x, y, z, values);
+                               writeProbedVertex(slot, x, y, z, values);
+                           });
+    } else {
+        polygonization.run(sample, [f](int slot, int, int, int, int, int, float x, float y, float z) {
+            probedVertex(slot, f, nullptr, x, y, z);
+        });
+    }
 }
 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
     geometryState.fieldScale = scale;
     Polygonization(grid, mesh, level)
         .run([&](int k) { classifySlab(grid, level, k); },
-             [&grid](int slot, int s, float x, float y, float z) { gridVertex(slot, grid, s, x, y, z); });
+             [&grid](int slot, int s, int, int, int, int, float x, float y, float z) {
+                 gridVertex(slot, grid, s, x, y, z);
+             });
 }
 
 void scaleGrid(FieldGrid& grid, float factor) {

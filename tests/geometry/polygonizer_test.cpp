@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <random>
 #include <set>
@@ -243,6 +244,39 @@ TEST_F(Polygonizer, NonCubicGridSamplesEachAxisByItsOwnStep) {
     EXPECT_NEAR(highZ, 0.6f, 0.02f);
     // The very last sampled point is (1, 1, 1) within rounding of the running sums.
     EXPECT_NEAR(grid.samples[sampleOffset(grid, 64, 64, 28)].value, 1.0f - std::pow(3.0f, 6.0f) + 0.00001f, 0.01f);
+}
+
+// The same field behind a function pointer the polygonizer does not know: no slab or
+// probe form, every value from the point function.
+FieldFunction plainField;
+float plainly(float x, float y, float z) { return plainField(x, y, z); }
+
+TEST_F(Polygonizer, SwirlVerticesMatchThePointFunctionsBitForBit) {
+    // The swirls' edge probes share terms between vertices of a row, column or
+    // slab; every vertex must still be the point function's, on grids of unequal sides.
+    struct Case {
+        int field, grid;
+        float level, p1, p2, p3;
+    };
+    const Case cases[] = {
+        {13, 4, 0.5f, 0.3f, -0.46f, 0.36f}, {13, 5, 0.5f, -1.7f, 0.2f, 0.0f}, {9, 4, 0.6f, 0.7f, 0.1f, 0.0f},
+        {9, 5, 0.4f, 2.5f, -0.9f, 0.0f},    {10, 5, 0.2f, 0.0f, 0.35f, 0.0f}, {10, 1, 0.3f, -0.6f, 1.3f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FieldGrid& grid = *geometryState.fieldGrids[c.grid];
+        const FieldFunction f = fieldFunctions[c.field];
+        Mesh mesh = makeMesh(0, 1 << 15, 3 << 15);
+        polygonizeField(grid, mesh, f, c.level, c.p1, c.p2, c.p3, 1.0f);
+        ASSERT_GT(mesh.indexCount, 0) << "field " << c.field << " grid " << c.grid;
+        std::set<uint32_t> used(mesh.indices, mesh.indices + mesh.indexCount);
+        plainField = f;
+        for (uint32_t v : used) {
+            const Vertex made = geometryState.vertexBuffer[v];
+            fieldVertex(v, plainly, made.texCoord[0], made.texCoord[1], made.position[2]);
+            ASSERT_EQ(std::memcmp(&made, &geometryState.vertexBuffer[v], sizeof made), 0)
+                << "field " << c.field << " grid " << c.grid << " vertex " << v;
+        }
+    }
 }
 
 TEST_F(Polygonizer, GridVertexTakesDifferencesAtTheLowerSample) {
