@@ -219,7 +219,7 @@ void swirlEdgeTerm(const int idx[3], const EdgeProbePoints<Axes>& pts, float h[4
     } else {
         for (int p : {0, A + 1, 3}) {
             e[p] = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-            sine[p] = swirlSine(e[p]);
+            sine[p] = e[p] == terms.farFalloff ? terms.farSine : swirlSine(e[p]);
         }
     }
     e[B + 1] = e[0];  // stepping b leaves the falloff
@@ -295,6 +295,8 @@ FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int ro
     if (!probe) return nullptr;
     SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
     terms.epoch++;
+    terms.farFalloff = falloff(2.0f);
+    terms.farSine = swirlSine(terms.farFalloff);
     const size_t size = static_cast<size_t>(columns > rows ? columns : rows);
     for (auto& axis : terms.falloffs)
         for (auto& variant : axis)

@@ -60,6 +60,10 @@ struct SwirlEdgeTerms {
         double value;
     };
     uint64_t epoch = 0;
+    // Beyond a radius of 1 the falloff is one constant, so is its sine: common
+    // enough to be taken once per polygonization.
+    float farFalloff;
+    double farSine;
     // [a-axis][variant: on the grid, a stepped, c stepped][grid index of a]
     std::vector<Falloff> falloffs[2][3];
     // [b-axis][variant: on the grid, b stepped][grid index of b]
