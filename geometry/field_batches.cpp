@@ -19,6 +19,19 @@ double libraryCosine(double a) { return std::cos(a); }
 // cosines depend on one coordinate only, so the slabs take the same ones slab after
 // slab.
 double probeSine(float e) { return geometryState.probeSineMemo.get<librarySine>(4.0f * (e + geometryState.fieldP[0])); }
+// Beyond a radius of 1 the falloff is one constant (its last table entry), so the
+// sine of a swirl there is one value per p1: the last such one is remembered by the
+// bits of its angle.
+double swirlSineFar(float e) {
+    const float angle = 4.0f * (e + geometryState.fieldP[0]);  // swirlSine's angle
+    uint32_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    FarSwirlSine& far = geometryState.farSwirlSine;
+    if (far.known && far.angleBits == bits) return far.sine;
+    const double sine = std::sin(static_cast<double>(angle));
+    if (e == geometryState.falloffTable[falloffEntries - 1]) far = {true, bits, sine};
+    return sine;
+}
 double probeCosine(float y) {
     return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1]));
 }
@@ -29,7 +42,7 @@ void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z,
     first.fit(columns);
     for (int i = 0; i < columns; i++) {
         first.e[i] = swirlFalloff(xs[i], z);
-        first.s[i] = swirlSine(first.e[i]);
+        first.s[i] = swirlSineFar(first.e[i]);
     }
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
@@ -46,14 +59,14 @@ void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, 
     second.fit(columns);
     for (int i = 0; i < columns; i++) {
         first.e[i] = swirlFalloff(xs[i], z);
-        first.s[i] = swirlSine(first.e[i]);
+        first.s[i] = swirlSineFar(first.e[i]);
         second.s[i] = probeCosine(xs[i]);  // the second swirl's cosine runs along x
     }
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
         const double cosine = probeCosine(y);
         const float e2 = swirlFalloff(y, z);
-        const double sine2 = swirlSine(e2);
+        const double sine2 = swirlSineFar(e2);
         for (int i = 0; i < columns; i++) {
             const float h1 = swirlValue(first.e[i], first.s[i], cosine, y, z);
             const float h2 = swirlValue(e2, sine2, second.s[i], xs[i], z);
@@ -74,14 +87,14 @@ void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, flo
         const float x2 = 2.0f * (1.1f * xs[i]);
         first.a[i] = x2;
         first.e[i] = swirlFalloff(x2, z2);
-        first.s[i] = swirlSine(first.e[i]);
+        first.s[i] = swirlSineFar(first.e[i]);
         second.s[i] = probeCosine(x2);
     }
     for (int j = 0; j < rows; j++, out += columns) {
         const float ys1 = 1.1f * ys[j];
         const double cosine = probeCosine(ys1);
         const float e2 = swirlFalloff(ys1, z2);
-        const double sine2 = swirlSine(e2);
+        const double sine2 = swirlSineFar(e2);
         const float taper = 1.0f - ys1 * ys1;
         for (int i = 0; i < columns; i++) {
             const float h1 = swirlValue(first.e[i], first.s[i], cosine, ys1, z2);
@@ -210,7 +223,7 @@ void swirlEdgeTerm(const int idx[3], const EdgeProbePoints<Axes>& pts, float h[4
             const int p = points[variant];
             if (f.tag != tag) {
                 f.e = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-                f.sine = swirlSine(f.e);
+                f.sine = swirlSineFar(f.e);
                 f.tag = tag;
             }
             e[p] = f.e;
@@ -219,7 +232,7 @@ void swirlEdgeTerm(const int idx[3], const EdgeProbePoints<Axes>& pts, float h[4
     } else {
         for (int p : {0, A + 1, 3}) {
             e[p] = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-            sine[p] = e[p] == terms.farFalloff ? terms.farSine : swirlSine(e[p]);
+            sine[p] = swirlSineFar(e[p]);
         }
     }
     e[B + 1] = e[0];  // stepping b leaves the falloff
@@ -295,8 +308,6 @@ FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int ro
     if (!probe) return nullptr;
     SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
     terms.epoch++;
-    terms.farFalloff = falloff(2.0f);
-    terms.farSine = swirlSine(terms.farFalloff);
     const size_t size = static_cast<size_t>(columns > rows ? columns : rows);
     for (auto& axis : terms.falloffs)
         for (auto& variant : axis)

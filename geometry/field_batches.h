@@ -60,14 +60,18 @@ struct SwirlEdgeTerms {
         double value;
     };
     uint64_t epoch = 0;
-    // Beyond a radius of 1 the falloff is one constant, so is its sine: common
-    // enough to be taken once per polygonization.
-    float farFalloff;
-    double farSine;
     // [a-axis][variant: on the grid, a stepped, c stepped][grid index of a]
     std::vector<Falloff> falloffs[2][3];
     // [b-axis][variant: on the grid, b stepped][grid index of b]
     std::vector<Cosine> cosines[2][2];
+};
+
+// The swirls' sine where the falloff is at its constant far value (farSwirlSine,
+// geometry/state.h), by the bits of the single-precision angle.
+struct FarSwirlSine {
+    bool known;
+    uint32_t angleBits;
+    double sine;
 };
 
 // Remembered values of a library function for the probes (probeSineMemo and

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int sineEntries = 8192;
-constexpr int falloffEntries = 512;
 constexpr int periodMask = 4095;  // one period is 4096 entries
 constexpr int quarterPeriod = 1024;
 

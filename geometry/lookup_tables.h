@@ -13,6 +13,8 @@ float tableCos(float x);
 // Sine and cosine of theta/2 (radians) by table.
 void tableSinCos(float theta, float* s, float* c);
 
+constexpr int falloffEntries = 512;  // of falloffTable (geometry/state.h)
+
 // Falloff profile: 1 at x <= 0 (and for NaN), about (1 - x)^2 on [0, 1],
 // 1/65536 at x >= 1.
 float falloff(float x);
