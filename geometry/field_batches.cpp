@@ -9,13 +9,13 @@
 
 #include <cstring>
 
-// The slab loops vectorise; where the processor has AVX2 (chosen at run time, on
-// Linux only) they take twice the lanes. Same operations, same bits: no fused
-// multiply-add is contracted (-ffp-contract=off).
+// Marks a function whose loops vectorise: where the processor has AVX2 (chosen at
+// run time, on Linux only) they take twice the lanes. Same operations, same bits:
+// nothing is contracted into fused multiply-adds (-ffp-contract=off).
 #if defined(__x86_64__) && defined(__linux__)
-#define WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#define ISOLINE_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
 #else
-#define WIDE_CLONES
+#define ISOLINE_WIDE_CLONES
 #endif
 
 namespace {
@@ -46,7 +46,7 @@ double probeCosine(float y) {
 }
 
 // fieldH(x, y, z): falloff and sine per column, cosine per row.
-WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+ISOLINE_WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     first.fit(columns);
     for (int i = 0; i < columns; i++) {
@@ -61,7 +61,8 @@ WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys, int ro
 }
 
 // fieldH(x, y, z) + fieldH(y, x, z) + 0.5.
-WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, float z,
+                                           float* out) {
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
@@ -86,7 +87,7 @@ WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const float* ys
 
 // 0.25 (fieldH(2x', y', 2z') + fieldH(y', 2x', 2z')) (1 - y'^2) - y' + 0.4 with
 // x' = 1.1 x, y' = 1.1 y, z' = 1.1 z.
-WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+ISOLINE_WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr float sampleBias = 0.00001f;  // added to every sampled field value
@@ -210,19 +214,87 @@ void classifySlab(FieldGrid& grid, float level, int k) {
     for (int n = 0; n < count; n++) flags[n] = static_cast<uint8_t>(s[n].inside = s[n].value < level ? 1 : 0);
 }
 
-void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
+// The normal half a unit along the differences (gx, gy, gz); a flat spot gets a
+// zero normal, never NaN.
+void normalOf(float gx, float gy, float gz, float& nx, float& ny, float& nz) {
     const double length =
         std::sqrt(static_cast<double>(gx) * gx + static_cast<double>(gy) * gy + static_cast<double>(gz) * gz);
-    const double k = length > 0 ? 0.5 / length : 0.0;  // a flat spot gets a zero normal, never NaN
+    const double k = length > 0 ? 0.5 / length : 0.0;
+    nx = static_cast<float>(k * gx);
+    ny = static_cast<float>(k * gy);
+    nz = static_cast<float>(k * gz);
+}
+
+void writePlace(Vertex& v, float x, float y, float z) {
     v.texCoord[0] = x;
     v.texCoord[1] = y;
     v.position[0] = geometryState.fieldScale * x;
     v.position[1] = geometryState.fieldScale * y;
     v.position[2] = geometryState.fieldScale * z;
-    v.normal[0] = static_cast<float>(k * gx);
-    v.normal[1] = static_cast<float>(k * gy);
-    v.normal[2] = static_cast<float>(k * gz);
 }
+
+void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
+    writePlace(v, x, y, z);
+    normalOf(gx, gy, gz, v.normal[0], v.normal[1], v.normal[2]);
+}
+
+// Normals of a polygonization wait here as differences and are taken a batch at a
+// time, so that the square roots and divisions vectorise; each is the one
+// writeVertex takes. flush before the vertex buffer is read.
+class NormalBatch {
+public:
+    void add(int slot, float gx, float gy, float gz) {
+        slots_[count_] = slot;
+        gx_[count_] = gx;
+        gy_[count_] = gy;
+        gz_[count_] = gz;
+        if (++count_ == size) flush();
+    }
+    void flush() {
+        float nx[size], ny[size], nz[size];
+        int n = 0;
+#ifdef __SSE2__
+        // normalOf two at a time, the same operations in the same order.
+        for (; n + 2 <= count_; n += 2) {
+            const __m128d x =
+                _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gx_ + n))));
+            const __m128d y =
+                _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gy_ + n))));
+            const __m128d z =
+                _mm_cvtps_pd(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(gz_ + n))));
+            const __m128d length =
+                _mm_sqrt_pd(_mm_add_pd(_mm_add_pd(_mm_mul_pd(x, x), _mm_mul_pd(y, y)), _mm_mul_pd(z, z)));
+            const __m128d positive = _mm_cmpgt_pd(length, _mm_setzero_pd());
+            // 0.5 / length where positive, else 0 (dividing by 1 there, so nothing traps)
+            const __m128d divisor = _mm_or_pd(_mm_and_pd(positive, length), _mm_andnot_pd(positive, _mm_set1_pd(1.0)));
+            const __m128d k = _mm_and_pd(positive, _mm_div_pd(_mm_set1_pd(0.5), divisor));
+            alignas(16) float out[3][4];
+            _mm_store_ps(out[0], _mm_cvtpd_ps(_mm_mul_pd(k, x)));
+            _mm_store_ps(out[1], _mm_cvtpd_ps(_mm_mul_pd(k, y)));
+            _mm_store_ps(out[2], _mm_cvtpd_ps(_mm_mul_pd(k, z)));
+            for (int lane = 0; lane < 2; lane++) {
+                nx[n + lane] = out[0][lane];
+                ny[n + lane] = out[1][lane];
+                nz[n + lane] = out[2][lane];
+            }
+        }
+#endif
+        for (; n < count_; n++) normalOf(gx_[n], gy_[n], gz_[n], nx[n], ny[n], nz[n]);
+        for (int n = 0; n < count_; n++) {
+            Vertex& v = geometryState.vertexBuffer[slots_[n]];
+            v.normal[0] = nx[n];
+            v.normal[1] = ny[n];
+            v.normal[2] = nz[n];
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr int size = 64;
+    int count_ = 0;
+    int slots_[size];
+    float gx_[size], gy_[size], gz_[size];
+};
 
 }  // namespace
 
@@ -255,12 +327,22 @@ void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
     probedVertex(slot, f, fieldProbeFunction(f), x, y, z);
 }
 
-void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z) {
+namespace {
+
+// Differences toward the +x, +y, +z neighbours of sample s.
+void gridDifferences(const FieldGrid& grid, int s, float& gx, float& gy, float& gz) {
     const GridSample* samples = grid.samples;
     const float va = samples[s].value;
-    const float gx = va - samples[s + 1].value;
-    const float gy = va - samples[s + grid.nx + 1].value;
-    const float gz = va - samples[s + (grid.nx + 1) * (grid.ny + 1)].value;
+    gx = va - samples[s + 1].value;
+    gy = va - samples[s + grid.nx + 1].value;
+    gz = va - samples[s + (grid.nx + 1) * (grid.ny + 1)].value;
+}
+
+}  // namespace
+
+void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z) {
+    float gx, gy, gz;
+    gridDifferences(grid, s, gx, gy, gz);
     writeVertex(geometryState.vertexBuffer[slot], x, y, z, gx, gy, gz);
 }
 
@@ -275,12 +357,15 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
     const FieldEdgeProbeFunction edgeProbe = startFieldEdgeProbes(f, grid.nx + 1, grid.ny + 1);
     const auto sample = [&](int k) { sampleFieldSlab(grid, f, slab, level, k); };
     if (edgeProbe) {
-        polygonization.run(sample,
-                           [edgeProbe](int slot, int, int axis, int i, int j, int k, float x, float y, float z) {
-                               float values[4];
-                               edgeProbe(axis, i, j, k, x, y, z, values);
-                               writeProbedVertex(slot, x, y, z, values);
-                           });
+        NormalBatch normals;
+        polygonization.run(
+            sample, [edgeProbe, &normals](int slot, int, int axis, int i, int j, int k, float x, float y, float z) {
+                float values[4];
+                edgeProbe(axis, i, j, k, x, y, z, values);
+                writePlace(geometryState.vertexBuffer[slot], x, y, z);
+                normals.add(slot, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
+            });
+        normals.flush();
     } else {
         polygonization.run(sample, [f](int slot, int, int, int, int, int, float x, float y, float z) {
             probedVertex(slot, f, nullptr, x, y, z);
@@ -290,11 +375,16 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
     geometryState.fieldScale = scale;
+    NormalBatch normals;
     Polygonization(grid, mesh, level)
         .run([&](int k) { classifySlab(grid, level, k); },
-             [&grid](int slot, int s, int, int, int, int, float x, float y, float z) {
-                 gridVertex(slot, grid, s, x, y, z);
+             [&](int slot, int s, int, int, int, int, float x, float y, float z) {
+                 float gx, gy, gz;
+                 gridDifferences(grid, s, gx, gy, gz);
+                 writePlace(geometryState.vertexBuffer[slot], x, y, z);
+                 normals.add(slot, gx, gy, gz);
              });
+    normals.flush();
 }
 
 void scaleGrid(FieldGrid& grid, float factor) {

@@ -279,6 +279,39 @@ TEST_F(Polygonizer, SwirlVerticesMatchThePointFunctionsBitForBit) {
     }
 }
 
+TEST_F(Polygonizer, StoredValueNormalsAreGridVertexsBitForBit) {
+    // The stored-value path takes its normals in batches; each must be gridVertex's,
+    // flat spots (zero differences) included.
+    FieldGrid& grid = *geometryState.fieldGrids[2];
+    std::mt19937 random(8);
+    const int count = (grid.nx + 1) * (grid.ny + 1) * (grid.nz + 1);
+    for (int n = 0; n < count; n++) {
+        const float coarse = static_cast<float>(random() % 3) * 0.5f;  // repeats make zero differences
+        grid.samples[n].value = n % 2 ? coarse : std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    }
+    Mesh mesh = makeMesh(0, 1 << 15, 3 << 15);
+    polygonizeGrid(grid, mesh, 0.5f, 1.0f);
+    ASSERT_GT(mesh.indexCount, 0);
+    const int scratch = bufferSlots - 1;
+    int checked = 0;
+    for (int s = 0; s < count; s++) {
+        const GridSample& sample = grid.samples[s];
+        const int i = s % (grid.nx + 1), j = s / (grid.nx + 1) % (grid.ny + 1), k = s / ((grid.nx + 1) * (grid.ny + 1));
+        const int neighbours[3] = {s + 1, s + grid.nx + 1, s + (grid.nx + 1) * (grid.ny + 1)};
+        const bool inside[3] = {i < grid.nx, j < grid.ny, k < grid.nz};
+        const int32_t edges[3] = {sample.edgeX, sample.edgeY, sample.edgeZ};
+        for (int axis = 0; axis < 3; axis++) {
+            if (!inside[axis] || grid.samples[neighbours[axis]].inside == sample.inside) continue;
+            const Vertex& made = geometryState.vertexBuffer[edges[axis]];
+            gridVertex(scratch, grid, s, made.texCoord[0], made.texCoord[1], made.position[2]);
+            ASSERT_EQ(std::memcmp(made.normal, geometryState.vertexBuffer[scratch].normal, sizeof made.normal), 0)
+                << "sample " << s << " axis " << axis;
+            checked++;
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
 TEST_F(Polygonizer, GridVertexTakesDifferencesAtTheLowerSample) {
     FieldGrid& grid = *geometryState.fieldGrids[0];
     setSamples(grid, {{2, 2, 2}});
