@@ -189,11 +189,14 @@ void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, f
     if (slab) {
         if (static_cast<int>(geometryState.gridSlabValues.size()) < columns * rows)
             geometryState.gridSlabValues.resize(columns * rows);
+        const float* values = geometryState.gridSlabValues.data();  // held here: the flag bytes may alias
         slab(xs, columns, ys, rows, z, geometryState.gridSlabValues.data());
         for (int n = 0; n < columns * rows; n++) {
-            const float value = geometryState.gridSlabValues[n] + sampleBias;
+            const float value = values[n] + sampleBias;
+            const int32_t inside = value < level ? 1 : 0;
             s[n].value = value;
-            flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
+            s[n].inside = inside;
+            flags[n] = static_cast<uint8_t>(inside);
         }
         return;
     }
