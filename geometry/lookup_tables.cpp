@@ -59,16 +59,4 @@ void tableSinCos(float theta, float* s, float* c) {
     *c = static_cast<float>(c0 + (c1 - c0) * r);
 }
 
-float falloff(float x) {
-    float a = x * 511.0f;
-    if (a > 511.0f) {
-        a = 511.0f;
-    } else if (!(a >= 0.0f)) {  // negative or NaN
-        a = 0.0f;
-    }
-    const int i = static_cast<int>(a);
-    if (i >= falloffEntries - 1)
-        return geometryState.falloffTable[falloffEntries - 1];  // weight 0: read nothing beyond
-    return geometryState.falloffTable[i] +
-           (geometryState.falloffTable[i + 1] - geometryState.falloffTable[i]) * (a - i);
-}
+float falloff(float x) { return falloffFrom(geometryState.falloffTable, x); }

@@ -18,3 +18,15 @@ constexpr int falloffEntries = 512;  // of falloffTable (geometry/state.h)
 // Falloff profile: 1 at x <= 0 (and for NaN), about (1 - x)^2 on [0, 1],
 // 1/65536 at x >= 1.
 float falloff(float x);
+// The same from the given falloffTable, inline for the innermost loops.
+inline float falloffFrom(const float* table, float x) {
+    float a = x * 511.0f;
+    if (a > 511.0f) {
+        a = 511.0f;
+    } else if (!(a >= 0.0f)) {  // negative or NaN
+        a = 0.0f;
+    }
+    const int i = static_cast<int>(a);
+    if (i >= falloffEntries - 1) return table[falloffEntries - 1];  // weight 0: read nothing beyond
+    return table[i] + (table[i + 1] - table[i]) * (a - i);
+}

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-inline float swirlFalloff(float x, float z) { return falloff(x * x + z * z); }
+inline float swirlFalloff(float x, float z) { return falloffFrom(geometryState.falloffTable, x * x + z * z); }
 // The library's double sine and cosine of the single-precision angles.
 inline double swirlSine(float e) { return std::sin(static_cast<double>(4.0f * (e + geometryState.fieldP[0]))); }
 inline double swirlCosine(float y) { return std::cos(static_cast<double>(8.0f * (y + geometryState.fieldP[1]))); }
