@@ -3,7 +3,8 @@
 
 #include <cstddef>
 
-// calloc(1, bytes) (bytes 0 counts as 1); none when memory runs out. Large blocks
-// are given their pages at once where the system can: start-up writes them all, and
-// one request costs far less than a page fault per page.
+// bytes (0 counts as 1) of zero-filled memory, aligned for any scalar; none when
+// memory runs out. Never to be freed: on Linux the blocks are carved from chunks of
+// transparent huge pages (start-up writes them all, and one fault per 2 MiB costs far
+// less than one per 4 KiB page); elsewhere, and under AddressSanitizer, calloc.
 void* startupCalloc(size_t bytes);
