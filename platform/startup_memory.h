@@ -4,7 +4,8 @@
 #include <cstddef>
 
 // bytes (0 counts as 1) of zero-filled memory, aligned for any scalar; none when
-// memory runs out. Never to be freed: on Linux the blocks are carved from chunks of
-// transparent huge pages (start-up writes them all, and one fault per 2 MiB costs far
-// less than one per 4 KiB page); elsewhere, and under AddressSanitizer, calloc.
+// memory runs out. Never to be freed: on Linux small blocks are carved from chunks
+// of transparent huge pages, and large blocks are given their pages at once (start-up
+// writes them all, and one request costs far less than a fault per page); elsewhere,
+// and under AddressSanitizer, calloc.
 void* startupCalloc(size_t bytes);
