@@ -6,6 +6,7 @@
 #include "geometry/mesh_store.h"
 #include "platform/platform.h"
 #include "timeline/capture.h"
+#include "timeline/draw_culling.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
@@ -53,10 +54,24 @@ SceneInstances& sceneObjects(int n) { return timelineState.sceneInstances[n - 1]
 
 bool drawingOutgoingScene() { return timelineState.drawingOutgoingScene; }
 
+// A draw that cannot touch the visible area is left out, with the state it would
+// leave applied (a mesh's display list is its drawMesh: material passes and draws).
+// An opaque black backdrop over the whole area becomes a clear (draw_culling.h).
 void drawObjectMesh(uint16_t flags, uint16_t mesh) {
+    if (!(flags & (DrawList | DrawArrays))) return;
+    const SceneObject* object = timelineState.drawingObject;
+    if (object && object->mesh == mesh && coversViewOpaqueBlack(*object)) {
+        clearInPlaceOfBackdrop(*object);
+        return;
+    }
+    if (meshOutsideView(flags, mesh)) {
+        applyMeshMaterials(mesh);
+        return;
+    }
+    if (mayReachBehindBackdrop(mesh)) settleBackdropDepth();
     if (flags & DrawList) {
         glCallList(storeMesh(mesh).displayList);
-    } else if (flags & DrawArrays) {
+    } else {
         drawMesh(mesh);
     }
 }
@@ -76,6 +91,7 @@ void drawScene(int n, float sceneTime) {
             if (observe) observe(n, k);
             runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
         }
+        settleBackdropDepth();  // later scenes' draws are not tested against it
     }
     timelineState.frameLastObject = nullptr;
     if (observe) observe(n, scene.count);
@@ -118,6 +134,9 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
     }
+    // A behaviour that draws by itself (its group has no draw flag) is not tested
+    // against an owed backdrop depth.
+    if (object.behaviour && !(flags & (DrawList | DrawArrays)) && pass == ObjectPass::Draw) settleBackdropDepth();
     if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
     if (pass == ObjectPass::BehaviourOnly) {
         glPopMatrix();
@@ -134,6 +153,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     glRotatef(turn1, -1.0f, 0.0f, 0.0f);
     glRotatef(object.rotation[2], 0.0f, 0.0f, 1.0f);
     glScalef(object.scale[0], object.scale[1], object.scale[2]);
+    timelineState.drawingObject = &object;
     if (flags & Capture) {
         captureDraw(flags, object.mesh);
     } else if (changesNoPixel(object)) {
@@ -141,5 +161,6 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     } else {
         drawObjectMesh(flags, object.mesh);
     }
+    timelineState.drawingObject = nullptr;
     glPopMatrix();
 }
