@@ -251,30 +251,34 @@ bool coversViewOpaqueBlack(const SceneObject& object) {
 
 void clearInPlaceOfBackdrop(const SceneObject& object) {
     settleBackdropDepth();
-    // The nearest the quad comes to the eye, for mayReachBehindBackdrop.
-    const Transform v = currentMatrix(GL_MODELVIEW_MATRIX);
+    OwedBackdrop& owed = timelineState.owedBackdrop;
+    const Transform t = clipTransform();
     const Mesh& mesh = storeMesh(object.mesh);
     const Vertex* vertices = vertexArray();
     double nearest = INFINITY;
-    for (int k = 0; k < mesh.indexCount; k++)
-        nearest = std::fmin(nearest, -v.apply(vertices[mesh.indices[k]].position).z);
-    for (int k = 0; k < 16; k++) timelineState.owedBackdrop.modelView[k] = static_cast<float>(v.m[k]);
-    timelineState.owedBackdrop.nearestDistance = nearest;
-    timelineState.owedBackdrop.mesh = object.mesh;
-    timelineState.owedBackdrop.owed = true;
+    for (int k = 0; k < mesh.indexCount; k++) {
+        const Clip c = t.apply(vertices[mesh.indices[k]].position);
+        nearest = std::fmin(nearest, c.z / c.w);  // w > 0: coversViewOpaqueBlack saw to it
+    }
+    glGetFloatv(GL_MODELVIEW_MATRIX, owed.modelView);
+    glGetFloatv(GL_PROJECTION_MATRIX, owed.projection);
+    glGetIntegerv(GL_SCISSOR_BOX, owed.scissor);
+    owed.inCapture = timelineState.captureOpen;
+    owed.nearestDepth = nearest;
+    owed.mesh = object.mesh;
+    owed.owed = true;
 
     float colour[4];
     glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glDepthMask(GL_TRUE);
-    if (timelineState.captureOpen) {
+    if (owed.inCapture) {
         // Captures draw with the scissor test off: cut the clear to the square.
         const VisibleBox& b = timelineState.captureBox;
-        const VisibleBox& s = timelineState.scissorBox;
         glEnable(GL_SCISSOR_TEST);
         glScissor(b.x + timelineState.captureX, b.y + timelineState.captureY, b.width, b.height);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glScissor(timelineState.pictureX + s.x, timelineState.pictureY + s.y, s.width, s.height);
+        glScissor(owed.scissor[0], owed.scissor[1], owed.scissor[2], owed.scissor[3]);
         glDisable(GL_SCISSOR_TEST);
     } else {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -283,42 +287,57 @@ void clearInPlaceOfBackdrop(const SceneObject& object) {
     applyMeshMaterials(object.mesh);  // the state the draw would leave
 }
 
+bool meshTestsDepth(int mesh) { return testsDepth(mesh); }
+
 bool mayReachBehindBackdrop(int n) {
-    if (!timelineState.owedBackdrop.owed || !testsDepth(n)) return false;
-    MeshBounds fresh;
-    const MeshBounds* bounds = &fresh;
-    if (!boundsOf(n, &fresh)) return false;  // draws nothing
+    const OwedBackdrop& owed = timelineState.owedBackdrop;
+    if (!owed.owed || !testsDepth(n)) return false;
+    // A perspective projection (glFrustum's form): a point's depth -P10 + P14 / w
+    // grows with w, its distance from the eye; no fragment lies farther than the
+    // box's farthest corner.
+    const Transform p = currentMatrix(GL_PROJECTION_MATRIX);
+    if (p.m[2] != 0 || p.m[6] != 0 || p.m[3] != 0 || p.m[7] != 0 || p.m[11] != -1 || p.m[15] != 0) return true;
+    MeshBounds bounds;
+    if (!boundsOf(n, &bounds)) return false;  // draws nothing
     const Transform v = currentMatrix(GL_MODELVIEW_MATRIX);
     float points[8][3];
-    corners(*bounds, points);
-    const double limit = timelineState.owedBackdrop.nearestDistance;
-    for (const float* p : points) {
-        const double distance = -v.apply(p).z;
-        if (!clearlyNegative(distance - limit, std::fabs(limit))) return true;
-    }
-    return false;
+    corners(bounds, points);
+    double farthest = 0;
+    for (const float* point : points) farthest = std::fmax(farthest, -v.apply(point).z);
+    if (!(farthest > 0)) return false;  // wholly behind the eye
+    const double depth = -p.m[10] + p.m[14] / farthest;
+    return !clearlyNegative(depth - owed.nearestDepth, 1.0);
 }
 
 void settleBackdropDepth() {
     OwedBackdrop& owed = timelineState.owedBackdrop;
     if (!owed.owed) return;
     owed.owed = false;
-    GLint function = GL_LEQUAL;
+    GLint function = GL_LEQUAL, scissor[4];
     GLboolean writes = GL_TRUE;
     glGetIntegerv(GL_DEPTH_FUNC, &function);
     glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    if (!owed.inCapture) glScissor(owed.scissor[0], owed.scissor[1], owed.scissor[2], owed.scissor[3]);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixf(owed.projection);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadMatrixf(owed.modelView);
     const Mesh& mesh = storeMesh(owed.mesh);
     glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
     glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthFunc(static_cast<GLenum>(function));
     glDepthMask(writes);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
 }
 
 void forgetBackdropDepth() { timelineState.owedBackdrop.owed = false; }

@@ -33,9 +33,14 @@ bool coversViewOpaqueBlack(const SceneObject& object);
 // nearer draws wrote since) before anything that might be such a fragment.
 void clearInPlaceOfBackdrop(const SceneObject& object);
 // Whether a draw of mesh n now may test depth against the owed backdrop's: a pass
-// of its chain that is not depth-always, reaching as far as the backdrop's plane.
+// of its chain that is not depth-always, whose bounding box reaches as deep as the
+// backdrop's nearest vertex (in normalised device depth, so in any view).
 bool mayReachBehindBackdrop(int mesh);
-// Draws the owed depth pass, if any (state as it was afterwards).
+// Whether a pass of mesh n's material chain tests depth (not depth-always; a mesh
+// without material takes the current function, which may test).
+bool meshTestsDepth(int mesh);
+// Draws the owed depth pass, if any, through the matrices and scissor box it was
+// owed under; the GL state is as it was afterwards.
 void settleBackdropDepth();
 // A full clear of depth: nothing is owed any more.
 void forgetBackdropDepth();

@@ -91,7 +91,6 @@ void drawScene(int n, float sceneTime) {
             if (observe) observe(n, k);
             runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
         }
-        settleBackdropDepth();  // later scenes' draws are not tested against it
     }
     timelineState.frameLastObject = nullptr;
     if (observe) observe(n, scene.count);
@@ -135,8 +134,10 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         glEnableClientState(GL_COLOR_ARRAY);
     }
     // A behaviour that draws by itself (its group has no draw flag) is not tested
-    // against an owed backdrop depth.
-    if (object.behaviour && !(flags & (DrawList | DrawArrays)) && pass == ObjectPass::Draw) settleBackdropDepth();
+    // against an owed backdrop depth: the script says whether it draws depth-tested.
+    if (object.behaviour && !(flags & (DrawList | DrawArrays)) && pass == ObjectPass::Draw &&
+        timelineState.drawsDepthTested(object.behaviour))
+        settleBackdropDepth();
     if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
     if (pass == ObjectPass::BehaviourOnly) {
         glPopMatrix();

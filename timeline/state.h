@@ -26,10 +26,15 @@ struct MeshBounds {
 // The depth pass of a backdrop drawn as a clear, still owed (draw_culling.h).
 struct OwedBackdrop {
     bool owed;
+    bool inCapture;  // drawn into the open capture square (else through the view's scissor box)
     uint16_t mesh;
-    float modelView[16];
-    double nearestDistance;  // from the eye, of the quad's nearest vertex
+    float modelView[16], projection[16];
+    int scissor[4];       // GL window pixels
+    double nearestDepth;  // normalised device depth of the quad's nearest vertex
 };
+
+// Without a script's answer, a behaviour may draw anything.
+inline bool anyDraw(Behaviour) { return true; }
 
 struct TimelineState {
     // --- Filled once at start-up, read-only afterwards.
@@ -61,6 +66,7 @@ struct TimelineState {
     MeshBounds* meshBounds = nullptr;            // storeMeshCount() entries, taken as display-list meshes are drawn
     OwedBackdrop owedBackdrop = {};              // a backdrop's depth pass not drawn yet
     const SceneObject* drawingObject = nullptr;  // the object runSceneObject is drawing, or null
+    bool (*drawsDepthTested)(Behaviour) = anyDraw;  // the drawing script's answer (drawTracks)
     SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts
 };
 extern TimelineState timelineState;

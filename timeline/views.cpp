@@ -222,6 +222,11 @@ int windowWidth() { return timelineState.windowWidth; }
 int windowHeight() { return timelineState.windowHeight; }
 
 void clearView() {
+    // Over the whole window nothing owed matters any more; else it is drawn first.
+    if (glIsEnabled(GL_SCISSOR_TEST))
+        settleBackdropDepth();
+    else
+        forgetBackdropDepth();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
