@@ -76,14 +76,18 @@ int main(int argc, char** argv) {
                 clockMilliseconds(CLOCK_MONOTONIC) - startWall);
 
     if (repeatTime >= 0) {
-        const double before = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double before = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID),
+                     wallBefore = clockMilliseconds(CLOCK_MONOTONIC);
+        const double mainBefore = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
             glFinish();
             platformSwapBuffers(shellState.device);
         }
-        std::printf("t=%d (%s): %.2f ms CPU per frame over %d frames\n", repeatTime, sceneSet(repeatTime).c_str(),
-                    (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount, repeatCount);
+        std::printf("t=%d (%s): %.2f ms CPU (main thread %.2f), %.2f ms wall per frame over %d frames\n", repeatTime,
+                    sceneSet(repeatTime).c_str(), (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount,
+                    (clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore) / repeatCount,
+                    (clockMilliseconds(CLOCK_MONOTONIC) - wallBefore) / repeatCount, repeatCount);
         return 0;
     }
 
@@ -105,6 +109,10 @@ int main(int argc, char** argv) {
         const double cpu0 = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = clockMilliseconds(CLOCK_MONOTONIC);
         const double main0 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID), raster0 = threadsCpu(threads.raster);
         renderFrame(static_cast<float>(t));
+        // As the program's loop: the next frame's first work starts while this one is rasterised.
+        const int next = (n + 1) * 100 / fps;
+        glFlush();
+        prepareNextFrame(static_cast<float>(next));
         glFinish();
         const bool dumping = dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t;
         if (!dumping) platformSwapBuffers(shellState.device);
