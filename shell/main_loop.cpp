@@ -13,7 +13,6 @@
 
 #include "platform/interrupts.h"
 
-#include "behaviours/frame_preparation.h"
 #include "music/music.h"
 #include "shell/clock.h"
 #include "shell/frame_stats.h"
@@ -22,8 +21,6 @@
 #include "shell/window.h"
 #include "script/startup_table.h"
 #include "timeline/tracks.h"
-
-#include <GL/gl.h>
 
 namespace {
 
@@ -68,7 +65,6 @@ int runProduction(const PlayerOptions& options) {
     }
 
     FrameStats stats;
-    float prepared = -1;  // the production time of the frame started ahead, or -1
     WindowMessage message = {};
     bool escapeTaken = false;  // a key-down of Escape came since the last frame
     for (;;) {
@@ -80,35 +76,23 @@ int runProduction(const PlayerOptions& options) {
         }
         if (platformInterruption()) break;
         if (shellState.active) {
-            // The time read before the last swap, when this frame was prepared.
-            float t = prepared >= 0 ? prepared : productionTime();
-            prepared = -1;
-            if (!(t < productionEnd())) {
+            if (!(productionTime() < productionEnd())) {
                 if (options.loop) {
-                    finishPreparedFrame();  // before the content is rewound under it
                     rewindContent();
                     beginAt(0, options, true);
-                    t = productionTime();
                 } else if (options.stats) {
                     printFrameStats(stats);  // the frame ends the process
                 }
             }
-            renderFrame(t);
+            renderFrame(productionTime());
             paintPictureBars();
             if (options.stats) countFrame(&stats);
-            // The frame is submitted: while the rasteriser draws it, the next one's
-            // first work is started at the time it will show.
-            glFlush();
-            prepared = productionTime();
-            prepareNextFrame(prepared);
-        } else {
-            prepared = -1;                         // minimised: the next frame shows the time it is drawn at
-            if (options.stats) skipFrame(&stats);  // the time away is no frame's
+        } else if (options.stats) {
+            skipFrame(&stats);  // minimised: the time away is no frame's
         }
         if (shellState.keys[KEY_ESCAPE] || escapeTaken) break;
         platformSwapBuffers(shellState.device);
     }
-    finishPreparedFrame();
     destroyWindow();
     if (options.stats) printFrameStats(stats);
     if (platformInterruption()) return platformInterruptedStatus();
