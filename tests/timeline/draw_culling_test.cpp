@@ -11,6 +11,8 @@
 #include "timeline/state.h"
 #include "timeline/views.h"
 
+#include "tests/timeline/content_on_gl.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -20,16 +22,8 @@ namespace {
 
 constexpr int blackPanel = 13, whitePanel = 17, eggBox = 44;
 
-class DrawCulling : public ::testing::Test {
+class DrawCulling : public ContentOnGl {
 protected:
-    static void SetUpTestSuite() {
-        headlessReset();
-        ASSERT_TRUE(headlessOpenGl(640, 480));
-        shellState = ShellState{};
-        resizeViewport(640, 480);
-        buildContent(ContentOptions{});
-    }
-    static void TearDownTestSuite() { headlessCloseGl(); }
     // The production's fixed state, a full-window scissor box and a frustum with the
     // near plane at 0.1.
     void SetUp() override {
