@@ -53,6 +53,7 @@ bool behaviourKeepsState(Behaviour routine) {
 }
 
 bool behaviourDrawsDepthTested(Behaviour routine) {
+    if (routine == BranchFan) return false;  // its draws are the scene draw's own (drawObjectMesh)
     if (routine != TextPages) return true;
     // The text pages draw glyph quads only (and their glow, additively, with the
     // same material): depth-tested only if a glyph quad's material chain is.
