@@ -1,5 +1,8 @@
 #include "behaviours/catalogue.h"
 
+#include "geometry/mesh_generators.h"
+#include "timeline/draw_culling.h"
+
 #include <GL/gl.h>
 
 void NoBehaviour(SceneObject*, uint32_t, float) {}
@@ -45,6 +48,17 @@ const char* behaviourName(Behaviour routine) {
 bool behaviourKeepsState(Behaviour routine) {
     for (const CatalogueEntry& entry : behaviourCatalogue) {
         if (entry.routine == routine) return entry.memory == KeepsState;
+    }
+    return false;
+}
+
+bool behaviourDrawsDepthTested(Behaviour routine) {
+    if (routine == BranchFan) return false;  // its draws are the scene draw's own (drawObjectMesh)
+    if (routine != TextPages) return true;
+    // The text pages draw glyph quads only (and their glow, additively, with the
+    // same material): depth-tested only if a glyph quad's material chain is.
+    for (int g = 0; g < glyphCount; g++) {
+        if (meshTestsDepth(firstGlyphQuadMesh + g)) return true;
     }
     return false;
 }

@@ -47,9 +47,9 @@ const Curve spokeWaveCurve = makeCurve(spokeWaveKeys);
 // grows from the tip of the one before), five segments per branch pushed off the
 // branch's base. Scale and bend are divided by the accumulated values, so branch i
 // has the absolute scale f(i) and bend 20 sin(...) whatever came before. Matrix
-// pushes and pops balance; the object's own pose and colour are not used.
+// pushes and pops balance; the object's own pose and colour are not used. Each call
+// goes through the scene draw's tests (drawObjectMesh), like an object's own draw.
 void BranchFan(SceneObject* object, uint32_t, float t) {
-    const GLuint list = storeMesh(object->mesh).displayList;
     const int hue0 = static_cast<int>(t * 0.25f);  // truncates toward zero
 
     glPushMatrix();
@@ -76,7 +76,7 @@ void BranchFan(SceneObject* object, uint32_t, float t) {
         int hue = hue0 + 8 * i;
         for (int j = 0; j < 5; j++) {
             setFanColour(hue);
-            glCallList(list);
+            drawObjectMesh(DrawList, object->mesh);  // left out where it cannot show
             if (j < 4) {
                 const float tilt2 = 10.0f * sinf64(0.004f * t);
                 const float bend2 = 5.0f * sinf64(0.009f * t);

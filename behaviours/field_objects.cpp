@@ -4,6 +4,7 @@
 #include "behaviours/field_objects.h"
 
 #include "behaviours/catalogue.h"
+#include "behaviours/frame_preparation.h"
 #include "geometry/polygonizer.h"
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
@@ -53,10 +54,7 @@ int fieldObjectGrey(float x, float phase) {
 }
 
 // Every slot of the mesh is repainted, also those this rebuild left unused.
-void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t) {
-    if (drawingOutgoingScene()) return;  // surface and colours stay as the last rebuild left them
-    if (argument >= fieldObjectDescriptorCount) return;
-    const int row = static_cast<int>(argument);
+void rebuildFieldObject(SceneObject* object, int row, float t) {
     updateFieldObject(object, row, t);
     const float phase = fieldObjectPhase(t);
     const uint8_t alpha = static_cast<uint8_t>(fieldObjectAlpha(row, t));
@@ -67,4 +65,11 @@ void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t) {
         vertex->colour[0] = vertex->colour[1] = vertex->colour[2] = grey;
         vertex->colour[3] = alpha;
     }
+}
+
+void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t) {
+    if (drawingOutgoingScene()) return;  // surface and colours stay as the last rebuild left them
+    if (argument >= fieldObjectDescriptorCount) return;
+    const int row = static_cast<int>(argument);
+    if (!takePreparedFieldObject(object, row, t)) rebuildFieldObject(object, row, t);
 }

@@ -31,6 +31,10 @@ extern const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorC
 // the mesh leaves indexCount 0.
 void updateFieldObject(SceneObject* object, int row, float t);
 
+// The whole of a field object's work at scene time t: updateFieldObject, then every
+// vertex slot of the mesh repainted with the grey wave and the row's alpha.
+void rebuildFieldObject(SceneObject* object, int row, float t);
+
 // The vertex alpha at scene time t: 255, except row 3 which fades in from 0
 // (until t = 726.84) to 255 (from t = 1087.42).
 int fieldObjectAlpha(int row, float t);

@@ -7,6 +7,7 @@
 #include "geometry/mesh_store.h"
 #include "platform/platform.h"
 #include "textures/material.h"
+#include "timeline/draw_culling.h"
 #include "timeline/scenes.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
@@ -58,8 +59,12 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
     const CaptureTarget target = captureTarget(flags);
     if (!timelineState.captureOpen) {
         glDisable(GL_SCISSOR_TEST);
+        settleBackdropDepth();  // owed in the view's viewport
         glViewport(squareX, squareY, target.size, target.size);
         timelineState.captureOpen = true;
+        timelineState.captureX = squareX;
+        timelineState.captureY = squareY;
+        setVisibleBox(0, 0, target.size, target.size);
     }
     drawObjectMesh(flags, mesh);
     if (flags & CaptureEnd) {
@@ -70,6 +75,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
         // what earlier tracks drew in this frame.
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        forgetBackdropDepth();
         glEnable(GL_SCISSOR_TEST);
         timelineState.captureOpen = false;
     }

@@ -6,6 +6,7 @@
 #include "geometry/mesh_store.h"
 #include "platform/platform.h"
 #include "timeline/capture.h"
+#include "timeline/draw_culling.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
@@ -53,10 +54,24 @@ SceneInstances& sceneObjects(int n) { return timelineState.sceneInstances[n - 1]
 
 bool drawingOutgoingScene() { return timelineState.drawingOutgoingScene; }
 
+// A draw that cannot touch the visible area is left out, with the state it would
+// leave applied (a mesh's display list is its drawMesh: material passes and draws).
+// An opaque black backdrop over the whole area becomes a clear (draw_culling.h).
 void drawObjectMesh(uint16_t flags, uint16_t mesh) {
+    if (!(flags & (DrawList | DrawArrays))) return;
+    const SceneObject* object = timelineState.drawingObject;
+    if (object && object->mesh == mesh && coversViewOpaqueBlack(*object)) {
+        clearInPlaceOfBackdrop(*object);
+        return;
+    }
+    if (meshOutsideView(flags, mesh)) {
+        applyMeshMaterials(mesh);
+        return;
+    }
+    if (mayReachBehindBackdrop(mesh)) settleBackdropDepth();
     if (flags & DrawList) {
         glCallList(storeMesh(mesh).displayList);
-    } else if (flags & DrawArrays) {
+    } else {
         drawMesh(mesh);
     }
 }
@@ -118,6 +133,11 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     } else {
         glEnableClientState(GL_COLOR_ARRAY);
     }
+    // A behaviour that draws by itself (its group has no draw flag) is not tested
+    // against an owed backdrop depth: the script says whether it draws depth-tested.
+    if (object.behaviour && !(flags & (DrawList | DrawArrays)) && pass == ObjectPass::Draw &&
+        timelineState.drawsDepthTested(object.behaviour))
+        settleBackdropDepth();
     if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
     if (pass == ObjectPass::BehaviourOnly) {
         glPopMatrix();
@@ -134,6 +154,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     glRotatef(turn1, -1.0f, 0.0f, 0.0f);
     glRotatef(object.rotation[2], 0.0f, 0.0f, 1.0f);
     glScalef(object.scale[0], object.scale[1], object.scale[2]);
+    timelineState.drawingObject = &object;
     if (flags & Capture) {
         captureDraw(flags, object.mesh);
     } else if (changesNoPixel(object)) {
@@ -141,5 +162,6 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     } else {
         drawObjectMesh(flags, object.mesh);
     }
+    timelineState.drawingObject = nullptr;
     glPopMatrix();
 }

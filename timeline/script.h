@@ -16,4 +16,7 @@ struct Script {
     // fields, its group's, or the generator's sequence), so that stepTracks must run
     // it; every other behaviour is a function of scene time alone.
     bool (*keepsState)(Behaviour routine);
+    // Whether a behaviour that draws by itself (its group has no draw flag) may
+    // draw a fragment that tests depth (draw_culling.h).
+    bool (*drawsDepthTested)(Behaviour routine);
 };

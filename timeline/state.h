@@ -11,6 +11,31 @@
 #include <cstddef>
 #include <cstdint>
 
+// An area draws can reach: x, y, width, height in pixels of the viewport, whose size follows.
+struct VisibleBox {
+    int x, y, width, height;
+    int viewportWidth, viewportHeight;
+};
+
+// A mesh's bounding box in object space; known: 0 not yet taken, 1 taken, 2 empty mesh.
+struct MeshBounds {
+    float lo[3], hi[3];
+    int known;
+};
+
+// The depth pass of a backdrop drawn as a clear, still owed (draw_culling.h).
+struct OwedBackdrop {
+    bool owed;
+    bool inCapture;  // drawn into the open capture square (else through the view's scissor box)
+    uint16_t mesh;
+    float modelView[16], projection[16];
+    int scissor[4];       // GL window pixels
+    double nearestDepth;  // normalised device depth of the quad's nearest vertex
+};
+
+// Without a script's answer, a behaviour may draw anything.
+inline bool anyDraw(Behaviour) { return true; }
+
 struct TimelineState {
     // --- Filled once at start-up, read-only afterwards.
     float productionEnd = 0.0f;  // clock units: 4 x the start of track 0's end entry; 0 until computeProductionEnd
@@ -30,11 +55,18 @@ struct TimelineState {
     bool captureOpen = false;                      // a capture square is being drawn into
     bool glyphAtlasDone = false;                   // bakeGlyphAtlas has filled slot 29 (once per run)
     uint8_t* atlasReadbackImage = nullptr;         // 128 x 128 RGBA: the atlas square as read back, once per glyph
-    uint8_t* atlasTileImage = nullptr;  // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
-    int windowWidth = 0;                // pixels, as last passed to the viewport (the window's drawable)
-    int windowHeight = 0;               //   or the picture's part of it (placePicture)
-    int pictureX = 0;                   // GL window pixels from the drawable's left to the picture's
-    int pictureY = 0;                   // ... and from its bottom; 0 unless placePicture moved it
+    uint8_t* atlasTileImage = nullptr;           // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
+    int windowWidth = 0;                         // pixels, as last passed to the viewport (the window's drawable)
+    int windowHeight = 0;                        //   or the picture's part of it (placePicture)
+    int pictureX = 0;                            // GL window pixels from the drawable's left to the picture's
+    int pictureY = 0;                            // ... and from its bottom; 0 unless placePicture moved it
+    VisibleBox scissorBox = {};                  // the current view's scissor box (setScissor)
+    VisibleBox captureBox = {};                  // the open capture's square, in its own viewport
+    int captureX = 0, captureY = 0;              // GL window pixels of the capture square's corner
+    MeshBounds* meshBounds = nullptr;            // storeMeshCount() entries, taken as display-list meshes are drawn
+    OwedBackdrop owedBackdrop = {};              // a backdrop's depth pass not drawn yet
+    const SceneObject* drawingObject = nullptr;  // the object runSceneObject is drawing, or null
+    bool (*drawsDepthTested)(Behaviour) = anyDraw;  // the drawing script's answer (drawTracks)
     SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts
 };
 extern TimelineState timelineState;

@@ -132,6 +132,7 @@ void stepTracks(const Script& script, float t) {
 void drawTracks(const Script& script, float t) {
     // Baked at start-up unless the window was too small for the atlas square then.
     if (!timelineState.glyphAtlasDone) bakeGlyphAtlas();
+    timelineState.drawsDepthTested = script.drawsDepthTested ? script.drawsDepthTested : anyDraw;
     for (int k = 0; k < script.trackCount; k++) {
         timelineState.drawingLastTrack = k == script.trackCount - 1;
         evaluateTrack(script.tracks[k], *script.transitionCurve, t);

@@ -4,6 +4,7 @@
 #include "timeline/views.h"
 
 #include "platform/platform.h"
+#include "timeline/draw_culling.h"
 #include "timeline/scenes.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
@@ -196,6 +197,7 @@ bool setScissor(const Rect& rect) {
     ScissorBox box;
     if (!scissorBox(rect, timelineState.windowWidth, timelineState.windowHeight, &box)) return false;
     glScissor(timelineState.pictureX + box.x, timelineState.pictureY + box.y, box.width, box.height);
+    setVisibleBox(box.x, box.y, box.width, box.height);
     return true;
 }
 
@@ -220,6 +222,11 @@ int windowWidth() { return timelineState.windowWidth; }
 int windowHeight() { return timelineState.windowHeight; }
 
 void clearView() {
+    // Over the whole window nothing owed matters any more; else it is drawn first.
+    if (glIsEnabled(GL_SCISSOR_TEST))
+        settleBackdropDepth();
+    else
+        forgetBackdropDepth();
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }

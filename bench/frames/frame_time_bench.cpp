@@ -44,17 +44,21 @@ std::string sceneSet(float t) {
 int main(int argc, char** argv) {
     const char* dumpFolder = nullptr;
     int repeatTime = -1, repeatCount = 0, fps = 60;
+    bool prepare = false;
     std::vector<int> dumpTimes;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(
-                "usage: bench_frames [--fps N] [--repeat T N] [--dump DIR T...]\n"
+                "usage: bench_frames [--fps N] [--prepare] [--repeat T N] [--dump DIR T...]\n"
                 "  --fps N        frames per second of the run (default 60)\n"
+                "  --prepare      start each frame's field-object rebuilds on a worker while the\n"
+                "                 frame before is rasterised (prepareNextFrame)\n"
                 "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
                 "                 report its mean CPU cost (for profiling one scene)\n");
             return 0;
         }
         if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
+        if (std::strcmp(argv[i], "--prepare") == 0) prepare = true;
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
             repeatTime = std::atoi(argv[++i]);
             repeatCount = std::atoi(argv[++i]);
@@ -76,14 +80,18 @@ int main(int argc, char** argv) {
                 clockMilliseconds(CLOCK_MONOTONIC) - startWall);
 
     if (repeatTime >= 0) {
-        const double before = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double before = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID),
+                     wallBefore = clockMilliseconds(CLOCK_MONOTONIC);
+        const double mainBefore = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
             glFinish();
             platformSwapBuffers(shellState.device);
         }
-        std::printf("t=%d (%s): %.2f ms CPU per frame over %d frames\n", repeatTime, sceneSet(repeatTime).c_str(),
-                    (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount, repeatCount);
+        std::printf("t=%d (%s): %.2f ms CPU (main thread %.2f), %.2f ms wall per frame over %d frames\n", repeatTime,
+                    sceneSet(repeatTime).c_str(), (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount,
+                    (clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - mainBefore) / repeatCount,
+                    (clockMilliseconds(CLOCK_MONOTONIC) - wallBefore) / repeatCount, repeatCount);
         return 0;
     }
 
@@ -105,6 +113,12 @@ int main(int argc, char** argv) {
         const double cpu0 = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = clockMilliseconds(CLOCK_MONOTONIC);
         const double main0 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID), raster0 = threadsCpu(threads.raster);
         renderFrame(static_cast<float>(t));
+        // --prepare: the next frame's first work starts while this one is rasterised
+        // (the program's loop reads the next frame's time only after the swap).
+        if (prepare) {
+            glFlush();
+            prepareNextFrame(static_cast<float>((n + 1) * 100 / fps));
+        }
         glFinish();
         const bool dumping = dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t;
         if (!dumping) platformSwapBuffers(shellState.device);

@@ -14,6 +14,8 @@
 #include "script/production_script.h"
 #include "timeline/tracks.h"
 
+#include "tests/timeline/content_on_gl.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -22,16 +24,8 @@
 
 namespace {
 
-class SceneDraw : public ::testing::Test {
+class SceneDraw : public ContentOnGl {
 protected:
-    static void SetUpTestSuite() {
-        headlessReset();
-        ASSERT_TRUE(headlessOpenGl(640, 480));
-        shellState = ShellState{};
-        resizeViewport(640, 480);
-        buildContent(ContentOptions{});
-    }
-    static void TearDownTestSuite() { headlessCloseGl(); }
     void SetUp() override {
         resizeViewport(640, 480);
         glDisable(GL_SCISSOR_TEST);
