@@ -19,7 +19,7 @@ void decodeJpegPicture(const uint8_t* data, size_t size, JpegPicture* out) {
     jpeg_start_decompress(&decompressor);
 
     const size_t height = decompressor.output_height;
-    out->pixels = allocateScratchBytes(static_cast<size_t>(width) * height * 4);
+    out->pixels = allocateTextureBytes(static_cast<size_t>(width) * height * 4);
     out->width = static_cast<int32_t>(width);
     out->height = static_cast<int32_t>(height);
 

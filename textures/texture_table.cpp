@@ -7,13 +7,18 @@
 
 #include <GL/gl.h>
 
+#include <cstdlib>
+#include <memory>
+
 Material& textureSlot(int slot) { return textureState.textureTable[slot]; }
 
 void buildTextureTable() { buildTextureTableFrom(productionTexelSources()); }
 
 void buildTextureTableFrom(const TexelSources& sources) {
     // One buffer serves every slot: the largest edge is 256.
-    uint8_t* texels = allocateTextureBytes(256 * 256 * 4);
+    // Freed on every way out, the test backend's exit included.
+    const std::unique_ptr<uint8_t, void (*)(void*)> buffer(allocateTextureBytes(256 * 256 * 4), std::free);
+    uint8_t* texels = buffer.get();
     for (int slot = 0; slot < textureSlotCount; slot++) {
         const TextureDescriptor& descriptor = textureDescriptors[slot];
         GLuint name = 0;

@@ -1,8 +1,7 @@
 // Start-up cost: window and context, the whole content build, and the first frame
 // (which bakes what the first frame bakes), on the headless backend. Wall-clock
 // milliseconds and CPU milliseconds (user + system, every thread of the process),
-// best and median of several runs, and the median count of page faults (first
-// touches of fresh memory, costly under a virtual machine's shadow page tables).
+// best and median of several runs.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "script/startup_table.h"
@@ -22,35 +21,33 @@ namespace {
 
 struct Mark {
     std::chrono::steady_clock::time_point wall;
-    double cpu;     // ms of user + system time of the whole process
-    double faults;  // minor and major page faults of the whole process
+    double cpu;  // ms of user + system time of the whole process
 };
 
-Mark now() {
+double processCpuMilliseconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return {std::chrono::steady_clock::now(), ms(usage.ru_utime) + ms(usage.ru_stime),
-            static_cast<double>(usage.ru_minflt + usage.ru_majflt)};
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+Mark now() { return {std::chrono::steady_clock::now(), processCpuMilliseconds()}; }
+
 struct Times {
-    std::vector<double> wall, cpu, faults;
+    std::vector<double> wall, cpu;
     void add(const Mark& start) {
         const Mark end = now();
         wall.push_back(std::chrono::duration<double, std::milli>(end.wall - start.wall).count());
         cpu.push_back(end.cpu - start.cpu);
-        faults.push_back(end.faults - start.faults);
     }
 };
 
 void report(const char* what, Times times) {
     std::sort(times.wall.begin(), times.wall.end());
     std::sort(times.cpu.begin(), times.cpu.end());
-    std::sort(times.faults.begin(), times.faults.end());
     const size_t middle = times.wall.size() / 2;
-    std::printf("%-30s wall best %7.2f median %7.2f ms   cpu best %7.2f median %7.2f ms   faults %6.0f\n", what,
-                times.wall.front(), times.wall[middle], times.cpu.front(), times.cpu[middle], times.faults[middle]);
+    std::printf("%-30s wall best %7.2f median %7.2f ms   cpu best %7.2f median %7.2f ms\n", what, times.wall.front(),
+                times.wall[middle], times.cpu.front(), times.cpu[middle]);
 }
 
 }  // namespace
