@@ -105,10 +105,17 @@ bool boundsOf(int n, MeshBounds* bounds) {
 
 // A display list holds its mesh as compiled at start-up; behaviours rebuild only
 // meshes drawn from the arrays. So a display-list mesh's box is taken once.
+// The boxes belong to one mesh store: a store built anew (another start-up in the
+// same process) gets boxes of its own, and a mesh the store lacks is never culled.
 const MeshBounds* listMeshBounds(int n) {
-    if (!timelineState.meshBounds) {
+    const int count = storeMeshCount();
+    if (n < 0 || n >= count) return nullptr;
+    if (!timelineState.meshBounds || timelineState.meshBoundsStore != &storeMesh(0) ||
+        timelineState.meshBoundsCount != count) {
         timelineState.meshBounds =
-            static_cast<MeshBounds*>(platformAllocate(storeMeshCount() * sizeof(MeshBounds)));  // zeroed: unknown
+            static_cast<MeshBounds*>(platformAllocate(count * sizeof(MeshBounds)));  // zeroed: unknown
+        timelineState.meshBoundsStore = &storeMesh(0);
+        timelineState.meshBoundsCount = count;
     }
     MeshBounds& b = timelineState.meshBounds[n];
     if (b.known == 0) b.known = boundsOf(n, &b) ? 1 : 2;

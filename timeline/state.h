@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Mesh;
+
 // An area draws can reach: x, y, width, height in pixels of the viewport, whose size follows.
 struct VisibleBox {
     int x, y, width, height;
@@ -64,6 +66,8 @@ struct TimelineState {
     VisibleBox captureBox = {};                  // the open capture's square, in its own viewport
     int captureX = 0, captureY = 0;              // GL window pixels of the capture square's corner
     MeshBounds* meshBounds = nullptr;            // storeMeshCount() entries, taken as display-list meshes are drawn
+    const Mesh* meshBoundsStore = nullptr;       // ... of this mesh store
+    int meshBoundsCount = 0;                     // ... with this many meshes
     OwedBackdrop owedBackdrop = {};              // a backdrop's depth pass not drawn yet
     const SceneObject* drawingObject = nullptr;  // the object runSceneObject is drawing, or null
     bool (*drawsDepthTested)(Behaviour) = anyDraw;  // the drawing script's answer (drawTracks)
