@@ -22,8 +22,7 @@ struct PreparedFrame {
 };
 
 struct BehaviourState {
-    float sparkOrbitAngle = 0.0f;
-    PreparedFrame preparedFrame =
-        {};  // the main thread's; the worker reads its rebuilds while it runs  // radians, single precision; each spark launch adds a quarter turn (1.57075)
+    float sparkOrbitAngle = 0.0f;      // radians, single precision; each spark launch adds a quarter turn (1.57075)
+    PreparedFrame preparedFrame = {};  // the main thread's; the worker reads its rebuilds while it runs
 };
 extern BehaviourState behaviourState;

@@ -133,9 +133,9 @@ void corners(const MeshBounds& b, float out[8][3]) {
 // Whether value < 0 by the margin for a term of size scale.
 bool clearlyNegative(double value, double scale) { return value < -relativeMargin * scale - 1e-12; }
 
-// A pass of mesh n's chain that tests depth (no material: the current function,
-// which may be LEQUAL).
-bool testsDepth(int n) {
+}  // namespace
+
+bool meshTestsDepth(int n) {
     const Mesh& mesh = storeMesh(n);
     const Material* material = mesh.material;
     if (!material) return true;
@@ -148,6 +148,8 @@ bool testsDepth(int n) {
         if (material == tableEnd) return false;
     }
 }
+
+namespace {
 
 double cross(const double* o, const double* a, const double* b) {
     return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0]);
@@ -294,18 +296,24 @@ void clearInPlaceOfBackdrop(const SceneObject& object) {
     applyMeshMaterials(object.mesh);  // the state the draw would leave
 }
 
-bool meshTestsDepth(int mesh) { return testsDepth(mesh); }
-
-bool mayReachBehindBackdrop(int n) {
+bool mayReachBehindBackdrop(uint16_t flags, int n) {
     const OwedBackdrop& owed = timelineState.owedBackdrop;
-    if (!owed.owed || !testsDepth(n)) return false;
+    if (!owed.owed || !meshTestsDepth(n)) return false;
     // A perspective projection (glFrustum's form): a point's depth -P10 + P14 / w
     // grows with w, its distance from the eye; no fragment lies farther than the
     // box's farthest corner.
     const Transform p = currentMatrix(GL_PROJECTION_MATRIX);
     if (p.m[2] != 0 || p.m[6] != 0 || p.m[3] != 0 || p.m[7] != 0 || p.m[11] != -1 || p.m[15] != 0) return true;
+    // A display-list mesh's box is taken once; a mesh drawn from the arrays may have
+    // been rebuilt since its last draw.
     MeshBounds bounds;
-    if (!boundsOf(n, &bounds)) return false;  // draws nothing
+    if (flags & DrawList) {
+        const MeshBounds* known = listMeshBounds(n);
+        if (!known) return n < 0 || n >= storeMeshCount();  // empty: draws nothing; not in the store: unknown
+        bounds = *known;
+    } else if (!boundsOf(n, &bounds)) {
+        return false;  // draws nothing
+    }
     const Transform v = currentMatrix(GL_MODELVIEW_MATRIX);
     float points[8][3];
     corners(bounds, points);

@@ -32,10 +32,11 @@ bool coversViewOpaqueBlack(const SceneObject& object);
 // settleBackdropDepth draws the owed depth (depth only, LEQUAL: it keeps what
 // nearer draws wrote since) before anything that might be such a fragment.
 void clearInPlaceOfBackdrop(const SceneObject& object);
-// Whether a draw of mesh n now may test depth against the owed backdrop's: a pass
-// of its chain that is not depth-always, whose bounding box reaches as deep as the
-// backdrop's nearest vertex (in normalised device depth, so in any view).
-bool mayReachBehindBackdrop(int mesh);
+// Whether a draw of mesh n now (flags: DrawList or DrawArrays) may test depth against
+// the owed backdrop's: a pass of its chain that is not depth-always, whose bounding
+// box reaches as deep as the backdrop's nearest vertex (in normalised device depth,
+// so in any view).
+bool mayReachBehindBackdrop(uint16_t flags, int mesh);
 // Whether a pass of mesh n's material chain tests depth (not depth-always; a mesh
 // without material takes the current function, which may test).
 bool meshTestsDepth(int mesh);

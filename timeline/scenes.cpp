@@ -68,7 +68,7 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
         applyMeshMaterials(mesh);
         return;
     }
-    if (mayReachBehindBackdrop(mesh)) settleBackdropDepth();
+    if (mayReachBehindBackdrop(flags, mesh)) settleBackdropDepth();
     if (flags & DrawList) {
         glCallList(storeMesh(mesh).displayList);
     } else {

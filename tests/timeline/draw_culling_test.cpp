@@ -147,8 +147,10 @@ TEST_F(DrawCulling, TheClearAndItsOwedDepthGiveTheBackdropsPicture) {
         ASSERT_TRUE(coversViewOpaqueBlack(backdrop));
         clearInPlaceOfBackdrop(backdrop);
         place(0, 0, c.z, scale);
-        EXPECT_EQ(mayReachBehindBackdrop(eggBox), c.reaches) << c.what;
-        if (mayReachBehindBackdrop(eggBox)) settleBackdropDepth();
+        // The box of a display-list mesh is remembered, one drawn from the arrays taken afresh.
+        EXPECT_EQ(mayReachBehindBackdrop(DrawArrays, eggBox), c.reaches) << c.what;
+        EXPECT_EQ(mayReachBehindBackdrop(DrawList, eggBox), c.reaches) << c.what;
+        if (mayReachBehindBackdrop(DrawList, eggBox)) settleBackdropDepth();
         glCallList(storeMesh(eggBox).displayList);
         EXPECT_TRUE(picture() == drawn) << c.what;
         forgetBackdropDepth();
