@@ -20,14 +20,8 @@
 
 namespace {
 
-double librarySine(double a) { return std::sin(a); }
 double libraryCosine(double a) { return std::cos(a); }
 
-// The four points of one probe repeat half of their angles, and the angles that
-// depend on grid coordinates only recur from vertex to vertex along a row. The
-// cosines depend on one coordinate only, so the slabs take the same ones slab after
-// slab.
-double probeSine(float e) { return geometryState.probeSineMemo.get<librarySine>(4.0f * (e + geometryState.fieldP[0])); }
 // Beyond a radius of 1 the falloff is one constant (its last table entry), so the
 // sine of a swirl there is one value per p1: the last such one is remembered by the
 // bits of its angle.
@@ -41,6 +35,8 @@ double swirlSineFar(float e) {
     if (e == geometryState.falloffTable[falloffEntries - 1]) far = {true, bits, sine};
     return sine;
 }
+// The cosines depend on one coordinate only, so the slabs take the same ones slab
+// after slab.
 double probeCosine(float y) {
     return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1]));
 }
@@ -112,69 +108,6 @@ ISOLINE_WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const floa
             out[i] = 0.25f * (h1 + h2) * taper - ys1 + 0.4f;
         }
     }
-}
-
-bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-// fieldH(a[p], b[p], c[p]) for the four points of a probe. The falloff and its
-// sine depend on (a, c) only, the cosine on b only; where a point repeats those of
-// point 0 bit for bit it reuses them.
-void swirlProbe(const float a[4], const float b[4], const float c[4], float out[4]) {
-    const float e0 = swirlFalloff(a[0], c[0]);
-    const double sine0 = probeSine(e0);
-    const double cosine0 = probeCosine(b[0]);
-    out[0] = swirlValue(e0, sine0, cosine0, b[0], c[0]);
-    for (int p = 1; p < 4; p++) {
-        const bool sameFalloff = sameBits(a[p], a[0]) && sameBits(c[p], c[0]);
-        const float e = sameFalloff ? e0 : swirlFalloff(a[p], c[p]);
-        const double sine = sameFalloff ? sine0 : probeSine(e);
-        const double cosine = sameBits(b[p], b[0]) ? cosine0 : probeCosine(b[p]);
-        out[p] = swirlValue(e, sine, cosine, b[p], c[p]);
-    }
-}
-
-// The four probe points (x, y, z), (x + step, y, z), (x, y + step, z), (x, y, z + step).
-struct ProbePoints {
-    float x[4], y[4], z[4];
-    ProbePoints(float x0, float y0, float z0, float step) {
-        for (int p = 0; p < 4; p++) {
-            x[p] = x0;
-            y[p] = y0;
-            z[p] = z0;
-        }
-        x[1] = x0 + step;
-        y[2] = y0 + step;
-        z[3] = z0 + step;
-    }
-};
-
-// The point functions over four points at once, in the same arithmetic as fieldH,
-// fieldFunctions[9] and fieldFunctions[10].
-void probeSwirl(float x, float y, float z, float step, float out[4]) {
-    const ProbePoints p(x, y, z, step);
-    swirlProbe(p.x, p.y, p.z, out);
-}
-
-void probeCrossedSwirls(float x, float y, float z, float step, float out[4]) {
-    const ProbePoints p(x, y, z, step);
-    float first[4], second[4];
-    swirlProbe(p.x, p.y, p.z, first);
-    swirlProbe(p.y, p.x, p.z, second);
-    for (int k = 0; k < 4; k++) out[k] = first[k] + second[k] + 0.5f;
-}
-
-void probeSwirlFloor(float x, float y, float z, float step, float out[4]) {
-    const ProbePoints p(x, y, z, step);
-    float x2[4], ys[4], z2[4];
-    for (int k = 0; k < 4; k++) {
-        x2[k] = 2.0f * (1.1f * p.x[k]);
-        ys[k] = 1.1f * p.y[k];
-        z2[k] = 2.0f * (1.1f * p.z[k]);
-    }
-    float first[4], second[4];
-    swirlProbe(x2, ys, z2, first);
-    swirlProbe(ys, x2, z2, second);
-    for (int k = 0; k < 4; k++) out[k] = 0.25f * (first[k] + second[k]) * (1.0f - ys[k] * ys[k]) - ys[k] + 0.4f;
 }
 
 // Edge probes. A vertex on an edge along axis D has grid coordinates on the other
@@ -326,13 +259,6 @@ FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int ro
         for (auto& variant : axis)
             if (variant.size() < size) variant.resize(size);
     return probe;
-}
-
-FieldProbeFunction fieldProbeFunction(FieldFunction f) {
-    if (f == fieldFunctions[13]) return probeSwirl;
-    if (f == fieldFunctions[9]) return probeCrossedSwirls;
-    if (f == fieldFunctions[10]) return probeSwirlFloor;
-    return nullptr;
 }
 
 FieldSlabFunction fieldSlabFunction(FieldFunction f) {

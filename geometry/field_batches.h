@@ -11,10 +11,8 @@
 
 // Writes f(xs[i], ys[j], z) to out[j * columns + i] for the grid's columns and rows.
 using FieldSlabFunction = void (*)(const float* xs, int columns, const float* ys, int rows, float z, float* out);
-// Writes f at (x, y, z), (x + step, y, z), (x, y + step, z) and (x, y, z + step) to out[0..3].
-using FieldProbeFunction = void (*)(float x, float y, float z, float step, float out[4]);
-
-// Writes the same four values for a vertex on a grid edge of one polygonization:
+// Writes f at (x, y, z), (x + step, y, z), (x, y + step, z) and (x, y, z + step) to
+// out[0..3] for a vertex on a grid edge of one polygonization:
 // the edge runs from sample (i, j, k) toward +axis (0 x, 1 y, 2 z), the vertex is
 // (x, y, z), its other two coordinates the grid's own (gridColumnXs, gridRowYs,
 // gridSlabZs, geometry/state.h), and step is 0.001. Terms that depend on grid
@@ -23,7 +21,6 @@ using FieldEdgeProbeFunction = void (*)(int axis, int i, int j, int k, float x, 
 
 // The batch forms of f, or none when f is evaluated point by point.
 FieldSlabFunction fieldSlabFunction(FieldFunction f);
-FieldProbeFunction fieldProbeFunction(FieldFunction f);
 // The edge probe form of f, or none; starts a polygonization's shared terms afresh
 // for a grid of columns x rows samples per slab (call it once per polygonization,
 // after fieldP and the grid coordinates are set).
@@ -74,8 +71,8 @@ struct FarSwirlSine {
     double sine;
 };
 
-// Remembered values of a library function for the probes (probeSineMemo and
-// probeCosineMemo, geometry/state.h), keyed by the bits of the single-precision
+// Remembered values of a library function for the slabs (probeCosineMemo,
+// geometry/state.h), keyed by the bits of the single-precision
 // angle (so -0 and +0 stay apart). A remembered value is the very value the library
 // gave, so nothing changes but the time.
 struct AngleMemo {

@@ -301,33 +301,12 @@ private:
 
 }  // namespace
 
-namespace {
-
-// The vertex from f at its four probe points (x, y, z), then a step along x, y, z.
-void writeProbedVertex(int slot, float x, float y, float z, const float values[4]) {
-    writeVertex(geometryState.vertexBuffer[slot], x, y, z, values[0] - values[1], values[0] - values[2],
-                values[0] - values[3]);
-}
-
-// fieldVertex with the field's probe form (or none).
-void probedVertex(int slot, FieldFunction f, FieldProbeFunction probe, float x, float y, float z) {
-    const float step = 0.001f;
-    float values[4];
-    if (probe) {
-        probe(x, y, z, step, values);
-    } else {
-        values[0] = f(x, y, z);
-        values[1] = f(x + step, y, z);
-        values[2] = f(x, y + step, z);
-        values[3] = f(x, y, z + step);
-    }
-    writeProbedVertex(slot, x, y, z, values);
-}
-
-}  // namespace
-
+// f itself at the four probe points: the reference the batched forms are held to.
 void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
-    probedVertex(slot, f, fieldProbeFunction(f), x, y, z);
+    const float step = 0.001f;
+    const float v0 = f(x, y, z);
+    writeVertex(geometryState.vertexBuffer[slot], x, y, z, v0 - f(x + step, y, z), v0 - f(x, y + step, z),
+                v0 - f(x, y, z + step));
 }
 
 namespace {
@@ -371,7 +350,7 @@ void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, 
         normals.flush();
     } else {
         polygonization.run(sample, [f](int slot, int, int, int, int, int, float x, float y, float z) {
-            probedVertex(slot, f, nullptr, x, y, z);
+            fieldVertex(slot, f, x, y, z);
         });
     }
 }

@@ -48,8 +48,7 @@ struct GeometryState {
     std::vector<float> gridSlabValues;    // one slab of field values from a slab function
     SwirlColumnTerms firstSwirlColumns;   // per-column terms of the first (or only) swirl of a slab
     SwirlColumnTerms secondSwirlColumns;  // per-column terms of the crossed swirl
-    AngleMemo probeSineMemo{0.0};         // sin(+0) = +0 exactly; sines the swirl probes took, by angle
-    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl probes and slabs took
+    AngleMemo probeCosineMemo{1.0};       // cos(+0) = 1 exactly; cosines the swirl slabs took
     FarSwirlSine farSwirlSine;            // the sine of the far falloff for the last p1 it was taken for
     SwirlEdgeTerms swirlEdgeTerms;        // grid-only terms of the edge probes, by polygonization and slab
 };

@@ -43,31 +43,3 @@ TEST(FieldBatches, SlabsMatchThePointFunctionsBitForBit) {
 }
 
 }  // namespace
-
-namespace {
-
-TEST(FieldBatches, ProbesMatchThePointFunctionsBitForBit) {
-    buildLookupTables();
-    std::mt19937 random(12);
-    std::uniform_real_distribution<float> any(-1.2f, 1.2f);
-    for (int number : {9, 10, 13}) {
-        const FieldFunction f = fieldFunctions[number];
-        const FieldProbeFunction probe = fieldProbeFunction(f);
-        ASSERT_NE(probe, nullptr) << number;
-        for (int round = 0; round < 200; round++) {
-            geometryState.fieldP[0] = any(random);
-            geometryState.fieldP[1] = any(random);
-            // Grid-like points too, where coordinates coincide and -0 meets +0.
-            const float x = round % 3 == 0 ? 0.0f : any(random);
-            const float y = round % 5 == 0 ? -0.0f : any(random);
-            const float z = round % 7 == 0 ? x : any(random);
-            float values[4];
-            probe(x, y, z, 0.001f, values);
-            const float expected[4] = {f(x, y, z), f(x + 0.001f, y, z), f(x, y + 0.001f, z), f(x, y, z + 0.001f)};
-            ASSERT_EQ(std::memcmp(values, expected, sizeof values), 0) << "field " << number << " round " << round;
-        }
-    }
-    EXPECT_EQ(fieldProbeFunction(fieldFunctions[12]), nullptr);
-}
-
-}  // namespace
