@@ -45,14 +45,20 @@ double probeCosine(float y) {
 ISOLINE_WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     first.fit(columns);
+    double* twoE = first.twoE.data();
+    double* sine = first.s.data();
     for (int i = 0; i < columns; i++) {
-        first.e[i] = swirlFalloff(xs[i], z);
-        first.s[i] = swirlSineFar(first.e[i]);
+        const float e = swirlFalloff(xs[i], z);
+        twoE[i] = 2.0f * e;
+        sine[i] = swirlSineFar(e);
     }
+    const double zUp = z + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
         const double cosine = probeCosine(y);
-        for (int i = 0; i < columns; i++) out[i] = swirlValue(first.e[i], first.s[i], cosine, y, z);
+        const double taper = 1.0f - y * y;
+        for (int i = 0; i < columns; i++)
+            out[i] = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taper));
     }
 }
 
@@ -63,19 +69,28 @@ ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const f
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
+    double* twoE = first.twoE.data();
+    double* sine = first.s.data();
+    double* cosine2 = second.s.data();  // the second swirl's cosine and taper run along x
+    double* taper2 = second.taper.data();
     for (int i = 0; i < columns; i++) {
-        first.e[i] = swirlFalloff(xs[i], z);
-        first.s[i] = swirlSineFar(first.e[i]);
-        second.s[i] = probeCosine(xs[i]);  // the second swirl's cosine runs along x
+        const float e = swirlFalloff(xs[i], z);
+        twoE[i] = 2.0f * e;
+        sine[i] = swirlSineFar(e);
+        cosine2[i] = probeCosine(xs[i]);
+        taper2[i] = 1.0f - xs[i] * xs[i];
     }
+    const double zUp = z + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
         const double cosine = probeCosine(y);
+        const double taper = 1.0f - y * y;
         const float e2 = swirlFalloff(y, z);
+        const double twoE2 = 2.0f * e2;
         const double sine2 = swirlSineFar(e2);
         for (int i = 0; i < columns; i++) {
-            const float h1 = swirlValue(first.e[i], first.s[i], cosine, y, z);
-            const float h2 = swirlValue(e2, sine2, second.s[i], xs[i], z);
+            const float h1 = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taper));
+            const float h2 = static_cast<float>(swirlValueOf(twoE2, sine2, cosine2[i], zUp, taper2[i]));
             out[i] = h1 + h2 + 0.5f;
         }
     }
@@ -88,23 +103,31 @@ ISOLINE_WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const floa
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
+    double* twoE = first.twoE.data();
+    double* sine = first.s.data();
+    double* cosine2 = second.s.data();
+    double* taper2 = second.taper.data();
     const float z2 = 2.0f * (1.1f * z);
     for (int i = 0; i < columns; i++) {
         const float x2 = 2.0f * (1.1f * xs[i]);
-        first.a[i] = x2;
-        first.e[i] = swirlFalloff(x2, z2);
-        first.s[i] = swirlSineFar(first.e[i]);
-        second.s[i] = probeCosine(x2);
+        const float e = swirlFalloff(x2, z2);
+        twoE[i] = 2.0f * e;
+        sine[i] = swirlSineFar(e);
+        cosine2[i] = probeCosine(x2);
+        taper2[i] = 1.0f - x2 * x2;
     }
+    const double zUp = z2 + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float ys1 = 1.1f * ys[j];
         const double cosine = probeCosine(ys1);
-        const float e2 = swirlFalloff(ys1, z2);
-        const double sine2 = swirlSineFar(e2);
         const float taper = 1.0f - ys1 * ys1;
+        const double taperWide = taper;
+        const float e2 = swirlFalloff(ys1, z2);
+        const double twoE2 = 2.0f * e2;
+        const double sine2 = swirlSineFar(e2);
         for (int i = 0; i < columns; i++) {
-            const float h1 = swirlValue(first.e[i], first.s[i], cosine, ys1, z2);
-            const float h2 = swirlValue(e2, sine2, second.s[i], first.a[i], z2);
+            const float h1 = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taperWide));
+            const float h2 = static_cast<float>(swirlValueOf(twoE2, sine2, cosine2[i], zUp, taper2[i]));
             out[i] = 0.25f * (h1 + h2) * taper - ys1 + 0.4f;
         }
     }
