@@ -9,11 +9,11 @@
 
 #include <cstring>
 
-// Marks a function whose loops vectorise: where the processor has AVX2 (chosen at
-// run time, on Linux only) they take twice the lanes. Same operations, same bits:
+// Marks a function whose loops vectorise: where the processor has AVX2 or AVX-512
+// (chosen at run time, on Linux only) they take two or four times the lanes. Same operations, same bits:
 // nothing is contracted into fused multiply-adds (-ffp-contract=off).
 #if defined(__x86_64__) && defined(__linux__)
-#define ISOLINE_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#define ISOLINE_WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ISOLINE_WIDE_CLONES
 #endif
