@@ -171,56 +171,80 @@ struct EdgeProbePoints {
     }
 };
 
+struct FalloffSine {
+    float e;
+    double sine;
+};
+FalloffSine falloffSine(float a, float c) {
+    const float e = swirlFalloff(a, c);
+    return {e, swirlSineFar(e)};
+}
+// The falloff and sine at a point whose a and c are on the grid, remembered per
+// slab (tag) under variant and a's grid index.
+FalloffSine gridFalloffSine(SwirlEdgeTerms::Falloff& f, uint64_t tag, float a, float c) {
+    if (f.tag != tag) {
+        const FalloffSine v = falloffSine(a, c);
+        f = {tag, v.e, v.sine};
+    }
+    return {f.e, f.sine};
+}
+// The cosine at a point whose b is on the grid, remembered for the polygonization.
+double gridCosine(SwirlEdgeTerms::Cosine& c, uint64_t epoch, float b) {
+    if (c.tag != epoch) c = {epoch, swirlCosine(b)};
+    return c.value;
+}
+
 // fieldH(T[A], T[B], T[2]) at the four points (B the other of x and y) for a vertex
 // on an edge along D from sample idx. Point A + 1 steps a, point B + 1 steps b,
-// point 3 steps c.
+// point 3 steps c. In two steps: the constructor takes the falloffs that are not
+// on the grid, values the sines and cosines and the four values. Every library call
+// waits for all the work before it, so a probe takes its falloffs (for both terms)
+// before its first call, not one before each.
 template <class Axes, int D, int A>
-void swirlEdgeTerm(const int idx[3], const EdgeProbePoints<Axes>& pts, float h[4]) {
-    constexpr int B = 1 - A;
-    SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
-    float e[4];
-    double sine[4], cosine[4];
-    if constexpr (D != A && D != 2) {
-        // a and c on the grid: one falloff per a index and slab for each variant.
-        const uint64_t tag = terms.epoch << 8 | static_cast<uint64_t>(idx[2]);
-        const int points[3] = {0, A + 1, 3};
-        for (int variant = 0; variant < 3; variant++) {
-            SwirlEdgeTerms::Falloff& f = terms.falloffs[A][variant][idx[A]];
-            const int p = points[variant];
-            if (f.tag != tag) {
-                f.e = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-                f.sine = swirlSineFar(f.e);
-                f.tag = tag;
-            }
-            e[p] = f.e;
-            sine[p] = f.sine;
-        }
-    } else {
-        for (int p : {0, A + 1, 3}) {
-            e[p] = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-            sine[p] = swirlSineFar(e[p]);
+class SwirlEdgeTerm {
+public:
+    explicit SwirlEdgeTerm(const EdgeProbePoints<Axes>& pts) : T(pts.T) {
+        if constexpr (!onGrid) {
+            e0 = swirlFalloff(T[A][0], T[2][0]);
+            ea = swirlFalloff(T[A][A + 1], T[2][A + 1]);
+            ec = swirlFalloff(T[A][3], T[2][3]);
         }
     }
-    e[B + 1] = e[0];  // stepping b leaves the falloff
-    sine[B + 1] = sine[0];
-    if constexpr (D != B) {
-        // b on the grid: one cosine per b index for the polygonization.
-        for (int variant = 0; variant < 2; variant++) {
-            SwirlEdgeTerms::Cosine& c = terms.cosines[B][variant][idx[B]];
-            const int p = variant == 0 ? 0 : B + 1;
-            if (c.tag != terms.epoch) {
-                c.value = swirlCosine(pts.T[B][p]);
-                c.tag = terms.epoch;
-            }
-            cosine[p] = c.value;
+    void values(const int idx[3], float h[4]) const {
+        SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
+        FalloffSine f0, fa, fc;  // at points 0, A + 1 and 3; stepping b leaves the falloff
+        if constexpr (onGrid) {
+            // a and c on the grid: one falloff per a index and slab for each variant.
+            const uint64_t tag = terms.epoch << 8 | static_cast<uint64_t>(idx[2]);
+            f0 = gridFalloffSine(terms.falloffs[A][0][idx[A]], tag, T[A][0], T[2][0]);
+            fa = gridFalloffSine(terms.falloffs[A][1][idx[A]], tag, T[A][A + 1], T[2][A + 1]);
+            fc = gridFalloffSine(terms.falloffs[A][2][idx[A]], tag, T[A][3], T[2][3]);
+        } else {
+            f0 = {e0, swirlSineFar(e0)};
+            fa = {ea, swirlSineFar(ea)};
+            fc = {ec, swirlSineFar(ec)};
         }
-    } else {
-        cosine[0] = swirlCosine(pts.T[B][0]);
-        cosine[B + 1] = swirlCosine(pts.T[B][B + 1]);
+        double c0, cb;  // at points 0 and B + 1; stepping a or c leaves the cosine
+        if constexpr (D != B) {
+            // b on the grid: one cosine per b index for the polygonization.
+            c0 = gridCosine(terms.cosines[B][0][idx[B]], terms.epoch, T[B][0]);
+            cb = gridCosine(terms.cosines[B][1][idx[B]], terms.epoch, T[B][B + 1]);
+        } else {
+            c0 = swirlCosine(T[B][0]);
+            cb = swirlCosine(T[B][B + 1]);
+        }
+        h[0] = swirlValue(f0.e, f0.sine, c0, T[B][0], T[2][0]);
+        h[A + 1] = swirlValue(fa.e, fa.sine, c0, T[B][A + 1], T[2][A + 1]);
+        h[B + 1] = swirlValue(f0.e, f0.sine, cb, T[B][B + 1], T[2][B + 1]);
+        h[3] = swirlValue(fc.e, fc.sine, c0, T[B][3], T[2][3]);
     }
-    cosine[A + 1] = cosine[3] = cosine[0];  // stepping a or c leaves the cosine
-    for (int p = 0; p < 4; p++) h[p] = swirlValue(e[p], sine[p], cosine[p], pts.T[B][p], pts.T[2][p]);
-}
+
+private:
+    static constexpr int B = 1 - A;
+    static constexpr bool onGrid = D != A && D != 2;  // a and c on the grid
+    const float (&T)[3][4];
+    float e0 = 0, ea = 0, ec = 0;  // the falloffs off the grid
+};
 
 // The fields: fieldH (13), fieldH(x, y, z) + fieldH(y, x, z) + 0.5 (9) and the
 // floor (10), as their point functions combine the terms.
@@ -229,7 +253,7 @@ struct SwirlEdge {
     template <int D>
     static void probe(const int idx[3], const float v[3], float out[4]) {
         const EdgeProbePoints<Axes> pts(v);
-        swirlEdgeTerm<Axes, D, 0>(idx, pts, out);
+        SwirlEdgeTerm<Axes, D, 0>(pts).values(idx, out);
     }
 };
 // Two crossed terms, fieldH(t(x), t(y), t(z)) and fieldH(t(y), t(x), t(z)), joined
@@ -240,9 +264,11 @@ struct CrossedEdge {
     template <int D>
     static void probe(const int idx[3], const float v[3], float out[4]) {
         const EdgeProbePoints<Axes> pts(v);
+        const SwirlEdgeTerm<Axes, D, 0> firstTerm(pts);
+        const SwirlEdgeTerm<Axes, D, 1> secondTerm(pts);
         float first[4], second[4];
-        swirlEdgeTerm<Axes, D, 0>(idx, pts, first);
-        swirlEdgeTerm<Axes, D, 1>(idx, pts, second);
+        firstTerm.values(idx, first);
+        secondTerm.values(idx, second);
         for (int p = 0; p < 4; p++) out[p] = combine(first[p], second[p], pts.T[1][p]);
     }
 };
