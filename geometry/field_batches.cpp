@@ -9,11 +9,11 @@
 
 #include <cstring>
 
-// Marks a function whose loops vectorise: where the processor has AVX2 (chosen at
-// run time, on Linux only) they take twice the lanes. Same operations, same bits:
+// Marks a function whose loops vectorise: where the processor has AVX2 or AVX-512
+// (chosen at run time, on Linux only) they take two or four times the lanes. Same operations, same bits:
 // nothing is contracted into fused multiply-adds (-ffp-contract=off).
 #if defined(__x86_64__) && defined(__linux__)
-#define ISOLINE_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#define ISOLINE_WIDE_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ISOLINE_WIDE_CLONES
 #endif
@@ -45,14 +45,20 @@ double probeCosine(float y) {
 ISOLINE_WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     first.fit(columns);
+    double* twoE = first.twoE.data();
+    double* sine = first.s.data();
     for (int i = 0; i < columns; i++) {
-        first.e[i] = swirlFalloff(xs[i], z);
-        first.s[i] = swirlSineFar(first.e[i]);
+        const float e = swirlFalloff(xs[i], z);
+        twoE[i] = 2.0f * e;
+        sine[i] = swirlSineFar(e);
     }
+    const double zUp = z + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
         const double cosine = probeCosine(y);
-        for (int i = 0; i < columns; i++) out[i] = swirlValue(first.e[i], first.s[i], cosine, y, z);
+        const double taper = 1.0f - y * y;
+        for (int i = 0; i < columns; i++)
+            out[i] = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taper));
     }
 }
 
@@ -63,19 +69,28 @@ ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const f
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
+    double* twoE = first.twoE.data();
+    double* sine = first.s.data();
+    double* cosine2 = second.s.data();  // the second swirl's cosine and taper run along x
+    double* taper2 = second.taper.data();
     for (int i = 0; i < columns; i++) {
-        first.e[i] = swirlFalloff(xs[i], z);
-        first.s[i] = swirlSineFar(first.e[i]);
-        second.s[i] = probeCosine(xs[i]);  // the second swirl's cosine runs along x
+        const float e = swirlFalloff(xs[i], z);
+        twoE[i] = 2.0f * e;
+        sine[i] = swirlSineFar(e);
+        cosine2[i] = probeCosine(xs[i]);
+        taper2[i] = 1.0f - xs[i] * xs[i];
     }
+    const double zUp = z + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
         const double cosine = probeCosine(y);
+        const double taper = 1.0f - y * y;
         const float e2 = swirlFalloff(y, z);
+        const double twoE2 = 2.0f * e2;
         const double sine2 = swirlSineFar(e2);
         for (int i = 0; i < columns; i++) {
-            const float h1 = swirlValue(first.e[i], first.s[i], cosine, y, z);
-            const float h2 = swirlValue(e2, sine2, second.s[i], xs[i], z);
+            const float h1 = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taper));
+            const float h2 = static_cast<float>(swirlValueOf(twoE2, sine2, cosine2[i], zUp, taper2[i]));
             out[i] = h1 + h2 + 0.5f;
         }
     }
@@ -88,23 +103,31 @@ ISOLINE_WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const floa
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
     second.fit(columns);
+    double* twoE = first.twoE.data();
+    double* sine = first.s.data();
+    double* cosine2 = second.s.data();
+    double* taper2 = second.taper.data();
     const float z2 = 2.0f * (1.1f * z);
     for (int i = 0; i < columns; i++) {
         const float x2 = 2.0f * (1.1f * xs[i]);
-        first.a[i] = x2;
-        first.e[i] = swirlFalloff(x2, z2);
-        first.s[i] = swirlSineFar(first.e[i]);
-        second.s[i] = probeCosine(x2);
+        const float e = swirlFalloff(x2, z2);
+        twoE[i] = 2.0f * e;
+        sine[i] = swirlSineFar(e);
+        cosine2[i] = probeCosine(x2);
+        taper2[i] = 1.0f - x2 * x2;
     }
+    const double zUp = z2 + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float ys1 = 1.1f * ys[j];
         const double cosine = probeCosine(ys1);
-        const float e2 = swirlFalloff(ys1, z2);
-        const double sine2 = swirlSineFar(e2);
         const float taper = 1.0f - ys1 * ys1;
+        const double taperWide = taper;
+        const float e2 = swirlFalloff(ys1, z2);
+        const double twoE2 = 2.0f * e2;
+        const double sine2 = swirlSineFar(e2);
         for (int i = 0; i < columns; i++) {
-            const float h1 = swirlValue(first.e[i], first.s[i], cosine, ys1, z2);
-            const float h2 = swirlValue(e2, sine2, second.s[i], first.a[i], z2);
+            const float h1 = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taperWide));
+            const float h2 = static_cast<float>(swirlValueOf(twoE2, sine2, cosine2[i], zUp, taper2[i]));
             out[i] = 0.25f * (h1 + h2) * taper - ys1 + 0.4f;
         }
     }
@@ -148,56 +171,80 @@ struct EdgeProbePoints {
     }
 };
 
+struct FalloffSine {
+    float e;
+    double sine;
+};
+FalloffSine falloffSine(float a, float c) {
+    const float e = swirlFalloff(a, c);
+    return {e, swirlSineFar(e)};
+}
+// The falloff and sine at a point whose a and c are on the grid, remembered per
+// slab (tag) under variant and a's grid index.
+FalloffSine gridFalloffSine(SwirlEdgeTerms::Falloff& f, uint64_t tag, float a, float c) {
+    if (f.tag != tag) {
+        const FalloffSine v = falloffSine(a, c);
+        f = {tag, v.e, v.sine};
+    }
+    return {f.e, f.sine};
+}
+// The cosine at a point whose b is on the grid, remembered for the polygonization.
+double gridCosine(SwirlEdgeTerms::Cosine& c, uint64_t epoch, float b) {
+    if (c.tag != epoch) c = {epoch, swirlCosine(b)};
+    return c.value;
+}
+
 // fieldH(T[A], T[B], T[2]) at the four points (B the other of x and y) for a vertex
 // on an edge along D from sample idx. Point A + 1 steps a, point B + 1 steps b,
-// point 3 steps c.
+// point 3 steps c. In two steps: the constructor takes the falloffs that are not
+// on the grid, values the sines and cosines and the four values. Every library call
+// waits for all the work before it, so a probe takes its falloffs (for both terms)
+// before its first call, not one before each.
 template <class Axes, int D, int A>
-void swirlEdgeTerm(const int idx[3], const EdgeProbePoints<Axes>& pts, float h[4]) {
-    constexpr int B = 1 - A;
-    SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
-    float e[4];
-    double sine[4], cosine[4];
-    if constexpr (D != A && D != 2) {
-        // a and c on the grid: one falloff per a index and slab for each variant.
-        const uint64_t tag = terms.epoch << 8 | static_cast<uint64_t>(idx[2]);
-        const int points[3] = {0, A + 1, 3};
-        for (int variant = 0; variant < 3; variant++) {
-            SwirlEdgeTerms::Falloff& f = terms.falloffs[A][variant][idx[A]];
-            const int p = points[variant];
-            if (f.tag != tag) {
-                f.e = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-                f.sine = swirlSineFar(f.e);
-                f.tag = tag;
-            }
-            e[p] = f.e;
-            sine[p] = f.sine;
-        }
-    } else {
-        for (int p : {0, A + 1, 3}) {
-            e[p] = swirlFalloff(pts.T[A][p], pts.T[2][p]);
-            sine[p] = swirlSineFar(e[p]);
+class SwirlEdgeTerm {
+public:
+    explicit SwirlEdgeTerm(const EdgeProbePoints<Axes>& pts) : T(pts.T) {
+        if constexpr (!onGrid) {
+            e0 = swirlFalloff(T[A][0], T[2][0]);
+            ea = swirlFalloff(T[A][A + 1], T[2][A + 1]);
+            ec = swirlFalloff(T[A][3], T[2][3]);
         }
     }
-    e[B + 1] = e[0];  // stepping b leaves the falloff
-    sine[B + 1] = sine[0];
-    if constexpr (D != B) {
-        // b on the grid: one cosine per b index for the polygonization.
-        for (int variant = 0; variant < 2; variant++) {
-            SwirlEdgeTerms::Cosine& c = terms.cosines[B][variant][idx[B]];
-            const int p = variant == 0 ? 0 : B + 1;
-            if (c.tag != terms.epoch) {
-                c.value = swirlCosine(pts.T[B][p]);
-                c.tag = terms.epoch;
-            }
-            cosine[p] = c.value;
+    void values(const int idx[3], float h[4]) const {
+        SwirlEdgeTerms& terms = geometryState.swirlEdgeTerms;
+        FalloffSine f0, fa, fc;  // at points 0, A + 1 and 3; stepping b leaves the falloff
+        if constexpr (onGrid) {
+            // a and c on the grid: one falloff per a index and slab for each variant.
+            const uint64_t tag = terms.epoch << 8 | static_cast<uint64_t>(idx[2]);
+            f0 = gridFalloffSine(terms.falloffs[A][0][idx[A]], tag, T[A][0], T[2][0]);
+            fa = gridFalloffSine(terms.falloffs[A][1][idx[A]], tag, T[A][A + 1], T[2][A + 1]);
+            fc = gridFalloffSine(terms.falloffs[A][2][idx[A]], tag, T[A][3], T[2][3]);
+        } else {
+            f0 = {e0, swirlSineFar(e0)};
+            fa = {ea, swirlSineFar(ea)};
+            fc = {ec, swirlSineFar(ec)};
         }
-    } else {
-        cosine[0] = swirlCosine(pts.T[B][0]);
-        cosine[B + 1] = swirlCosine(pts.T[B][B + 1]);
+        double c0, cb;  // at points 0 and B + 1; stepping a or c leaves the cosine
+        if constexpr (D != B) {
+            // b on the grid: one cosine per b index for the polygonization.
+            c0 = gridCosine(terms.cosines[B][0][idx[B]], terms.epoch, T[B][0]);
+            cb = gridCosine(terms.cosines[B][1][idx[B]], terms.epoch, T[B][B + 1]);
+        } else {
+            c0 = swirlCosine(T[B][0]);
+            cb = swirlCosine(T[B][B + 1]);
+        }
+        h[0] = swirlValue(f0.e, f0.sine, c0, T[B][0], T[2][0]);
+        h[A + 1] = swirlValue(fa.e, fa.sine, c0, T[B][A + 1], T[2][A + 1]);
+        h[B + 1] = swirlValue(f0.e, f0.sine, cb, T[B][B + 1], T[2][B + 1]);
+        h[3] = swirlValue(fc.e, fc.sine, c0, T[B][3], T[2][3]);
     }
-    cosine[A + 1] = cosine[3] = cosine[0];  // stepping a or c leaves the cosine
-    for (int p = 0; p < 4; p++) h[p] = swirlValue(e[p], sine[p], cosine[p], pts.T[B][p], pts.T[2][p]);
-}
+
+private:
+    static constexpr int B = 1 - A;
+    static constexpr bool onGrid = D != A && D != 2;  // a and c on the grid
+    const float (&T)[3][4];
+    float e0 = 0, ea = 0, ec = 0;  // the falloffs off the grid
+};
 
 // The fields: fieldH (13), fieldH(x, y, z) + fieldH(y, x, z) + 0.5 (9) and the
 // floor (10), as their point functions combine the terms.
@@ -206,7 +253,7 @@ struct SwirlEdge {
     template <int D>
     static void probe(const int idx[3], const float v[3], float out[4]) {
         const EdgeProbePoints<Axes> pts(v);
-        swirlEdgeTerm<Axes, D, 0>(idx, pts, out);
+        SwirlEdgeTerm<Axes, D, 0>(pts).values(idx, out);
     }
 };
 // Two crossed terms, fieldH(t(x), t(y), t(z)) and fieldH(t(y), t(x), t(z)), joined
@@ -217,9 +264,11 @@ struct CrossedEdge {
     template <int D>
     static void probe(const int idx[3], const float v[3], float out[4]) {
         const EdgeProbePoints<Axes> pts(v);
+        const SwirlEdgeTerm<Axes, D, 0> firstTerm(pts);
+        const SwirlEdgeTerm<Axes, D, 1> secondTerm(pts);
         float first[4], second[4];
-        swirlEdgeTerm<Axes, D, 0>(idx, pts, first);
-        swirlEdgeTerm<Axes, D, 1>(idx, pts, second);
+        firstTerm.values(idx, first);
+        secondTerm.values(idx, second);
         for (int p = 0; p < 4; p++) out[p] = combine(first[p], second[p], pts.T[1][p]);
     }
 };

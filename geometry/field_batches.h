@@ -28,16 +28,17 @@ FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int ro
 
 // Per-column terms of a swirl over one slab (firstSwirlColumns and
 // secondSwirlColumns, geometry/state.h); grown on first use, so later slabs of the
-// same size allocate nothing.
+// same size allocate nothing. The single-precision terms are kept widened, as
+// swirlValueOf (geometry/swirl_field.h) takes them.
 struct SwirlColumnTerms {
-    std::vector<float> e;   // a falloff per column
-    std::vector<double> s;  // a sine or cosine per column
-    std::vector<float> a;   // a coordinate per column
+    std::vector<double> twoE;   // twice the falloff per column
+    std::vector<double> s;      // a sine or cosine per column
+    std::vector<double> taper;  // 1 - a^2 of the column's coordinate a
     void fit(int columns) {
-        if (static_cast<int>(e.size()) < columns) {
-            e.resize(columns);
+        if (static_cast<int>(s.size()) < columns) {
+            twoE.resize(columns);
             s.resize(columns);
-            a.resize(columns);
+            taper.resize(columns);
         }
     }
 };

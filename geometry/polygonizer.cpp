@@ -16,11 +16,23 @@ namespace {
 
 constexpr float sampleBias = 0.00001f;  // added to every sampled field value
 
+// Eight flag bytes as one word: byte b of the word is the flag at bytes + b.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "flag words are read little-endian");
 uint64_t word(const uint8_t* bytes) {
     uint64_t w;
     std::memcpy(&w, bytes, sizeof w);
     return w;
 }
+constexpr uint64_t byteHighBits = 0x8080808080808080u;
+// The high bit of every byte of w that is 0.
+uint64_t zeroBytes(uint64_t w) {
+    constexpr uint64_t low7 = 0x7f7f7f7f7f7f7f7fu;
+    return ~(((w & low7) + low7) | w | low7);
+}
+// The high bits of the first count bytes (all eight for count >= 8).
+uint64_t firstBytes(int count) { return count >= 8 ? byteHighBits : byteHighBits & ((uint64_t{1} << 8 * count) - 1); }
+// Byte number of the lowest high bit in bits (not 0).
+int lowestByte(uint64_t bits) { return __builtin_ctzll(bits) >> 3; }
 
 // The sample coordinates and the slab values are scratch in geometry/state.h
 // (gridColumnXs, ...), grown on first use: a grid polygonized once at start-up never
@@ -87,38 +99,39 @@ private:
             const float y = geometryState.gridRowYs[j];
             const int rowStart = k * slabStep + j * rowStep;
             const uint8_t* row = grid_.insideFlags + rowStart;
-            for (int i = 0; i <= nx; i++) {
-                // Eight samples at once that all agree with their three neighbours
-                // make no vertex. (Past the last row or slab the word reads the next
-                // row or the spare slab: a false alarm at worst, never a miss.)
-                while (i + 8 <= nx) {
-                    const uint64_t here = word(row + i);
-                    if ((here ^ word(row + i + 1)) | (here ^ word(row + i + rowStep)) |
-                        (here ^ word(row + i + slabStep)))
-                        break;
-                    i += 8;
-                }
-                const uint8_t inside = row[i];
-                if (inside == row[i + 1] && inside == row[i + rowStep] && inside == row[i + slabStep]) continue;
-                const int n = rowStart + i;
-                GridSample& s = samples[n];
-                const float x = xs[i];
-                const float va = s.value;
-                const float d = level_ - va;
-                if (i < nx && inside != row[i + 1]) {
-                    if (next_ >= limit_) return false;
-                    s.edgeX = next_;
-                    makeVertex(next_++, n, 0, i, j, k, x + d * sx / (samples[n + 1].value - va), y, z);
-                }
-                if (j < ny && inside != row[i + rowStep]) {
-                    if (next_ >= limit_) return false;
-                    s.edgeY = next_;
-                    makeVertex(next_++, n, 1, i, j, k, x, y + d * sy / (samples[n + rowStep].value - va), z);
-                }
-                if (k < nz && inside != row[i + slabStep]) {
-                    if (next_ >= limit_) return false;
-                    s.edgeZ = next_;
-                    makeVertex(next_++, n, 2, i, j, k, x, y, z + d * sz / (samples[n + slabStep].value - va));
+            // Per sample the crossings toward +x (bit 0), +y (1) and +z (2), eight
+            // samples a word; none past the last row or slab (the words read the
+            // next row or the spare slab there).
+            const uint64_t yCrossings = j < ny ? ~uint64_t{0} : 0, zCrossings = k < nz ? ~uint64_t{0} : 0;
+            for (int first = 0; first <= nx; first += 8) {
+                const uint64_t here = word(row + first);
+                const uint64_t crossings = (here ^ word(row + first + 1)) |
+                                           ((here ^ word(row + first + rowStep)) & yCrossings) << 1 |
+                                           ((here ^ word(row + first + slabStep)) & zCrossings) << 2;
+                for (uint64_t pending = ~zeroBytes(crossings) & firstBytes(nx + 1 - first); pending;
+                     pending &= pending - 1) {
+                    const int b = lowestByte(pending), i = first + b;
+                    const unsigned crossing = static_cast<unsigned>(crossings >> 8 * b);
+                    const int n = rowStart + i;
+                    GridSample& s = samples[n];
+                    const float x = xs[i];
+                    const float va = s.value;
+                    const float d = level_ - va;
+                    if (i < nx && crossing & 1) {
+                        if (next_ >= limit_) return false;
+                        s.edgeX = next_;
+                        makeVertex(next_++, n, 0, i, j, k, x + d * sx / (samples[n + 1].value - va), y, z);
+                    }
+                    if (crossing & 2) {
+                        if (next_ >= limit_) return false;
+                        s.edgeY = next_;
+                        makeVertex(next_++, n, 1, i, j, k, x, y + d * sy / (samples[n + rowStep].value - va), z);
+                    }
+                    if (crossing & 4) {
+                        if (next_ >= limit_) return false;
+                        s.edgeZ = next_;
+                        makeVertex(next_++, n, 2, i, j, k, x, y, z + d * sz / (samples[n + slabStep].value - va));
+                    }
                 }
             }
         }
@@ -137,28 +150,26 @@ private:
             const uint8_t* b = a + rowStep_;                  // corners 2, 3: (i, j + 1, k)
             const uint8_t* c = a + slabStep_;                 // corners 4, 5: (i, j, k + 1)
             const uint8_t* d = c + rowStep_;                  // corners 6, 7: (i, j + 1, k + 1)
-            for (int i = 0; i < nx; i++) {
-                // Eight cells at once whose 4 x 9 corner samples all agree make nothing.
-                while (i + 8 <= nx) {
-                    const uint64_t here = word(a + i);
-                    if ((here ^ word(a + i + 1)) | (here ^ word(b + i)) | (here ^ word(b + i + 1)) |
-                        (here ^ word(c + i)) | (here ^ word(c + i + 1)) | (here ^ word(d + i)) |
-                        (here ^ word(d + i + 1)))
-                        break;
-                    i += 8;
-                }
-                if (i >= nx) break;
-                const unsigned configuration = a[i] | a[i + 1] << 1 | b[i] << 2 | b[i + 1] << 3 | c[i] << 4 |
-                                               c[i + 1] << 5 | d[i] << 6 | d[i + 1] << 7;
-                if (configuration == 0 || configuration == 255) continue;
-                const int32_t* cases = grid_.cellCaseTable[configuration];
-                const int32_t* corner = words + (rowStart + i) * sampleWords;
-                for (int t = 0; t < cases[0]; t++) {
-                    if (written_ >= refuseAt_) return false;
-                    indices[written_] = static_cast<uint32_t>(corner[cases[1 + 3 * t]]);
-                    indices[written_ + 1] = static_cast<uint32_t>(corner[cases[2 + 3 * t]]);
-                    indices[written_ + 2] = static_cast<uint32_t>(corner[cases[3 + 3 * t]]);
-                    written_ += 3;
+            // Eight cells a word: byte b of configurations is cell first + b's
+            // configuration; only cells with corners on both sides make triangles.
+            for (int first = 0; first < nx; first += 8) {
+                const uint64_t configurations =
+                    word(a + first) | word(a + first + 1) << 1 | word(b + first) << 2 | word(b + first + 1) << 3 |
+                    word(c + first) << 4 | word(c + first + 1) << 5 | word(d + first) << 6 | word(d + first + 1) << 7;
+                for (uint64_t pending =
+                         ~(zeroBytes(configurations) | zeroBytes(~configurations)) & firstBytes(nx - first);
+                     pending; pending &= pending - 1) {
+                    const int cell = lowestByte(pending);
+                    const unsigned configuration = static_cast<unsigned>(configurations >> 8 * cell) & 255;
+                    const int32_t* cases = grid_.cellCaseTable[configuration];
+                    const int32_t* corner = words + (rowStart + first + cell) * sampleWords;
+                    for (int t = 0; t < cases[0]; t++) {
+                        if (written_ >= refuseAt_) return false;
+                        indices[written_] = static_cast<uint32_t>(corner[cases[1 + 3 * t]]);
+                        indices[written_ + 1] = static_cast<uint32_t>(corner[cases[2 + 3 * t]]);
+                        indices[written_ + 2] = static_cast<uint32_t>(corner[cases[3 + 3 * t]]);
+                        written_ += 3;
+                    }
                 }
             }
         }

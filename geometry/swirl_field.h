@@ -13,7 +13,12 @@ inline float swirlFalloff(float x, float z) { return falloffFrom(geometryState.f
 // The library's double sine and cosine of the single-precision angles.
 inline double swirlSine(float e) { return std::sin(static_cast<double>(4.0f * (e + geometryState.fieldP[0]))); }
 inline double swirlCosine(float y) { return std::cos(static_cast<double>(8.0f * (y + geometryState.fieldP[1]))); }
-inline float swirlValue(float e, double sine, double cosine, float y, float z) {
+// swirlValue from its factors already widened: twoE = 2e, zUp = z + 1 and taper =
+// 1 - y^2, each taken in single precision; loops hoist them out of the inner loop.
+inline double swirlValueOf(double twoE, double sine, double cosine, double zUp, double taper) {
     const double twist = sine * cosine - 1.25;
-    return static_cast<float>((2.0f * e + (z + 1.0f) * twist) * (1.0f - y * y));
+    return (twoE + zUp * twist) * taper;
+}
+inline float swirlValue(float e, double sine, double cosine, float y, float z) {
+    return static_cast<float>(swirlValueOf(2.0f * e, sine, cosine, z + 1.0f, 1.0f - y * y));
 }
