@@ -1,7 +1,9 @@
 // Start-up cost: window and context, the whole content build, and the first frame
 // (which bakes what the first frame bakes), on the headless backend. Wall-clock
-// milliseconds and CPU milliseconds (user + system, every thread of the process),
-// best and median of several runs.
+// milliseconds, CPU milliseconds (user + system, every thread of the process) and
+// first touches of fresh pages (minor faults), best and median of several runs.
+// A first touch costs what the machine's page tables make it cost (microseconds
+// under a virtual machine's shadow tables), so the bench measures that too.
 #include "platform/headless/headless.h"
 #include "shell/production.h"
 #include "script/startup_table.h"
@@ -21,33 +23,54 @@ namespace {
 
 struct Mark {
     std::chrono::steady_clock::time_point wall;
-    double cpu;  // ms of user + system time of the whole process
+    double cpu;     // ms of user + system time of the whole process
+    double faults;  // minor page faults of the whole process
 };
 
-double processCpuMilliseconds() {
+Mark now() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    return {std::chrono::steady_clock::now(), ms(usage.ru_utime) + ms(usage.ru_stime),
+            static_cast<double>(usage.ru_minflt)};
 }
 
-Mark now() { return {std::chrono::steady_clock::now(), processCpuMilliseconds()}; }
-
 struct Times {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, faults;
     void add(const Mark& start) {
         const Mark end = now();
         wall.push_back(std::chrono::duration<double, std::milli>(end.wall - start.wall).count());
         cpu.push_back(end.cpu - start.cpu);
+        faults.push_back(end.faults - start.faults);
     }
 };
 
 void report(const char* what, Times times) {
     std::sort(times.wall.begin(), times.wall.end());
     std::sort(times.cpu.begin(), times.cpu.end());
+    std::sort(times.faults.begin(), times.faults.end());
     const size_t middle = times.wall.size() / 2;
-    std::printf("%-30s wall best %7.2f median %7.2f ms   cpu best %7.2f median %7.2f ms\n", what, times.wall.front(),
-                times.wall[middle], times.cpu.front(), times.cpu[middle]);
+    std::printf("%-30s wall best %7.2f median %7.2f ms   cpu best %7.2f median %7.2f ms   faults %6.0f\n", what,
+                times.wall.front(), times.wall[middle], times.cpu.front(), times.cpu[middle], times.faults[middle]);
+}
+
+// CPU microseconds per first write to a fresh 4 KiB page: the median of several
+// fresh 8 MiB blocks, written one word per page and never freed in between (so
+// each comes from memory the process has not touched).
+double firstTouchMicroseconds() {
+    constexpr size_t pageBytes = 4096, pages = 2048;
+    std::vector<double> costs;
+    for (int k = 0; k < 7; k++) {
+        auto* block = static_cast<volatile char*>(std::malloc(pages * pageBytes));
+        if (!block) break;
+        const Mark start = now();
+        for (size_t p = 0; p < pages; p++) block[p * pageBytes] = 1;
+        const Mark end = now();
+        costs.push_back((end.cpu - start.cpu) * 1000.0 / pages);
+    }
+    if (costs.empty()) return 0.0;
+    std::sort(costs.begin(), costs.end());
+    return costs[costs.size() / 2];
 }
 
 }  // namespace
@@ -95,5 +118,6 @@ int main(int argc, char** argv) {
     }
     std::printf("content build by step:\n");
     for (int k = 0; k < stepCount; k++) report(contentStepName(static_cast<ContentStep>(k)), steps[k]);
+    std::printf("first touch of a fresh page: %.2f us of CPU\n", firstTouchMicroseconds());
     return 0;
 }
