@@ -81,3 +81,5 @@ void modelViewRotate(float degrees, float x, float y, float z) {
     // clang-format on
     multiplyBy(r);
 }
+
+void textureMatrixChanged() { timelineState.tracked.textureIdentity = false; }

@@ -87,6 +87,7 @@ void trustTrackedMatrices() {
     tracked.trusted = true;
     tracked.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
     tracked.texturing = glIsEnabled(GL_TEXTURE_2D);
+    tracked.textureIdentity = true;  // setupView loaded it
 }
 
 }  // namespace
@@ -140,9 +141,15 @@ bool changesNoPixel(const SceneObject& object) {
 }  // namespace
 
 void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+    // Within a scene draw the texture matrix is known to be the identity until a
+    // behaviour says it loaded another (textureMatrixChanged).
+    TrackedMatrices& tracked = timelineState.tracked;
+    if (!tracked.trusted || !tracked.textureIdentity) {
+        glMatrixMode(GL_TEXTURE);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        tracked.textureIdentity = true;
+    }
     modelViewPush();
     const uint16_t flags = object.flags;
     if (flags & NoVertexColours) {
@@ -165,7 +172,11 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         turn0 += view.rig.camYaw;
         turn1 += view.rig.camPitch;
     }
-    glColor4ubv(object.colour);
+    glColor4ubv(object.colour);  // the current colour outlasts the object, drawn or not
+    if (!(flags & (DrawList | DrawArrays | Capture))) {
+        modelViewPop();  // nothing drawn: the pose would be popped unused
+        return;
+    }
     modelViewTranslate(object.position[0], object.position[1], object.position[2]);
     modelViewRotate(turn0, 0.0f, -1.0f, 0.0f);
     modelViewRotate(turn1, -1.0f, 0.0f, 0.0f);
