@@ -2,7 +2,6 @@
 // the scene time alone; nothing is kept between draws.
 #include "behaviours/spinning_and_curve_pieces.h"
 
-#include "timeline/model_view.h"
 #include "timeline/views.h"
 
 #include <GL/gl.h>
@@ -51,7 +50,6 @@ void PhasedSpin(SceneObject* object, uint32_t argument, float t) {
     glLoadIdentity();
     glTranslatef((phase - 0.5f) * t * 0.005f, phase * t * 0.0058f, 0.0f);
     glMatrixMode(GL_MODELVIEW);
-    textureMatrixChanged();
 }
 
 // Six pieces of an assembled shape, paired by mesh number (20/21, 22/23, 24/25):

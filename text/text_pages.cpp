@@ -4,28 +4,23 @@
 
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
-#include "text/gl_matrix.h"
 
 #include <GL/gl.h>
 
 void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX, float offsetY,
                     float offsetZ, uint8_t mode) {
     glDisableClientState(GL_COLOR_ARRAY);
-    // Each glyph's matrix is loaded whole (gl_matrix.h), the page's put back at the end.
-    GlMatrix page;
-    glGetFloatv(GL_MODELVIEW_MATRIX, page.m);
     PageWalk walk = startPageWalk(text, lineWidth, T, R, F, H, mode);
     PlacedGlyph placed;
     while (nextPageGlyph(walk, placed)) {
         if (!placed.drawn) continue;
         const GlyphPose& pose = placed.pose;
         const int mesh = firstGlyphQuadMesh + placed.glyph;
-        GlMatrix glyph = page;
-        glyph.translate(pose.posX + offsetX, pose.posY + offsetY, pose.posZ + offsetZ);
-        glyph.scale(pose.scaleX, pose.scaleY, 1.0f);
-        glyph.rotateZ(pose.turnZ);
-        glyph.rotateX(pose.turnX);
-        glLoadMatrixf(glyph.m);
+        glPushMatrix();
+        glTranslatef(pose.posX + offsetX, pose.posY + offsetY, pose.posZ + offsetZ);
+        glScalef(pose.scaleX, pose.scaleY, 1.0f);
+        glRotatef(pose.turnZ, 0.0f, 0.0f, 1.0f);
+        glRotatef(pose.turnX, 1.0f, 0.0f, 0.0f);
         glColor4f(pose.tintR, pose.tintG, pose.tintB, pose.tintA);
         glCallList(storeMesh(mesh).displayList);
         if (placed.glow > 0.0f) {
@@ -38,8 +33,8 @@ void renderTextPage(const char* text, float lineWidth, float T, float R, float F
             drawMesh(mesh);
             atlas->flags = atlasFlags;
         }
+        glPopMatrix();
     }
-    glLoadMatrixf(page.m);
 }
 
 void TextPages(SceneObject*, uint32_t, float t) {

@@ -81,5 +81,3 @@ void modelViewRotate(float degrees, float x, float y, float z) {
     // clang-format on
     multiplyBy(r);
 }
-
-void textureMatrixChanged() { timelineState.tracked.textureIdentity = false; }

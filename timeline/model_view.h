@@ -15,8 +15,3 @@ void modelViewLoadIdentity();
 void modelViewTranslate(float x, float y, float z);
 void modelViewRotate(float degrees, float x, float y, float z);
 void modelViewScale(float x, float y, float z);
-
-// A behaviour that loads a texture matrix other than the identity says so: the
-// scene draw then loads the identity again before the next object (it skips that
-// while the matrix is known to be the identity).
-void textureMatrixChanged();

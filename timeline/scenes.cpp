@@ -87,7 +87,6 @@ void trustTrackedMatrices() {
     tracked.trusted = true;
     tracked.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
     tracked.texturing = glIsEnabled(GL_TEXTURE_2D);
-    tracked.textureIdentity = true;  // setupView loaded it
 }
 
 }  // namespace
@@ -141,15 +140,9 @@ bool changesNoPixel(const SceneObject& object) {
 }  // namespace
 
 void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
-    // Within a scene draw the texture matrix is known to be the identity until a
-    // behaviour says it loaded another (textureMatrixChanged).
-    TrackedMatrices& tracked = timelineState.tracked;
-    if (!tracked.trusted || !tracked.textureIdentity) {
-        glMatrixMode(GL_TEXTURE);
-        glLoadIdentity();
-        glMatrixMode(GL_MODELVIEW);
-        tracked.textureIdentity = true;
-    }
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
     modelViewPush();
     const uint16_t flags = object.flags;
     if (flags & NoVertexColours) {
@@ -172,11 +165,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         turn0 += view.rig.camYaw;
         turn1 += view.rig.camPitch;
     }
-    glColor4ubv(object.colour);  // the current colour outlasts the object, drawn or not
-    if (!(flags & (DrawList | DrawArrays | Capture))) {
-        modelViewPop();  // nothing drawn: the pose would be popped unused
-        return;
-    }
+    glColor4ubv(object.colour);
     modelViewTranslate(object.position[0], object.position[1], object.position[2]);
     modelViewRotate(turn0, 0.0f, -1.0f, 0.0f);
     modelViewRotate(turn1, -1.0f, 0.0f, 0.0f);

@@ -87,10 +87,9 @@ void observeSceneDraws(SceneDrawObserver observer);
 void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine));
 
 // One object of a scene as the scene draw handles it: the texture matrix loaded
-// with the identity (unless a scene draw knows it is), the model-view matrix pushed,
-// the colour array switched by NoVertexColours, the behaviour run with the argument
-// and sceneTime; then, with Draw, its colour set and, for an object with a draw or
-// capture flag, its placement (the view's camera angles added for FaceCamera) and
+// with the identity, the model-view matrix pushed, the colour array switched by
+// NoVertexColours, the behaviour run with the argument and sceneTime; then, with
+// Draw, its colour, placement (the view's camera angles added for FaceCamera) and
 // mesh drawn; the model-view matrix is popped either way. BehaviourOnly is the
 // inspector's: the object's fields as the draw would use them, nothing drawn.
 enum class ObjectPass { Draw, BehaviourOnly };

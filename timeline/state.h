@@ -42,7 +42,6 @@ struct TrackedMatrices {
     bool trusted;                        // a scene is being drawn and every change went through model_view.h
     bool scissorTest;                    // GL_SCISSOR_TEST, while trusted
     bool texturing;                      // GL_TEXTURE_2D, while trusted
-    bool textureIdentity;                // the texture matrix is the identity, while trusted
     int depth;                           // modelView[depth] is the current matrix, 0..stackSize - 1
     double projection[16];               // column-major, as GL stores them
     double modelView[stackSize][16];
