@@ -2,15 +2,14 @@
 
 #include "geometry/mesh_generators.h"
 #include "timeline/draw_culling.h"
-
-#include <GL/gl.h>
+#include "timeline/model_view.h"
 
 void NoBehaviour(SceneObject*, uint32_t, float) {}
 
 void anchorToView(float xScale, float yScale, float x, float y, float z) {
-    glLoadIdentity();
-    glScalef(xScale, yScale, 1.0f);
-    glTranslatef(x, y, z);
+    modelViewLoadIdentity();
+    modelViewScale(xScale, yScale, 1.0f);
+    modelViewTranslate(x, y, z);
 }
 
 const CatalogueEntry behaviourCatalogue[behaviourCatalogueSize] = {

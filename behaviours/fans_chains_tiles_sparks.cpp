@@ -8,6 +8,7 @@
 #include "geometry/mesh_store.h"
 #include "textures/hsv.h"
 #include "textures/random.h"
+#include "timeline/model_view.h"
 
 #include <GL/gl.h>
 
@@ -52,9 +53,9 @@ const Curve spokeWaveCurve = makeCurve(spokeWaveKeys);
 void BranchFan(SceneObject* object, uint32_t, float t) {
     const int hue0 = static_cast<int>(t * 0.25f);  // truncates toward zero
 
-    glPushMatrix();
-    glTranslatef(evaluateCurve(branchSlideCurve, t), -2.0f, 8.0f);
-    glRotatef(90.0f, 0.0f, 0.0f, 1.0f);
+    modelViewPush();
+    modelViewTranslate(evaluateCurve(branchSlideCurve, t), -2.0f, 8.0f);
+    modelViewRotate(90.0f, 0.0f, 0.0f, 1.0f);
 
     const float a1 = 0.03f * t, a2 = 0.005f * t, a3 = 0.012f * t;
     float prevScale = 1.0f;
@@ -66,12 +67,12 @@ void BranchFan(SceneObject* object, uint32_t, float t) {
         const float tilt = 10.0f * sinf64(a2);
         const float bend = 20.0f * sinf64(static_cast<float>(i) * sixteenthTurn + a3) - prevBend;
         prevBend += bend;
-        glScalef(s, s, s);
-        glRotatef(tilt, 1.0f, 0.0f, 0.0f);
-        glRotatef(bend, 0.0f, 0.0f, 1.0f);
-        glTranslatef(0.5f, 0.0f, 0.0f);
+        modelViewScale(s, s, s);
+        modelViewRotate(tilt, 1.0f, 0.0f, 0.0f);
+        modelViewRotate(bend, 0.0f, 0.0f, 1.0f);
+        modelViewTranslate(0.5f, 0.0f, 0.0f);
 
-        glPushMatrix();
+        modelViewPush();
         float segScale = 1.0f;
         int hue = hue0 + 8 * i;
         for (int j = 0; j < 5; j++) {
@@ -84,16 +85,16 @@ void BranchFan(SceneObject* object, uint32_t, float t) {
                 const float g = sinf64(u * sixthTurn + 0.035f * t) * 0.375f + 0.625f;
                 const float s2 = g / segScale;
                 segScale *= s2;
-                glScalef(s2, s2, s2);
-                glRotatef(tilt2, 1.0f, 0.0f, 0.0f);
-                glRotatef(bend2, 0.0f, 0.0f, 1.0f);
-                glTranslatef(0.0f, 0.4f, 0.0f);
+                modelViewScale(s2, s2, s2);
+                modelViewRotate(tilt2, 1.0f, 0.0f, 0.0f);
+                modelViewRotate(bend2, 0.0f, 0.0f, 1.0f);
+                modelViewTranslate(0.0f, 0.4f, 0.0f);
             }
             hue += 8;
         }
-        glPopMatrix();
+        modelViewPop();
     }
-    glPopMatrix();
+    modelViewPop();
 }
 
 // A chain laid along the spoke at argument x 60 degrees. Its first and last

@@ -59,6 +59,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
     const CaptureTarget target = captureTarget(flags);
     if (!timelineState.captureOpen) {
         glDisable(GL_SCISSOR_TEST);
+        timelineState.tracked.scissorTest = false;
         settleBackdropDepth();  // owed in the view's viewport
         glViewport(squareX, squareY, target.size, target.size);
         timelineState.captureOpen = true;
@@ -77,6 +78,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         forgetBackdropDepth();
         glEnable(GL_SCISSOR_TEST);
+        timelineState.tracked.scissorTest = true;
         timelineState.captureOpen = false;
     }
 }

@@ -1,9 +1,11 @@
 // The tests work on the bounding box or the vertices of a mesh in clip space
-// (current projection x model-view, in double precision). A box corner may lie
+// (current projection x model-view, in double precision: while a scene is drawn,
+// the copy the scene draw keeps (model_view.h), else GL's own). A box corner may lie
 // behind the eye: the six half-spaces are tested in homogeneous form (x - a w < 0
 // holds for no visible point when a is the area's left edge in normalised device
 // coordinates), which is exact for any w. Margins: two pixels around the area and a
-// relative 1e-4 on every comparison, far above the driver's single-precision error.
+// relative 1e-4 on every comparison (of the sizes of the terms summed), far above
+// the driver's single-precision error and the copy's difference from GL's floats.
 #include "timeline/draw_culling.h"
 
 #include "geometry/mesh_store.h"
@@ -32,6 +34,16 @@ struct Transform {
         return Clip{m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12], m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
                     m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14], m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15]};
     }
+    // The sum of every term's size in apply: what rounding in the driver's or in our
+    // matrices is relative to, however much the terms cancel.
+    double termSize(const float* p) const {
+        double s = 0;
+        for (int row = 0; row < 4; row++) {
+            s += std::fabs(m[row] * p[0]) + std::fabs(m[4 + row] * p[1]) + std::fabs(m[8 + row] * p[2]) +
+                 std::fabs(m[12 + row]);
+        }
+        return s;
+    }
 };
 
 Transform currentMatrix(GLenum which) {
@@ -42,9 +54,32 @@ Transform currentMatrix(GLenum which) {
     return t;
 }
 
+// The scene draw's copy while it is trusted (model_view.h), else GL's.
+Transform projectionMatrix() {
+    const TrackedMatrices& tracked = timelineState.tracked;
+    if (!tracked.trusted) return currentMatrix(GL_PROJECTION_MATRIX);
+    Transform t;
+    for (int k = 0; k < 16; k++) t.m[k] = tracked.projection[k];
+    return t;
+}
+
+Transform modelViewMatrix() {
+    const TrackedMatrices& tracked = timelineState.tracked;
+    if (!tracked.trusted) return currentMatrix(GL_MODELVIEW_MATRIX);
+    Transform t;
+    for (int k = 0; k < 16; k++) t.m[k] = tracked.modelView[tracked.depth][k];
+    return t;
+}
+
+bool enabled(GLenum capability) {
+    const TrackedMatrices& tracked = timelineState.tracked;
+    if (!tracked.trusted) return glIsEnabled(capability);
+    return capability == GL_SCISSOR_TEST ? tracked.scissorTest : tracked.texturing;
+}
+
 // Projection x model-view.
 Transform clipTransform() {
-    const Transform p = currentMatrix(GL_PROJECTION_MATRIX), v = currentMatrix(GL_MODELVIEW_MATRIX);
+    const Transform p = projectionMatrix(), v = modelViewMatrix();
     Transform c;
     for (int col = 0; col < 4; col++) {
         for (int row = 0; row < 4; row++) {
@@ -65,7 +100,7 @@ struct Area {
 // The scissor box, or the whole viewport when the scissor test is off.
 VisibleBox visibleBox() {
     if (timelineState.captureOpen) return timelineState.captureBox;
-    if (glIsEnabled(GL_SCISSOR_TEST)) return timelineState.scissorBox;
+    if (enabled(GL_SCISSOR_TEST)) return timelineState.scissorBox;
     return VisibleBox{0,
                       0,
                       timelineState.windowWidth,
@@ -179,7 +214,7 @@ bool meshOutsideView(uint16_t flags, int mesh) {
     unsigned beyondAll = 0x3F;
     for (const float* p : points) {
         const Clip c = t.apply(p);
-        const double s = std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + std::fabs(c.w);
+        const double s = t.termSize(p);
         unsigned beyond = 0;
         if (clearlyNegative(c.x - a.x0 * c.w, s)) beyond |= 0x01;
         if (clearlyNegative(a.x1 * c.w - c.x, s)) beyond |= 0x02;
@@ -201,8 +236,8 @@ bool coversViewOpaqueBlack(const SceneObject& object) {
     // Vertex colours would multiply the texel; texturing and the scissor box are the production's.
     const bool vertexColours =
         (object.flags & DrawList) ? !(mesh.listFlags & ListWithoutColours) : !(object.flags & NoVertexColours);
-    if (vertexColours || !glIsEnabled(GL_TEXTURE_2D)) return false;
-    if (!timelineState.captureOpen && !glIsEnabled(GL_SCISSOR_TEST)) return false;
+    if (vertexColours || !enabled(GL_TEXTURE_2D)) return false;
+    if (!timelineState.captureOpen && !enabled(GL_SCISSOR_TEST)) return false;
     const uint32_t mat = material->flags;
     if ((mat & (MAT_NEXT_PASS | MAT_ADDITIVE | MAT_DARKEN | MAT_NO_DEPTH_WRITE)) || !(mat & MAT_DEPTH_ALWAYS))
         return false;
@@ -302,7 +337,7 @@ bool mayReachBehindBackdrop(uint16_t flags, int n) {
     // A perspective projection (glFrustum's form): a point's depth -P10 + P14 / w
     // grows with w, its distance from the eye; no fragment lies farther than the
     // box's farthest corner.
-    const Transform p = currentMatrix(GL_PROJECTION_MATRIX);
+    const Transform p = projectionMatrix();
     if (p.m[2] != 0 || p.m[6] != 0 || p.m[3] != 0 || p.m[7] != 0 || p.m[11] != -1 || p.m[15] != 0) return true;
     // A display-list mesh's box is taken once; a mesh drawn from the arrays may have
     // been rebuilt since its last draw.
@@ -314,7 +349,7 @@ bool mayReachBehindBackdrop(uint16_t flags, int n) {
     } else if (!boundsOf(n, &bounds)) {
         return false;  // draws nothing
     }
-    const Transform v = currentMatrix(GL_MODELVIEW_MATRIX);
+    const Transform v = modelViewMatrix();
     float points[8][3];
     corners(bounds, points);
     double farthest = 0;

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "timeline/capture.h"
 #include "timeline/draw_culling.h"
+#include "timeline/model_view.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
@@ -76,6 +77,20 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     }
 }
 
+namespace {
+
+// From the view's set-up on, the model-view changes of a scene draw go through
+// model_view.h. The scissor test changes within it only where a capture opens and
+// closes (captureDraw keeps the copy), and texturing is on from start-up.
+void trustTrackedMatrices() {
+    TrackedMatrices& tracked = timelineState.tracked;
+    tracked.trusted = true;
+    tracked.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
+    tracked.texturing = glIsEnabled(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
 void observeSceneDraws(SceneDrawObserver observer) { timelineState.sceneDrawObserver = observer; }
 
 void drawScene(int n, float sceneTime) {
@@ -86,6 +101,7 @@ void drawScene(int n, float sceneTime) {
     const bool endsFrame = timelineState.drawingLastTrack && timelineState.drawingLastOfTrack && scene.count > 0;
     timelineState.frameLastObject = endsFrame ? &scene.objects[scene.count - 1] : nullptr;
     if (setupView(n)) {
+        trustTrackedMatrices();
         const View& view = timelineState.views[n];
         for (int k = 0; k < scene.count; k++) {
             if (observe) observe(n, k);
@@ -93,6 +109,7 @@ void drawScene(int n, float sceneTime) {
         }
     }
     timelineState.frameLastObject = nullptr;
+    timelineState.tracked.trusted = false;
     if (observe) observe(n, scene.count);
 }
 
@@ -126,7 +143,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     glMatrixMode(GL_TEXTURE);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    modelViewPush();
     const uint16_t flags = object.flags;
     if (flags & NoVertexColours) {
         glDisableClientState(GL_COLOR_ARRAY);
@@ -140,7 +157,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         settleBackdropDepth();
     if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
     if (pass == ObjectPass::BehaviourOnly) {
-        glPopMatrix();
+        modelViewPop();
         return;
     }
     float turn0 = object.rotation[0], turn1 = object.rotation[1];
@@ -149,11 +166,11 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         turn1 += view.rig.camPitch;
     }
     glColor4ubv(object.colour);
-    glTranslatef(object.position[0], object.position[1], object.position[2]);
-    glRotatef(turn0, 0.0f, -1.0f, 0.0f);
-    glRotatef(turn1, -1.0f, 0.0f, 0.0f);
-    glRotatef(object.rotation[2], 0.0f, 0.0f, 1.0f);
-    glScalef(object.scale[0], object.scale[1], object.scale[2]);
+    modelViewTranslate(object.position[0], object.position[1], object.position[2]);
+    modelViewRotate(turn0, 0.0f, -1.0f, 0.0f);
+    modelViewRotate(turn1, -1.0f, 0.0f, 0.0f);
+    modelViewRotate(object.rotation[2], 0.0f, 0.0f, 1.0f);
+    modelViewScale(object.scale[0], object.scale[1], object.scale[2]);
     timelineState.drawingObject = &object;
     if (flags & Capture) {
         captureDraw(flags, object.mesh);
@@ -163,5 +180,5 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         drawObjectMesh(flags, object.mesh);
     }
     timelineState.drawingObject = nullptr;
-    glPopMatrix();
+    modelViewPop();
 }

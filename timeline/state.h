@@ -35,6 +35,18 @@ struct OwedBackdrop {
     double nearestDepth;  // normalised device depth of the quad's nearest vertex
 };
 
+// The matrices and switches the scene draw set, as it set them (model_view.h): the
+// draw culling reads these instead of asking GL while trusted is set.
+struct TrackedMatrices {
+    static constexpr int stackSize = 8;  // model-view entries; the scene draw nests 3 deep at most
+    bool trusted;                        // a scene is being drawn and every change went through model_view.h
+    bool scissorTest;                    // GL_SCISSOR_TEST, while trusted
+    bool texturing;                      // GL_TEXTURE_2D, while trusted
+    int depth;                           // modelView[depth] is the current matrix, 0..stackSize - 1
+    double projection[16];               // column-major, as GL stores them
+    double modelView[stackSize][16];
+};
+
 // Without a script's answer, a behaviour may draw anything.
 inline bool anyDraw(Behaviour) { return true; }
 
@@ -69,6 +81,7 @@ struct TimelineState {
     const Mesh* meshBoundsStore = nullptr;       // ... of this mesh store
     int meshBoundsCount = 0;                     // ... with this many meshes
     OwedBackdrop owedBackdrop = {};              // a backdrop's depth pass not drawn yet
+    TrackedMatrices tracked = {};                // the scene draw's matrices, kept beside GL's
     const SceneObject* drawingObject = nullptr;  // the object runSceneObject is drawing, or null
     bool (*drawsDepthTested)(Behaviour) = anyDraw;  // the drawing script's answer (drawTracks)
     SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts

@@ -5,6 +5,7 @@
 
 #include "platform/platform.h"
 #include "timeline/draw_culling.h"
+#include "timeline/model_view.h"
 #include "timeline/scenes.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
@@ -141,10 +142,10 @@ bool setupView(int n) {
     }
     const CameraRig& rig = view->rig;
     setProjection(view, view->nearDistance, view->farDistance, rig.camZoom);
-    glRotatef(rig.camRoll, 0.0f, 0.0f, -1.0f);
-    glRotatef(rig.camPitch, 1.0f, 0.0f, 0.0f);
-    glRotatef(rig.camYaw, 0.0f, 1.0f, 0.0f);
-    glTranslatef(-rig.camX, -rig.camY, rig.camZ);
+    modelViewRotate(rig.camRoll, 0.0f, 0.0f, -1.0f);
+    modelViewRotate(rig.camPitch, 1.0f, 0.0f, 0.0f);
+    modelViewRotate(rig.camYaw, 0.0f, 1.0f, 0.0f);
+    modelViewTranslate(-rig.camX, -rig.camY, rig.camZ);
     return true;
 }
 
@@ -173,8 +174,20 @@ void setProjection(const View* view, float nearDistance, float farDistance, floa
     const Frustum f = viewFrustum(view->frameRect, nearDistance, farDistance, zoom);
     timelineState.viewZoom = zoom;
     glFrustum(f.left, f.right, f.bottom, f.top, f.nearPlane, f.farPlane);
+    // glFrustum's matrix, kept for the draw culling (column-major).
+    double* p = timelineState.tracked.projection;
+    const double l = f.left, r = f.right, b = f.bottom, t = f.top, n = f.nearPlane, d = f.farPlane;
+    for (int k = 0; k < 16; k++) p[k] = 0;
+    p[0] = 2 * n / (r - l);
+    p[5] = 2 * n / (t - b);
+    p[8] = (r + l) / (r - l);
+    p[9] = (t + b) / (t - b);
+    p[10] = -(d + n) / (d - n);
+    p[11] = -1;
+    p[14] = -2 * d * n / (d - n);
     glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    timelineState.tracked.depth = 0;
+    modelViewLoadIdentity();
 }
 
 bool scissorBox(const Rect& rect, int width, int height, ScissorBox* box) {

@@ -12,8 +12,11 @@
 // (split into the time inside GL calls, the driver's, and the rest, ours) and of
 // the rasteriser's threads (per-thread CPU clocks).
 //
-// Queries and timers cost time of their own: the times here are for comparing
-// scenes with each other; bench_frames measures the production without wrappers.
+// Queries and timers cost time of their own: the timers' cost per wrapped call is
+// measured at the start and taken off (the part between a call's two CPU-clock reads
+// off the driver's time, the rest off ours); the queries' stays in the driver's.
+// The times here are for comparing scenes with each other; bench_frames measures the
+// production without wrappers.
 #include "bench/frames/frame_clocks.h"
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
@@ -41,14 +44,17 @@
 
 namespace {
 
-enum class Kind { Draw, State, Matrix, Clear, Copy, Read, Flush, Other };
+enum class Kind { Draw, State, Matrix, Query, Clear, Copy, Read, Flush, Other };
 
 struct Counts {
-    long draws = 0, emptyDraws = 0, stateChanges = 0, matrixOps = 0, clears = 0, copies = 0, reads = 0, flushes = 0;
+    long draws = 0, emptyDraws = 0, stateChanges = 0, matrixOps = 0, queries = 0, clears = 0, copies = 0, reads = 0,
+         flushes = 0;
+    long calls = 0;                               // wrapped calls timed, for taking the timers' cost off
     double fragments = 0, shaded = 0;             // samples passed; fragment shader invocations
     double driverMs = 0, waitMs = 0, oursMs = 0;  // main thread: CPU inside GL calls, wall - CPU inside them, the rest
     void add(const Counts& o) {
         draws += o.draws, emptyDraws += o.emptyDraws, stateChanges += o.stateChanges, matrixOps += o.matrixOps;
+        queries += o.queries, calls += o.calls;
         clears += o.clears, copies += o.copies, reads += o.reads, flushes += o.flushes;
         fragments += o.fragments, shaded += o.shaded, driverMs += o.driverMs, waitMs += o.waitMs, oursMs += o.oursMs;
     }
@@ -70,7 +76,8 @@ struct Profiler {
     Counts frame[sceneCount + 1];  // this frame, by scene (0: outside scenes)
     double frameDriverMs = 0;      // running sum, to split a scene's main-thread time
     std::vector<GLuint> sampleQueries, invocationQueries;
-    std::vector<DrawRecord> draws;  // this frame's, in order
+    std::vector<DrawRecord> draws;                 // this frame's, in order
+    double timerInsideMs = 0, timerOutsideMs = 0;  // the timers' cost per wrapped call (calibrateTimers)
 } profiler;
 
 void* realProc(const char* name) {
@@ -113,10 +120,12 @@ public:
         c.driverMs += cpu;
         c.waitMs += std::max(0.0, wall - cpu);
         profiler.frameDriverMs += cpu;
+        c.calls++;
         switch (kind_) {
             case Kind::Draw: c.draws++; break;
             case Kind::State: c.stateChanges++; break;
             case Kind::Matrix: c.matrixOps++; break;
+            case Kind::Query: c.queries++; break;
             case Kind::Clear: c.clears++; break;
             case Kind::Copy: c.copies++; break;
             case Kind::Read: c.reads++; break;
@@ -185,6 +194,11 @@ WRAP(Matrix, glPopMatrix, (), ())
 WRAP(Matrix, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))
 WRAP(Matrix, glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z))
 WRAP(Matrix, glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), (a, x, y, z))
+WRAP(Matrix, glLoadMatrixf, (const GLfloat* m), (m))
+WRAP(Query, glGetFloatv, (GLenum name, GLfloat* v), (name, v))
+WRAP(Query, glGetIntegerv, (GLenum name, GLint* v), (name, v))
+WRAP(Query, glGetBooleanv, (GLenum name, GLboolean* v), (name, v))
+WRAP(State, glColorMask, (GLboolean r, GLboolean g, GLboolean b, GLboolean a), (r, g, b, a))
 WRAP(Matrix, glFrustum, (GLdouble l, GLdouble r, GLdouble b, GLdouble t, GLdouble n, GLdouble f), (l, r, b, t, n, f))
 WRAP(Clear, glClear, (GLbitfield mask), (mask))
 WRAP(Copy, glCopyTexImage2D, (GLenum target, GLint level, GLenum format, GLint x, GLint y, GLsizei w, GLsizei h, GLint border), (target, level, format, x, y, w, h, border))
@@ -202,6 +216,12 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
     forward(mode, count, type, indices);
 }
 
+extern "C" GLboolean glIsEnabled(GLenum cap) {
+    static const auto forward = real<GLboolean (*)(GLenum)>("glIsEnabled");
+    Call call(Kind::Query);
+    return forward(cap);
+}
+
 extern "C" void glCallList(GLuint list) {
     static const auto forward = real<void (*)(GLuint)>("glCallList");
     noteDraw("list", list);
@@ -210,6 +230,26 @@ extern "C" void glCallList(GLuint list) {
 }
 
 namespace {
+
+// What a wrapped call's timers cost, as Call reads them: a CPU clock, the wall clock,
+// (the call), the CPU clock and the wall clock again. The part between the two CPU
+// readings is counted as the driver's, the rest as ours.
+void calibrateTimers() {
+    constexpr int rounds = 20000;
+    double inside = 0;
+    const double start = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+    for (int k = 0; k < rounds; k++) {
+        const double cpu0 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double wall0 = clockMilliseconds(CLOCK_MONOTONIC);
+        const double cpu1 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
+        const double wall1 = clockMilliseconds(CLOCK_MONOTONIC);
+        inside += cpu1 - cpu0;
+        profiler.frame[0].waitMs += wall1 - wall0;  // keeps the readings; cleared before the first frame
+    }
+    const double total = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
+    profiler.timerInsideMs = inside / rounds;
+    profiler.timerOutsideMs = std::max(0.0, total - inside) / rounds;
+}
 
 // Splits a scene's main-thread time into the driver's (inside GL calls) and ours.
 void observeScene(int scene, int object) {
@@ -296,12 +336,15 @@ int main(int argc, char** argv) {
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     profiler.statistics = extensions && std::strstr(extensions, "GL_ARB_pipeline_statistics_query");
     startUp();
+    calibrateTimers();
     observeSceneDraws(observeScene);
     const ProcessThreads threads = findThreads();
     const char* lpThreads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer %s; LP_NUM_THREADS=%s; %zu rasteriser threads; %d fps; fragment shader invocations: %s\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), lpThreads ? lpThreads : "(unset)",
                 threads.raster.size(), fps, profiler.statistics ? "counted" : "not available");
+    std::printf("timers per wrapped call, taken off: %.2f us from ours, %.2f us from the driver's\n",
+                1e3 * profiler.timerOutsideMs, 1e3 * profiler.timerInsideMs);
 
     std::vector<FrameRecord> frames;
     Counts perScene[sceneCount + 1];
@@ -337,6 +380,10 @@ int main(int argc, char** argv) {
         double scenesCpu = 0;
         for (int s = 1; s <= sceneCount; s++) scenesCpu += profiler.frame[s].oursMs + profiler.frame[s].driverMs;
         profiler.frame[0].oursMs = std::max(0.0, mainCpu - scenesCpu - profiler.frame[0].driverMs);
+        for (Counts& c : profiler.frame) {
+            c.oursMs = std::max(0.0, c.oursMs - c.calls * profiler.timerOutsideMs);
+            c.driverMs = std::max(0.0, c.driverMs - c.calls * profiler.timerInsideMs);
+        }
         FrameRecord record{sceneSet(static_cast<float>(t)), wall, mainCpu, 0, 0, raster, other, 0, 0};
         for (int s = 0; s <= sceneCount; s++) {
             const Counts& c = profiler.frame[s];
@@ -374,15 +421,15 @@ int main(int argc, char** argv) {
         "\nper scene (0: the frame outside scene draws), means per frame the scene is drawn in;\n"
         "fragments in screens (640 x 480): passed the tests / shaded; times main-thread ms\n");
     std::printf(
-        "scene frames  draws  empty  passed  shaded  state matrix clear copy read flush   ours  driver  wait\n");
+        "scene frames  draws  empty  passed  shaded  state matrix query clear copy read flush   ours  driver  wait\n");
     for (int s = 0; s <= sceneCount; s++) {
         if (!framesWith[s]) continue;
         const Counts& c = perScene[s];
         const double k = 1.0 / framesWith[s];
-        std::printf("%5d %6d %6.1f %6.1f %7.2f %7.2f %6.0f %6.0f %5.2f %4.2f %4.2f %5.2f %6.2f %7.2f %5.2f\n", s,
+        std::printf("%5d %6d %6.1f %6.1f %7.2f %7.2f %6.0f %6.0f %5.0f %5.2f %4.2f %4.2f %5.2f %6.2f %7.2f %5.2f\n", s,
                     framesWith[s], c.draws * k, c.emptyDraws * k, c.fragments * k / screen, c.shaded * k / screen,
-                    c.stateChanges * k, c.matrixOps * k, c.clears * k, c.copies * k, c.reads * k, c.flushes * k,
-                    c.oursMs * k, c.driverMs * k, c.waitMs * k);
+                    c.stateChanges * k, c.matrixOps * k, c.queries * k, c.clears * k, c.copies * k, c.reads * k,
+                    c.flushes * k, c.oursMs * k, c.driverMs * k, c.waitMs * k);
     }
 
     std::map<std::string, std::vector<const FrameRecord*>> byScenes;
