@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "textures/material.h"
 #include "textures/texture_descriptors.h"
+#include "timeline/model_view.h"
 #include "timeline/scenes.h"
 #include "timeline/state.h"
 
@@ -46,29 +47,28 @@ struct Transform {
     }
 };
 
+template <class Number>
+Transform transformOf(const Number* m) {
+    Transform t;
+    for (int k = 0; k < 16; k++) t.m[k] = m[k];
+    return t;
+}
+
 Transform currentMatrix(GLenum which) {
     float f[16];
     glGetFloatv(which, f);
-    Transform t;
-    for (int k = 0; k < 16; k++) t.m[k] = f[k];
-    return t;
+    return transformOf(f);
 }
 
 // The scene draw's copy while it is trusted (model_view.h), else GL's.
 Transform projectionMatrix() {
     const TrackedMatrices& tracked = timelineState.tracked;
-    if (!tracked.trusted) return currentMatrix(GL_PROJECTION_MATRIX);
-    Transform t;
-    for (int k = 0; k < 16; k++) t.m[k] = tracked.projection[k];
-    return t;
+    return tracked.trusted ? transformOf(tracked.projection) : currentMatrix(GL_PROJECTION_MATRIX);
 }
 
 Transform modelViewMatrix() {
     const TrackedMatrices& tracked = timelineState.tracked;
-    if (!tracked.trusted) return currentMatrix(GL_MODELVIEW_MATRIX);
-    Transform t;
-    for (int k = 0; k < 16; k++) t.m[k] = tracked.modelView[tracked.depth][k];
-    return t;
+    return tracked.trusted ? transformOf(tracked.modelView[tracked.depth]) : currentMatrix(GL_MODELVIEW_MATRIX);
 }
 
 bool enabled(GLenum capability) {
@@ -81,13 +81,7 @@ bool enabled(GLenum capability) {
 Transform clipTransform() {
     const Transform p = projectionMatrix(), v = modelViewMatrix();
     Transform c;
-    for (int col = 0; col < 4; col++) {
-        for (int row = 0; row < 4; row++) {
-            double s = 0;
-            for (int k = 0; k < 4; k++) s += p.m[k * 4 + row] * v.m[col * 4 + k];
-            c.m[col * 4 + row] = s;
-        }
-    }
+    multiplyMatrices(p.m, v.m, c.m);
     return c;
 }
 

@@ -13,20 +13,25 @@ double* current() {
     return t.modelView[t.depth];
 }
 
-// current = current x r (r column-major, as GL multiplies).
+// current = current x r, as GL multiplies.
 void multiplyBy(const double* r) {
     double* m = current();
     double out[16];
-    for (int col = 0; col < 4; col++) {
-        for (int row = 0; row < 4; row++) {
-            out[col * 4 + row] = m[row] * r[col * 4] + m[4 + row] * r[col * 4 + 1] + m[8 + row] * r[col * 4 + 2] +
-                                 m[12 + row] * r[col * 4 + 3];
-        }
-    }
+    multiplyMatrices(m, r, out);
     for (int k = 0; k < 16; k++) m[k] = out[k];
 }
 
 }  // namespace
+
+void multiplyMatrices(const double* a, const double* b, double* out) {
+    for (int col = 0; col < 4; col++) {
+        for (int row = 0; row < 4; row++) {
+            double s = 0;
+            for (int k = 0; k < 4; k++) s += a[k * 4 + row] * b[col * 4 + k];
+            out[col * 4 + row] = s;
+        }
+    }
+}
 
 void modelViewPush() {
     glPushMatrix();

@@ -15,3 +15,7 @@ void modelViewLoadIdentity();
 void modelViewTranslate(float x, float y, float z);
 void modelViewRotate(float degrees, float x, float y, float z);
 void modelViewScale(float x, float y, float z);
+
+// out = a x b of 4 x 4 matrices stored column-major, as GL stores them (out apart
+// from a and b).
+void multiplyMatrices(const double* a, const double* b, double* out);
