@@ -2,6 +2,7 @@
 #   address  AddressSanitizer and UndefinedBehaviorSanitizer (any undefined
 #            behaviour ends the program, so a test fails on it)
 #   thread   ThreadSanitizer
+# Both define ISOLINE_CHECKED, which turns on ISOLINE_ASSERT (platform/check.h).
 # ISOLINE_FUZZ (clang, with address) adds libFuzzer coverage and the fuzz_module
 # target of tests/fuzz.
 set(ISOLINE_SANITIZE "" CACHE STRING "Sanitizer build: address (ASan+UBSan), thread (TSan) or empty")
@@ -11,10 +12,12 @@ option(ISOLINE_FUZZ "Build the libFuzzer target (clang, ISOLINE_SANITIZE=address
 # Per-test time limits are multiplied by this: sanitized code runs several times slower.
 set(ISOLINE_TIMEOUT_SCALE 1)
 if(ISOLINE_SANITIZE STREQUAL "address")
+  add_compile_definitions(ISOLINE_CHECKED)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
   set(ISOLINE_TIMEOUT_SCALE 4)
 elseif(ISOLINE_SANITIZE STREQUAL "thread")
+  add_compile_definitions(ISOLINE_CHECKED)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
   set(ISOLINE_TIMEOUT_SCALE 8)
