@@ -14,9 +14,10 @@ int generateIsosurface(const uint8_t* bytes, int pass) {
     if (pass == 0) return slots;
     Mesh* mesh = allocateMeshIndices(3 * slots);
     const float level = record.level255 * 0.003921569f;  // 1/255 in single precision
-    polygonizeField(*geometryState.fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, record.p1,
-                    record.p2, record.p3, record.scale);
-    if (record.field == 9) shadeByField(*mesh);
+    const FieldParameters parameters = {record.p1, record.p2, record.p3};
+    polygonizeField(*geometryState.fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, parameters,
+                    record.scale);
+    if (record.field == 9) shadeByField(*mesh, parameters);
     if (record.field == 10) shadeByHeight(*mesh);
     return 0;
 }
@@ -36,10 +37,10 @@ void setShade(Vertex& vertex, float v) {
 
 }  // namespace
 
-void shadeByField(Mesh& mesh) {
+void shadeByField(Mesh& mesh, const FieldParameters& parameters) {
     for (int k = 0; k < mesh.vertexCount; k++) {
         Vertex& vertex = geometryState.vertexBuffer[mesh.firstVertex + k];
-        setShade(vertex, fieldH(vertex.position[0], vertex.position[1], vertex.position[2]));
+        setShade(vertex, fieldH(parameters, vertex.position[0], vertex.position[1], vertex.position[2]));
     }
 }
 

@@ -3,6 +3,7 @@
 // Every routine follows the contract of MeshGeneratorRoutine (mesh_store.h).
 #pragma once
 
+#include "geometry/field_functions.h"
 #include "geometry/mesh_store.h"
 
 #include <cstdint>
@@ -82,6 +83,6 @@ int generateGlyph(const uint8_t* record, int pass);
 int generateGlyphQuad(const uint8_t* record, int pass);
 
 // Recolour all vertex slots of a mesh: red := 255 * clamp(v, 0, 1), green, blue and
-// alpha 255, with v = fieldH at the position (fieldP as left) or v = 1 - position y.
-void shadeByField(Mesh& mesh);
+// alpha 255, with v = fieldH with parameters at the position or v = 1 - position y.
+void shadeByField(Mesh& mesh, const FieldParameters& parameters);
 void shadeByHeight(Mesh& mesh);
