@@ -55,7 +55,7 @@ CaptureTarget captureTarget(uint16_t flags) {
     return CaptureTarget{32, 30};
 }
 
-void captureDraw(uint16_t flags, uint16_t mesh) {
+void captureDraw(uint16_t flags, uint16_t mesh, const SceneObject* object) {
     const CaptureTarget target = captureTarget(flags);
     if (!timelineState.captureOpen) {
         glDisable(GL_SCISSOR_TEST);
@@ -67,7 +67,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
         timelineState.captureY = squareY;
         setVisibleBox(0, 0, target.size, target.size);
     }
-    drawObjectMesh(flags, mesh);
+    drawObjectMesh(flags, mesh, object);
     if (flags & CaptureEnd) {
         glBindTexture(GL_TEXTURE_2D, textureSlot(target.slot).texture);
         glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);

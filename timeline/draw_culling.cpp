@@ -325,6 +325,14 @@ void clearInPlaceOfBackdrop(const SceneObject& object) {
     applyMeshMaterials(object.mesh);  // the state the draw would leave
 }
 
+bool ownDrawsTestDepth(const OwnDraws& draws) {
+    if (draws.anyMesh) return true;
+    for (int k = 0; k < draws.meshCount; k++) {
+        if (meshTestsDepth(draws.firstMesh + k)) return true;
+    }
+    return false;
+}
+
 bool mayReachBehindBackdrop(uint16_t flags, int n) {
     const OwedBackdrop& owed = timelineState.owedBackdrop;
     if (!owed.owed || !meshTestsDepth(n)) return false;

@@ -102,40 +102,44 @@ TrackPlan planTrack(Track track, const Curve& transition, float t) {
 namespace {
 
 // Every scene the track draws is placed before any of them is drawn; then each in
-// turn gets its camera and is drawn (or stepped).
+// turn gets its camera and is drawn (or stepped) under its context.
 template <typename Visit>
-void visitTrack(Track track, const Curve& transition, float t, Visit visit) {
+void visitTrack(Track track, const Curve& transition, float t, bool lastTrack, OwnDraws (*ownDraws)(Behaviour routine),
+                Visit visit) {
     const TrackPlan plan = planTrack(track, transition, t);
     for (int k = 0; k < plan.drawCount; k++) place(plan.draws[k].scene, plan.draws[k].placement);
     for (int k = 0; k < plan.drawCount; k++) {
         const SceneDraw& draw = plan.draws[k];
         updateCamera(draw.scene, draw.sceneTime);
-        timelineState.drawingOutgoingScene = draw.outgoing;
-        timelineState.drawingLastOfTrack = k == plan.drawCount - 1;
-        visit(draw);
+        SceneDrawContext context;
+        context.outgoingScene = draw.outgoing;
+        context.lastOfFrame = lastTrack && k == plan.drawCount - 1;
+        context.ownDraws = ownDraws;
+        visit(draw, context);
     }
 }
 
 }  // namespace
 
-void evaluateTrack(Track track, const Curve& transition, float t) {
-    visitTrack(track, transition, t, [](const SceneDraw& draw) { drawScene(draw.scene, draw.sceneTime); });
+void evaluateTrack(Track track, const Curve& transition, float t, bool lastTrack,
+                   OwnDraws (*ownDraws)(Behaviour routine)) {
+    visitTrack(track, transition, t, lastTrack, ownDraws, [](const SceneDraw& draw, const SceneDrawContext& context) {
+        drawScene(draw.scene, draw.sceneTime, context);
+    });
 }
 
 void stepTracks(const Script& script, float t) {
     for (int k = 0; k < script.trackCount; k++) {
-        visitTrack(script.tracks[k], *script.transitionCurve, t,
-                   [&script](const SceneDraw& draw) { stepScene(draw.scene, draw.sceneTime, script.keepsState); });
+        visitTrack(script.tracks[k], *script.transitionCurve, t, k == script.trackCount - 1, script.ownDraws,
+                   [&script](const SceneDraw& draw, const SceneDrawContext& context) {
+                       stepScene(draw.scene, draw.sceneTime, script.keepsState, context);
+                   });
     }
 }
 
 void drawTracks(const Script& script, float t) {
     // Baked at start-up unless the window was too small for the atlas square then.
     if (!timelineState.glyphAtlasDone) bakeGlyphAtlas();
-    timelineState.drawsDepthTested = script.drawsDepthTested ? script.drawsDepthTested : anyDraw;
-    for (int k = 0; k < script.trackCount; k++) {
-        timelineState.drawingLastTrack = k == script.trackCount - 1;
-        evaluateTrack(script.tracks[k], *script.transitionCurve, t);
-    }
-    timelineState.drawingLastTrack = false;
+    for (int k = 0; k < script.trackCount; k++)
+        evaluateTrack(script.tracks[k], *script.transitionCurve, t, k == script.trackCount - 1, script.ownDraws);
 }

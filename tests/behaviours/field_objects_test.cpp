@@ -149,9 +149,9 @@ TEST_F(FieldObjectOnContent, OutgoingSceneChangesNothing) {
     AnimatedIsosurface(&object, 3, 1000);
     geometryState.meshStore[36].material = &textureState.textureTable[5];
     const RebuildState before = RebuildState::of(36, *geometryState.fieldGrids[4]);
-    timelineState.drawingOutgoingScene = true;
-    AnimatedIsosurface(&object, 3, 1500);
-    updateFieldObject(&object, 0, 1500);
+    runInOutgoingScene(object, AnimatedIsosurface, 3, 1500);
+    runInOutgoingScene(
+        object, [](SceneObject* o, uint32_t, float t) { updateFieldObject(o, 0, t); }, 0, 1500);
     EXPECT_TRUE(RebuildState::of(36, *geometryState.fieldGrids[4]) == before);
 }
 

@@ -105,9 +105,8 @@ TEST_F(IsoTrailOnContent, OutgoingSceneLeavesMeshAndGridUntouched) {
     IsoTrail(&object, 0, 40);  // a surface to keep
     geometryState.meshStore[36].material = &textureState.textureTable[3];
     const RebuildState before = RebuildState::of(36, grid());
-    timelineState.drawingOutgoingScene = true;
-    IsoTrail(&object, 0, 90);
-    IsoTrail(&object, 1, 90);
+    runInOutgoingScene(object, IsoTrail, 0, 90);
+    runInOutgoingScene(object, IsoTrail, 1, 90);
     EXPECT_TRUE(RebuildState::of(36, grid()) == before);
 }
 
