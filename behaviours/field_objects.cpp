@@ -3,7 +3,6 @@
 #include "behaviours/field_objects.h"
 
 #include "behaviours/catalogue.h"
-#include "behaviours/frame_preparation.h"
 #include "geometry/polygonizer.h"
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
@@ -79,5 +78,5 @@ void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t) {
     if (drawingOutgoingScene()) return;  // surface and colours stay as the last rebuild left them
     if (argument >= fieldObjectDescriptorCount) return;
     const int row = static_cast<int>(argument);
-    if (!takePreparedFieldObject(object, row, t)) rebuildFieldObject(object, row, t);
+    rebuildFieldObject(object, row, t);
 }

@@ -1,6 +1,5 @@
 #include "shell/production.h"
 
-#include "behaviours/frame_preparation.h"
 #include "platform/platform.h"
 #include "script/production_script.h"
 #include "timeline/tracks.h"
@@ -11,7 +10,6 @@
 void renderFrame(float t) {
     // The end leaves at once: no teardown (the platform still restores the desktop).
     if (!(t < productionEnd())) platformExit(0);
-    finishPreparedFrame();  // what was started ahead is this frame's
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
@@ -21,10 +19,5 @@ void renderFrame(float t) {
 
 void stepFrame(float t) {
     if (!(t < productionEnd())) platformExit(0);
-    finishPreparedFrame();
     stepTracks(productionScript, t);
-}
-
-void prepareNextFrame(float t) {
-    if (t < productionEnd()) prepareFrame(productionScript, t);
 }

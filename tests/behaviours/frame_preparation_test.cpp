@@ -1,7 +1,7 @@
-// The field object's rebuild started ahead on a worker (behaviours/frame_preparation.h):
+// The field object's rebuild started ahead on a worker (bench/frames/frame_preparation.h):
 // the draw at the prepared time takes it and leaves the mesh and the grid byte for
 // byte as its own rebuild would; any other draw rebuilds.
-#include "behaviours/frame_preparation.h"
+#include "bench/frames/frame_preparation.h"
 
 #include "behaviours/catalogue.h"
 #include "behaviours/field_objects.h"
@@ -23,7 +23,7 @@ protected:
     static Outcome outcome() { return Outcome{RebuildState::of(36, *geometryState.fieldGrids[4])}; }
     // Another time's rebuild first, so that a rebuild that did not happen shows.
     static void scramble(float t) { rebuildFieldObject(&fieldObject(), 3, t + 377.0f); }
-    static void draw(float t) { AnimatedIsosurface(&fieldObject(), fieldObject().flags >> 8, t); }
+    static void draw(float t) { PreparedIsosurface(&fieldObject(), fieldObject().flags >> 8, t); }
 };
 
 TEST_F(FramePreparation, TheDrawAtThePreparedTimeTakesTheSameRebuild) {
