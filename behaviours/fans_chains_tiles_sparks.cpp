@@ -41,6 +41,7 @@ void setFanColour(int hue) {
 
 }  // namespace
 
+// BranchFan's sideways slide (x of the whole fan): 5 keys, period 724 script units.
 const Curve branchSlideCurve = makeCurve(branchSlideKeys);
 const Curve spokeWaveCurve = makeCurve(spokeWaveKeys);
 

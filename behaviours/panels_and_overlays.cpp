@@ -21,6 +21,7 @@ constexpr CurveKey pairWobbleKeys[] = {{0, 0}, {78, -28}, {181, 0}};
 const Curve flashCurve = makeCurve(flashKeys);
 const Curve flashHoldCurve = makeCurve(flashHoldKeys);
 const Curve slideCurve = makeCurve(slideKeys);
+// The pair's slide and the wobble added to it (read at 16 times the scene time).
 const Curve pairSlideCurve = makeCurve(pairSlideKeys);
 const Curve pairWobbleCurve = makeCurve(pairWobbleKeys);
 

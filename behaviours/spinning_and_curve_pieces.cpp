@@ -25,13 +25,19 @@ constexpr float anchoredPieceDelay = 1448.0f;
 
 }  // namespace
 
+// The keyframe curves behind CurvePiece and CurveTumble (values in 1/256;
+// evaluateCurve returns value / 256). Meshes 20 and 21: slide in x and z, period 500
+// script units.
 const Curve pieceSlideX1 = makeCurve(pieceSlideX1Keys);
 const Curve pieceSlideZ1 = makeCurve(pieceSlideZ1Keys);
+// Meshes 22 and 23: slide in x and z and a half turn (x 180 degrees), period 590.
 const Curve pieceSlideX2 = makeCurve(pieceSlideX2Keys);
 const Curve pieceTurn2 = makeCurve(pieceTurn2Keys);
 const Curve pieceSlideZ2 = makeCurve(pieceSlideZ2Keys);
+// Meshes 24 and 25: a whole turn (x 180 degrees) and a slide in z, period 1590.
 const Curve pieceTurn3 = makeCurve(pieceTurn3Keys);
 const Curve pieceSlideZ3 = makeCurve(pieceSlideZ3Keys);
+// CurveTumble's three angles, read at three offsets; period 90 (360 hundredths).
 const Curve tumbleCurve = makeCurve(tumbleKeys);
 
 // Rates staggered by phase: the k-th of n objects turns ahead of the one before

@@ -91,9 +91,6 @@ void greyStretch(GlyphPose& pose, float u);
 // alpha = 1 - u.
 void fadeOnly(GlyphPose& pose, float u);
 
-// The light sweep's flash: (0, 0), (8, 256), (16, 0), (64, 0): lit for the 64
-// hundredths after it starts, brightest 32 hundredths in.
-extern const Curve glowCurve;
 // The sweep lasts from revealSpan to revealSpan + sweepDuration (page time, strict).
 constexpr float sweepDuration = 144.0f;
 

@@ -30,7 +30,7 @@ void computeProductionEnd(const Script& script) {
     const TrackEntry* entry = script.tracks[0];
     if (entry->flags & TrackEnd) return;
     for (entry++; !(entry->flags & TrackEnd); entry++) {}
-    timelineState.productionEnd = 4.0f * entry->start;
+    timelineState.productionEnd = clockUnitsPerScriptUnit * entry->start;
 }
 
 float productionEnd() { return timelineState.productionEnd; }
@@ -41,16 +41,16 @@ TrackChoice chooseEntry(Track track, float t) {
     const TrackEntry* prev = track;
     while (!(cur[1].flags & TrackEnd)) {
         const TrackEntry* next = cur + 1;
-        if (4.0f * cur->start <= t && t < 4.0f * next->start) break;
+        if (clockUnitsPerScriptUnit * cur->start <= t && t < clockUnitsPerScriptUnit * next->start) break;
         prev = cur;
         cur = next;
     }
     return TrackChoice{cur, prev};
 }
 
-float entryTime(const TrackEntry& entry, float t) { return (t - 4.0f * entry.start) * entry.speed / 256.0f; }
-
-float sceneTimeOf(const TrackEntry& entry, float t) { return 4.0f * entry.offset + entryTime(entry, t); }
+float entryTime(const TrackEntry& entry, float t) {
+    return (t - clockUnitsPerScriptUnit * entry.start) * entry.speed / 256.0f;
+}
 
 TransitionPlacement transitionPlacement(const Curve& transition, uint8_t flags, float u) {
     TransitionPlacement p{restingPlacement, restingPlacement};
@@ -84,14 +84,14 @@ TrackPlan planTrack(Track track, const Curve& transition, float t) {
     const float u = entryTime(cur, t);
     plan.entry = static_cast<int>(choice.current - track);
     plan.scene = cur.scene;
-    plan.sceneTime = 4.0f * cur.offset + u;
+    plan.sceneTime = clockUnitsPerScriptUnit * cur.offset + u;
     Placement incoming = restingPlacement;
     if (cur.flags != 0 && u < transitionLength) {
         const TransitionPlacement p = transitionPlacement(transition, cur.flags, u);
         incoming = p.incoming;
         // Coming from an empty entry there is no outgoing scene: nothing to draw.
         if (prev.scene) {
-            const float prevTime = entryTime(prev, t) + 4.0f * prev.offset;
+            const float prevTime = entryTime(prev, t) + clockUnitsPerScriptUnit * prev.offset;
             plan.draws[plan.drawCount++] = SceneDraw{prev.scene, prevTime, p.outgoing, true};
         }
     }

@@ -42,10 +42,8 @@ struct TrackChoice {
     const TrackEntry* previous;
 };
 TrackChoice chooseEntry(Track track, float t);
-// Time into the current entry: (t - 4 start) x speed / 256.
+// Time into the current entry: (t - 4 start) x speed / 256 (4: clockUnitsPerScriptUnit).
 float entryTime(const TrackEntry& entry, float t);
-// The scene time an entry gives its scene at t: 4 offset + entryTime.
-float sceneTimeOf(const TrackEntry& entry, float t);
 
 // The placement a transition gives the incoming and the outgoing view at entry time u.
 struct Placement {
