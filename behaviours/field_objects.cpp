@@ -8,6 +8,7 @@
 #include "geometry/mesh_store.h"
 #include "textures/material.h"
 #include "timeline/scenes.h"
+#include "platform/check.h"
 
 #include <cmath>
 
@@ -26,6 +27,8 @@ const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorCount] =
 };
 
 FieldParameters fieldObjectParameters(int row, float t) {
+    ISOLINE_ASSERT(row >= 0 && row < fieldObjectDescriptorCount,
+                   "field-object rows are 0..fieldObjectDescriptorCount - 1");
     const FieldObjectDescriptor& d = fieldObjectDescriptors[row];
     const double a = static_cast<double>(t) * d.speed;
     FieldParameters p;
@@ -35,7 +38,11 @@ FieldParameters fieldObjectParameters(int row, float t) {
     return p;
 }
 
-float fieldObjectScale(int row) { return fieldObjectDescriptors[row].scale256 * (1.0f / 256.0f); }
+float fieldObjectScale(int row) {
+    ISOLINE_ASSERT(row >= 0 && row < fieldObjectDescriptorCount,
+                   "field-object rows are 0..fieldObjectDescriptorCount - 1");
+    return fieldObjectDescriptors[row].scale256 * (1.0f / 256.0f);
+}
 
 void updateFieldObject(SceneObject* object, int row, float t) {
     if (drawingOutgoingScene()) return;

@@ -3,14 +3,18 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/state.h"
 #include "platform/platform.h"
+#include "platform/check.h"
 
 #include <cstdlib>
 
-Mesh& storeMesh(int n) { return geometryState.meshStore[n]; }
+Mesh& storeMesh(int n) {
+    ISOLINE_ASSERT(n >= 0 && n < geometryState.meshStoreCount, "mesh numbers are 0..storeMeshCount() - 1");
+    return geometryState.meshStore[n];
+}
 
 int storeMeshCount() { return geometryState.meshStoreCount; }
 
-Vertex* meshVertices(int n) { return geometryState.vertexBuffer + geometryState.meshStore[n].firstVertex; }
+Vertex* meshVertices(int n) { return geometryState.vertexBuffer + storeMesh(n).firstVertex; }
 
 void createMeshStore() {
     geometryState.meshStoreCount = 0;

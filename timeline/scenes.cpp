@@ -52,7 +52,10 @@ void resetSceneInstances(const Script& script) {
     }
 }
 
-SceneInstances& sceneObjects(int n) { return timelineState.sceneInstances[n - 1]; }
+SceneInstances& sceneObjects(int n) {
+    ISOLINE_ASSERT(n >= 1 && n <= sceneCount, "scenes are numbered 1..sceneCount");
+    return timelineState.sceneInstances[n - 1];
+}
 
 bool drawingOutgoingScene() { return timelineState.behaviourInOutgoingScene; }
 
