@@ -4,6 +4,7 @@
 #include "behaviours/panels_and_overlays.h"
 
 #include "behaviours/catalogue.h"
+#include "geometry/mesh_names.h"
 #include "geometry/mesh_store.h"
 #include "timeline/views.h"
 
@@ -46,7 +47,7 @@ uint8_t flashAlpha(const Curve& curve, float t) {
 
 float panelPairSlide(uint16_t mesh, float t) {
     float x = evaluateCurve(pairSlideCurve, t) + evaluateCurve(pairWobbleCurve, 16.0f * t);
-    if (mesh == 32) x += 1.5f;
+    if (mesh == Rectangle12) x += 1.5f;
     return x;
 }
 

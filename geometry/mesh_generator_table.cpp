@@ -73,6 +73,11 @@ const uint8_t glyphQuadRecord[2] = {30, ListWithoutColours};
 
 }  // namespace
 
+// The names of geometry/mesh_names.h follow the rows: one mesh per record.
+static_assert(Rectangle0 - Plane0 == 20 && Isosurface0 - Rectangle0 == 13 && FirstGlyphShape - Isosurface0 == 15 &&
+                  FirstGlyphQuad - FirstGlyphShape == glyphCount && MeshCount - FirstGlyphQuad == glyphCount,
+              "mesh names match the generator rows");
+
 const MeshGenerator meshGenerators[meshGeneratorCount] = {
     {generatePlane, reinterpret_cast<const uint8_t*>(planeRecords), 20, sizeof(PlaneRecord)},
     {generateRectangle, reinterpret_cast<const uint8_t*>(rectangleRecords), 13, sizeof(RectangleRecord)},

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/field_functions.h"
+#include "geometry/mesh_names.h"
 #include "geometry/mesh_store.h"
 
 #include <cstdint>
@@ -43,12 +44,12 @@ extern const PlaneRecord planeRecords[20];
 extern const RectangleRecord rectangleRecords[13];
 extern const IsosurfaceRecord isosurfaceRecords[15];
 
-// Store numbers of the first mesh of each row.
-constexpr int firstPlaneMesh = 0;
-constexpr int firstRectangleMesh = 20;
-constexpr int firstIsosurfaceMesh = 33;
-constexpr int firstGlyphMesh = 48;
-constexpr int firstGlyphQuadMesh = 90;
+// Store numbers of the first mesh of each row (geometry/mesh_names.h names them all).
+constexpr int firstPlaneMesh = Plane0;
+constexpr int firstRectangleMesh = Rectangle0;
+constexpr int firstIsosurfaceMesh = Isosurface0;
+constexpr int firstGlyphMesh = FirstGlyphShape;
+constexpr int firstGlyphQuadMesh = FirstGlyphQuad;
 
 constexpr int glyphCount = 42;
 constexpr int glyphSlots = 52;                  // vertex slots reserved per glyph shape

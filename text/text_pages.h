@@ -103,7 +103,7 @@ int pageGlyphCount(const char* text);
 struct PlacedGlyph {
     int index;  // glyph characters before it in the text
     unsigned char character;
-    int glyph;       // glyph number 0..41: quad mesh 90 + glyph, box glyph of glyphBoxes
+    int glyph;       // glyph number 0..41: quad mesh FirstGlyphQuad + glyph, box glyph of glyphBoxes
     GlyphPose pose;  // after both deformers, before the page offset is added
     bool drawn;      // tintA > 0
     float glow;      // the sweep copy's alpha; 0 when there is no sweep copy
