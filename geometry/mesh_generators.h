@@ -38,12 +38,6 @@ struct IsosurfaceRecord {
 };
 static_assert(sizeof(IsosurfaceRecord) == 28, "isosurface records are 28 bytes");
 
-constexpr int meshGeneratorCount = 5;
-extern const MeshGenerator meshGenerators[meshGeneratorCount];
-extern const PlaneRecord planeRecords[20];
-extern const RectangleRecord rectangleRecords[13];
-extern const IsosurfaceRecord isosurfaceRecords[15];
-
 // Store numbers of the first mesh of each row (geometry/mesh_names.h names them all).
 constexpr int firstPlaneMesh = Plane0;
 constexpr int firstRectangleMesh = Rectangle0;

@@ -1,5 +1,5 @@
 // The meshes of the store by name. The store numbers them in the order of the
-// generator table (meshGenerators): its rows' records one after another, planes,
+// generator table (script/mesh_table.h): its rows' records one after another, planes,
 // rectangles, isosurfaces, then one glyph shape and one glyph quad per glyph. A name
 // says which record makes the mesh: Rectangle4 is rectangleRecords[4], mesh 24.
 #pragma once

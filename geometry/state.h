@@ -29,7 +29,7 @@ struct GeometryState {
 
     // --- Changes while frames are drawn. The arrays are allocated at start-up and
     // never move; their contents change.
-    Mesh* meshStore;       // one entry per mesh of meshGenerators; rebuilt meshes get new indices and materials
+    Mesh* meshStore;       // one entry per mesh of the generator table; rebuilt meshes get new indices and materials
     Vertex* vertexBuffer;  // every mesh's slots back to back; rebuilt meshes rewrite their slots
     // The six shared grids: every polygonization rewrites the samples; the trail's grid
     // keeps its values from frame to frame.

@@ -9,6 +9,7 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/polygonizer.h"
 #include "geometry/state.h"
+#include "script/mesh_table.h"
 
 #include "bench/geometry/bench_statistics.h"
 

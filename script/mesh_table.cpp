@@ -1,5 +1,5 @@
 // The rows of the mesh generator table and every parameter record of the production.
-#include "geometry/mesh_generators.h"
+#include "script/mesh_table.h"
 
 const PlaneRecord planeRecords[20] = {
     // clang-format off
