@@ -12,6 +12,7 @@
 #include "platform/thread.h"
 #include "script/mesh_table.h"
 #include "script/production_script.h"
+#include "script/texture_descriptors.h"
 #include "text/text_pages.h"
 #include "textures/channels.h"
 #include "textures/material.h"
@@ -85,7 +86,7 @@ const ContentBuilder contentBuilders[static_cast<int>(ContentStep::Count)] = {
     // clang-format off
     {"views",                         Lane::Caller, [](const ContentOptions&) { createViews(productionScript); }},
     {"texture channels",              Lane::Caller, [](const ContentOptions&) { buildChannels(); }},
-    {"texture table",                 Lane::Caller, [](const ContentOptions& o) { if (o.gl) buildTextureTable(); }},
+    {"texture table",                 Lane::Caller, [](const ContentOptions& o) { if (o.gl) buildTextureTable(textureDescriptors); }},
     {"lookup tables",                 Lane::Worker, [](const ContentOptions&) { buildLookupTables(); }},
     {"case tables and grids",         Lane::Worker, [](const ContentOptions&) { buildCaseTables(); }},
     {"mesh store and counting pass",  Lane::Worker, buildMeshStoreAndArrays},

@@ -32,13 +32,17 @@ constexpr int alternatePassSlot = 32;  // where a MAT_RGB + MAT_NEXT_PASS chain 
 Material& textureSlot(int slot);
 
 struct TexelSources;
+struct TextureDescriptor;
 
-// Creates, fills and uploads all 42 slots in order from the built channels and the
-// embedded pictures (buildChannels first; a GL context must be current). A texture
-// name of 0 ends the process with status 3, no memory for texels with status 1.
-void buildTextureTable();
+// Creates, fills and uploads all 42 slots in order, slot n as descriptors[n] says
+// (textureSlotCount entries, kept for slotDescriptor), from the built channels and
+// the embedded pictures (buildChannels first; a GL context must be current). A
+// texture name of 0 ends the process with status 3, no memory for texels with status 1.
+void buildTextureTable(const TextureDescriptor* descriptors);
 // The same from other sources (tests give their own channels and pictures).
-void buildTextureTableFrom(const TexelSources& sources);
+void buildTextureTableFrom(const TextureDescriptor* descriptors, const TexelSources& sources);
+// The descriptor slot n (0..41) was made from, after buildTextureTable.
+const TextureDescriptor& slotDescriptor(int slot);
 
 // Binds the slot's texture and sets depth writes, depth function, sphere mapping
 // and blending from its flags. A null material changes nothing.

@@ -1,5 +1,6 @@
 #include "textures/material.h"
 
+#include "platform/check.h"
 #include "platform/platform.h"
 #include "textures/state.h"
 #include "textures/texel_assembly.h"
@@ -12,15 +13,24 @@
 
 Material& textureSlot(int slot) { return textureState.textureTable[slot]; }
 
-void buildTextureTable() { buildTextureTableFrom(productionTexelSources()); }
+void buildTextureTable(const TextureDescriptor* descriptors) {
+    buildTextureTableFrom(descriptors, productionTexelSources());
+}
 
-void buildTextureTableFrom(const TexelSources& sources) {
+const TextureDescriptor& slotDescriptor(int slot) {
+    ISOLINE_ASSERT(slot >= 0 && slot < textureSlotCount, "texture slots are 0..textureSlotCount - 1");
+    ISOLINE_ASSERT(textureState.descriptors, "buildTextureTable has run");
+    return textureState.descriptors[slot];
+}
+
+void buildTextureTableFrom(const TextureDescriptor* descriptors, const TexelSources& sources) {
+    textureState.descriptors = descriptors;
     // One buffer serves every slot: the largest edge is 256.
     // Freed on every way out, the test backend's exit included.
     const std::unique_ptr<uint8_t, void (*)(void*)> buffer(allocateTextureBytes(256 * 256 * 4), std::free);
     uint8_t* texels = buffer.get();
     for (int slot = 0; slot < textureSlotCount; slot++) {
-        const TextureDescriptor& descriptor = textureDescriptors[slot];
+        const TextureDescriptor& descriptor = descriptors[slot];
         GLuint name = 0;
         glGenTextures(1, &name);
         if (name == 0) platformExit(3);

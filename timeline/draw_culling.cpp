@@ -236,7 +236,7 @@ bool coversViewOpaqueBlack(const SceneObject& object) {
     if ((mat & (MAT_NEXT_PASS | MAT_ADDITIVE | MAT_DARKEN | MAT_NO_DEPTH_WRITE)) || !(mat & MAT_DEPTH_ALWAYS))
         return false;
     // A slot of edge 1 holds one texel; its sources are its R, G, B and A.
-    const TextureDescriptor& d = textureDescriptors[material - &textureSlot(0)];
+    const TextureDescriptor& d = slotDescriptor(static_cast<int>(material - &textureSlot(0)));
     if (d.log2Size != 0 || d.sources[0] != 0 || d.sources[1] != 0 || d.sources[2] != 0 || d.sources[3] != 255)
         return false;
 

@@ -1,6 +1,7 @@
 // The texture table and materials on a real (headless) GL context.
 #include "platform/headless/headless.h"
 #include "tests/support/jpeg_encode.h"
+#include "script/texture_descriptors.h"
 #include "textures/channels.h"
 #include "textures/material.h"
 #include "textures/state.h"
@@ -132,7 +133,7 @@ TEST_F(MaterialGl, BuildCreatesAndUploadsAll42Slots) {
     buildChannels();
     static FixturePictures pictures;
     const TexelSources sources = {channelTexels, pictures.assets};
-    buildTextureTableFrom(sources);
+    buildTextureTableFrom(textureDescriptors, sources);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     std::set<uint32_t> names;
@@ -184,7 +185,7 @@ TEST(TextureTable, NoTextureNameEndsWithStatus3) {
     buildChannels();
     static FixturePictures pictures;
     try {
-        buildTextureTableFrom({channelTexels, pictures.assets});
+        buildTextureTableFrom(textureDescriptors, {channelTexels, pictures.assets});
         FAIL() << "the build did not end the process";
     } catch (const HeadlessExit& exit) {
         EXPECT_EQ(exit.status, 3);
@@ -193,7 +194,7 @@ TEST(TextureTable, NoTextureNameEndsWithStatus3) {
 
 TEST_F(MaterialGl, ProductionBuildUploadsEverySlotFromTheEmbeddedPictures) {
     buildChannels();
-    buildTextureTable();
+    buildTextureTable(textureDescriptors);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     std::vector<uint8_t> expected(256 * 256 * 4), uploaded(256 * 256 * 4);
     for (int slot : {0, 29, 30, 33, 36, 37, 38, 41}) {
