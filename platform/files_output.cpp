@@ -53,3 +53,12 @@ bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t
     platformWriteOutput(&out, bytes, size);
     return platformFinishOutput(&out, reason);
 }
+
+bool platformFinishStandardOutput(std::string* reason) {
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    // A block written in one call goes past the buffer: only the error state keeps its failure.
+    if (flushed && !std::ferror(stdout)) return true;
+    *reason = fileFailure("cannot write", "standard output", errno ? errno : EIO);
+    return false;
+}
