@@ -205,7 +205,8 @@ TEST(CaptureTool, StartFailuresLeaveNothing) {
         arguments.insert(arguments.end(), {"--frames", s.path("f"), "--wav", s.path("a.wav"), "--to", "0.05"});
         if (c.environment) putenv(const_cast<char*>(c.environment));
         const ToolRun r = capture(arguments);
-        if (c.environment) unsetenv(std::string(c.environment).substr(0, std::strchr(c.environment, '=') - c.environment).c_str());
+        if (c.environment)
+            unsetenv(std::string(c.environment).substr(0, std::strchr(c.environment, '=') - c.environment).c_str());
         EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
         EXPECT_TRUE(namesIn(s.path()).empty()) << c.what << " left " << testing::PrintToString(namesIn(s.path()));
@@ -216,7 +217,8 @@ TEST(CaptureTool, StartFailuresLeaveNothing) {
 // counted and paced alone ('3 frames (1803 drawn)', 'frame 2100/2100' before).
 TEST(CaptureTool, ProgressCountsTheCapturedFrames) {
     ScratchFolder s;
-    const ToolRun r = capture({"--wav", s.path("a.wav"), "--timings", s.path("t.txt"), "--from", "30", "--to", "30.05"});
+    const ToolRun r =
+        capture({"--wav", s.path("a.wav"), "--timings", s.path("t.txt"), "--from", "30", "--to", "30.05"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("stepping to 30.00 s: frame 1800/1800"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("isoline-capture: frame 3/3"), std::string::npos) << r.err;
@@ -352,8 +354,7 @@ TEST(CaptureTool, OutputKinds) {
     // A file that exists is replaced only when asked, through a link too.
     const ToolRun refused = capture({"--wav", s.path("link.wav"), "--to", "0.1"});
     EXPECT_EQ(refused.status, 3);
-    EXPECT_NE(refused.err.find("--wav " + s.path("link.wav") + " exists already; give --overwrite"),
-              std::string::npos)
+    EXPECT_NE(refused.err.find("--wav " + s.path("link.wav") + " exists already; give --overwrite"), std::string::npos)
         << refused.err;
     EXPECT_EQ(readFileText(s.path("reference.wav")), "old");
     ASSERT_EQ(capture({"--wav", s.path("link.wav"), "--to", "0.1", "--overwrite"}).status, 0);

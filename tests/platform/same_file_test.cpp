@@ -30,18 +30,18 @@ TEST(SameFile, OneFileByEveryNameAndNoOtherFile) {
         bool same;
     } cases[] = {
         {a, a, true},
-        {a, scratch.path("sub/../a.xm"), true},    // another spelling of the path
-        {a, scratch.path("link"), true},           // a symbolic link to it
+        {a, scratch.path("sub/../a.xm"), true},  // another spelling of the path
+        {a, scratch.path("link"), true},         // a symbolic link to it
         {a, scratch.path("sub/relative-link"), true},
         {a, scratch.path("link-to-link"), true},
-        {a, scratch.path("hard"), true},           // a hard link: the same inode
-        {a, b, false},                             // equal contents are not one file
-        {a, scratch.path("new.wav"), false},       // a new name beside it
+        {a, scratch.path("hard"), true},                                  // a hard link: the same inode
+        {a, b, false},                                                    // equal contents are not one file
+        {a, scratch.path("new.wav"), false},                              // a new name beside it
         {scratch.path("new.wav"), scratch.path("sub/../new.wav"), true},  // one new name, two spellings
         {scratch.path("new.wav"), scratch.path("dangling"), true},        // a link that names the new file
         {scratch.path("new.wav"), scratch.path("sub/new.wav"), false},    // the same name in another folder
         {scratch.path("fifo"), scratch.path("fifo"), true},
-        {"-", "-", false},                         // standard output is no file by name
+        {"-", "-", false},  // standard output is no file by name
         {a, "-", false},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,5 @@
 #include "tools/capture/capture_range.h"
 
-
 int32_t frameTime(const CaptureRange& range, int64_t n) {
     return range.from + static_cast<int32_t>(n * 100 / range.fps);
 }

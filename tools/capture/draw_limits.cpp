@@ -14,8 +14,7 @@ DrawLimits queryDrawLimits() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     // A context without framebuffer objects reports an error and leaves 0: no limit of that kind.
-    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; i++) {
-    }
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; i++) {}
     DrawLimits limits{viewport[0], viewport[1]};
     for (const GLint other : {texture, renderbuffer}) {
         if (other > 0) {

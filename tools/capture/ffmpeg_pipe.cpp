@@ -24,8 +24,8 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const VideoContainer& container,
-                 const std::string& wavPath, int width, int height, int fps, std::string* reason) {
+bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const VideoContainer& container, const std::string& wavPath,
+                 int width, int height, int fps, std::string* reason) {
     if (!platformOpenOutput(&pipe->out, path, reason)) return false;
     const bool inPlace = pipe->out.inPlace;
     constexpr int outputDescriptor = 3;  // ffmpeg's "pipe:3" in place
@@ -42,44 +42,11 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const VideoContainer
     // superfast at CRF 16 matched medium at CRF 18 in PSNR and SSIM on the
     // production's frames, for a quarter of the encoding time and a larger file.
     std::vector<std::string> arguments = {
-        "ffmpeg",
-        "-hide_banner",
-        "-loglevel",
-        "error",
-        "-nostats",
-        "-y",
-        "-f",
-        "rawvideo",
-        "-pix_fmt",
-        "rgb24",
-        "-s",
-        size,
-        "-framerate",
-        rate,
-        "-i",
-        "pipe:0",
-        "-f",
-        "wav",
-        "-i",
-        wavPath,
-        "-map",
-        "0:v",
-        "-map",
-        "1:a",
-        "-c:v",
-        "libx264",
-        "-preset",
-        "superfast",
-        "-crf",
-        "16",
-        "-profile:v",
-        "high",
-        "-pix_fmt",
-        "yuv420p",
-        "-c:a",
-        "aac",
-        "-b:a",
-        "192k"};
+        "ffmpeg",   "-hide_banner", "-loglevel", "error",     "-nostats",   "-y",  "-f",         "rawvideo",
+        "-pix_fmt", "rgb24",        "-s",        size,        "-framerate", rate,  "-i",         "pipe:0",
+        "-f",       "wav",          "-i",        wavPath,     "-map",       "0:v", "-map",       "1:a",
+        "-c:v",     "libx264",      "-preset",   "superfast", "-crf",       "16",  "-profile:v", "high",
+        "-pix_fmt", "yuv420p",      "-c:a",      "aac",       "-b:a",       "192k"};
     // An ISO media file keeps its index at the end unless told: up front for a file
     // (it plays while it loads), in fragments for a stream that cannot seek back.
     if (container.movFlags) {

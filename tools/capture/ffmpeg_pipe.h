@@ -23,8 +23,8 @@ struct FfmpegPipe {
 // Starts ffmpeg for width x height frames at fps with the WAV's sound, into the
 // container (a FIFO or device gets it fragmented where the container needs that);
 // false with a reason when the output or the process cannot be made.
-bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const VideoContainer& container,
-                 const std::string& wavPath, int width, int height, int fps, std::string* reason);
+bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const VideoContainer& container, const std::string& wavPath,
+                 int width, int height, int fps, std::string* reason);
 // Hands ffmpeg one frame of width x height x 3 bytes, rows from the top; false once ffmpeg has gone.
 bool ffmpegWriteFrame(FfmpegPipe* pipe, const uint8_t* rgb, size_t bytes);
 // Ends the input, waits for ffmpeg and renames its output into place; removes it on failure.

@@ -181,8 +181,8 @@ int parseArguments(int argc, char** argv, Options* o) {
             const int32_t end = static_cast<int32_t>(productionEnd());
             int32_t units = 0;
             if (!parseSeconds(value, &units) || (a == "--from" ? units >= end : units == 0 || units > end))
-                return usage(a + " needs seconds from " + (a == "--from" ? "0 to " + secondsText(end - 1)
-                                                                         : "0.01 to " + secondsText(end)) +
+                return usage(a + " needs seconds from " +
+                             (a == "--from" ? "0 to " + secondsText(end - 1) : "0.01 to " + secondsText(end)) +
                              " in whole hundredths (e.g. 12.34)");
             if (a == "--from") {
                 o->range.from = units;
@@ -483,13 +483,13 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
         return fail(outputs, 3, reason);
     char stepped[96] = "";
     if (leadIn > 0)
-        std::snprintf(stepped, sizeof stepped, "; %lld frames stepped to %s s in %.1f s", static_cast<long long>(leadIn),
-                      secondsText(o.range.from).c_str(), leadInWall);
+        std::snprintf(stepped, sizeof stepped, "; %lld frames stepped to %s s in %.1f s",
+                      static_cast<long long>(leadIn), secondsText(o.range.from).c_str(), leadInWall);
     std::fprintf(stderr,
                  "isoline-capture: start-up %.1f s%s; %lld frames captured in %.1f s wall, %.1f s CPU: "
                  "%.2f frames/s wall, %.2f frames/s CPU\n",
-                 startUpWall, stepped, static_cast<long long>(count), wall, cpu,
-                 static_cast<double>(count) / wall, static_cast<double>(count) / cpu);
+                 startUpWall, stepped, static_cast<long long>(count), wall, cpu, static_cast<double>(count) / wall,
+                 static_cast<double>(count) / cpu);
     return 0;
 }
 

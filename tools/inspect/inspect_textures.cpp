@@ -11,10 +11,11 @@
 namespace {
 
 int folderHelp(const char* command, const char* what) {
-    std::printf("usage: isoline-inspect %s DIR [--overwrite]\n\n%s\n"
-                "DIR is created if missing (never its parents); one that holds anything is\n"
-                "refused unless --overwrite is given.\n",
-                command, what);
+    std::printf(
+        "usage: isoline-inspect %s DIR [--overwrite]\n\n%s\n"
+        "DIR is created if missing (never its parents); one that holds anything is\n"
+        "refused unless --overwrite is given.\n",
+        command, what);
     return 0;
 }
 

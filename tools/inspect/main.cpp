@@ -105,7 +105,8 @@ int inspectTakeFolder(const char* command, int argc, char** argv, const char** f
             overwrite = true;
         } else if (argv[i][0] == '-') {
             // Never a folder: a mistyped option would otherwise become one, full of dumps.
-            std::fprintf(stderr, "isoline-inspect: %s: unknown option '%s'\nusage: isoline-inspect %s DIR [--overwrite]\n",
+            std::fprintf(stderr,
+                         "isoline-inspect: %s: unknown option '%s'\nusage: isoline-inspect %s DIR [--overwrite]\n",
                          command, argv[i], command);
             return inspectUsageError;
         } else if (*folder) {
@@ -117,8 +118,10 @@ int inspectTakeFolder(const char* command, int argc, char** argv, const char** f
         }
     }
     if (!*folder) {
-        std::fprintf(stderr, "isoline-inspect: %s needs one argument, the output folder\nusage: isoline-inspect %s DIR "
-                     "[--overwrite]\n", command, command);
+        std::fprintf(stderr,
+                     "isoline-inspect: %s needs one argument, the output folder\nusage: isoline-inspect %s DIR "
+                     "[--overwrite]\n",
+                     command, command);
         return inspectUsageError;
     }
     if (!inspectMakeFolder(*folder)) return inspectCannotWrite;
