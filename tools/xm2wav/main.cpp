@@ -1,9 +1,8 @@
 // xm2wav: renders an XM module with the production's player to a WAV file, or
 // prints its replay state tick by tick.
 #include "isoline_version.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
 #include "music/player.h"
+#include "music/player_start.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "tools/xm2wav/module_extent.h"
@@ -167,13 +166,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xm2wav: cannot read %s: %s\n", positional[0].c_str(), reason.c_str());
         return 2;
     }
-    setOutputRate(static_cast<int32_t>(rate));
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
-    Song* song = loadSong(positional[0].c_str());
+    PlayerDesc desc = {};
+    desc.rate = static_cast<int32_t>(rate);
+    desc.output = PlayerOutput::Blocks;
+    const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc);
+    Song* song = started.song;
     if (!song) {
         std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(),
-                     lastLoadError() ? lastLoadError() : "invalid");
+                     started.loadError ? started.loadError : "out of memory");
         return 2;
     }
     const ModuleExtent extent = moduleExtent(bytes);
@@ -187,16 +187,15 @@ int main(int argc, char** argv) {
                      strict ? "" : "warning: ", positional[0].c_str(), extent.headersCut ? "at least " : "",
                      static_cast<long long>(extent.missing), cut.c_str());
         if (strict) {
-            freeSong(song);
+            stopPlayer(song);
             return 2;
         }
     }
-    startSongState(song);
     int status = 0;
     if (tracing) {
         printTrace(song, traceTicks, mixTrace, stdout);
         if (std::fflush(stdout) != 0) status = 3;
-        freeSong(song);
+        stopPlayer(song);
         return status;
     }
     if (frames < 0) {
@@ -224,7 +223,6 @@ int main(int argc, char** argv) {
             status = 3;
         }
     }
-    stopSong(song);
-    freeSong(song);
+    stopPlayer(song);
     return status;
 }
