@@ -6,16 +6,18 @@
 // The ring, its sizes and the flags the two threads share are the player's own
 // (music/state.h); other folders read them through the calls below.
 #include "music/song.h"
+#include "music/sound_rate.h"
 
 #include <cstdint>
 
-// The set-up calls below (setOutputRate to mixAhead) change what the block filler
-// reads: main thread only, and never while the audio thread runs (checked in the
-// checked builds). startPlayer (player_start.h) makes them in their order.
+// The calls that change the set-up (setOutputRate, useFixedBlocks, startSongState,
+// allocateBuffers, mixAhead) change what the block filler reads: main thread only,
+// never while the audio thread runs (asserted in the checked builds). startPlayer
+// (player_start.h) makes them in their order.
 
 // Sets mixRate (> 0) and the sizes derived from it, and zeroes all 256 voices (voice
-// k has index k and moves forward). openOutput does this; rendering without a device
-// calls it. Also the rewind of a song's voices before startSongState.
+// k has index k and moves forward). openOutput and startPlayer do this; called again
+// before startSongState it rewinds the voices with the song.
 void setOutputRate(int32_t rate);
 // Tools that render at a block size of their own: `frames` per block, `blocks` in
 // the ring (the ring is frames x blocks). Call after setOutputRate and before
