@@ -51,13 +51,15 @@ int32_t outputRate() { return musicSetup.mixRate; }
 int32_t blockFrameCount() { return musicSetup.blockFrames; }
 
 const int16_t* ringBlock(int32_t block) {
+    ISOLINE_ASSERT(musicSetup.outputRing && block >= 0 && block < musicSetup.ringBlockCount,
+                   "a block of the allocated ring");
     return musicSetup.outputRing + static_cast<size_t>(block) * musicSetup.blockFrames * 2;
 }
 
 int32_t nextBlockToFill() { return sharedPlayerState.nextRingBlock.load(); }
 
 bool openOutput(int32_t rate) {
-    ISOLINE_ASSERT(!runningOnAudioThread, mainThreadRule);
+    ISOLINE_ASSERT(!runningOnAudioThread, "the device is opened from the main thread");
     if (!fileCallbacksRegistered()) return false;
     closeOutput();
     if (!platformAudioOpen(rate)) return false;

@@ -70,8 +70,7 @@ struct MainThreadMusicState {
     bool outputDeviceOpen = false;              // openOutput opened the device and closeOutput has not closed it
     bool outputRingQueued = false;              // the device loops over outputRing (playSongFrom to stopSong)
     void* mixBufferAllocation = nullptr;  // the allocation mixBuffer lies in; freed only while no audio thread runs
-    PlatformThread* audioThreadHandle =
-        nullptr;  // the running audio thread; none before playSongFrom and after stopSong
+    PlatformThread* audioThreadHandle = nullptr;  // the running audio thread; none outside playSongFrom..stopSong
 };
 
 // True on the audio thread (set as it starts), false on every other thread.
