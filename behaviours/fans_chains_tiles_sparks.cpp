@@ -11,7 +11,6 @@
 #include "textures/random.h"
 #include "timeline/model_view.h"
 
-
 #include <cmath>
 
 namespace {

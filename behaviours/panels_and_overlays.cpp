@@ -8,7 +8,6 @@
 #include "render/render.h"
 #include "timeline/views.h"
 
-
 #include <cmath>
 
 // (key time, value in 1/256); the last key's time is the period.

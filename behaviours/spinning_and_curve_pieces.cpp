@@ -5,7 +5,6 @@
 #include "render/render.h"
 #include "timeline/views.h"
 
-
 #include <cmath>
 
 namespace {

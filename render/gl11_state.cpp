@@ -154,6 +154,4 @@ void renderClear(unsigned buffers) {
 
 void renderColour(float red, float green, float blue, float alpha) { glColor4f(red, green, blue, alpha); }
 
-void renderColourBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-    glColor4ub(red, green, blue, alpha);
-}
+void renderColourBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) { glColor4ub(red, green, blue, alpha); }

@@ -23,7 +23,8 @@ bool buildTextureTableFrom(const TexelSources& sources) {
         textureState.textureTable[slot] = {name, descriptor.flags};
         const int edge = slotEdge(descriptor);
         assembleTexels(descriptor, sources, texels);
-        renderUploadTexture(name, edge, texels, (descriptor.flags & MAT_CLAMP) != 0, (descriptor.flags & MAT_NEAREST) != 0);
+        renderUploadTexture(name, edge, texels, (descriptor.flags & MAT_CLAMP) != 0,
+                            (descriptor.flags & MAT_NEAREST) != 0);
     }
     return true;
 }

@@ -15,7 +15,6 @@
 
 #include <cstring>
 
-
 void instantiateScenes(const Script& script) {
     size_t bytes = sceneCount * sizeof(SceneInstances);
     for (int n = 0; n < sceneCount; n++) {

@@ -11,7 +11,6 @@
 #include "timeline/script.h"
 #include "timeline/state.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -227,7 +226,8 @@ void placePicture(int x, int y, int width, int height) {
 }
 
 void restorePictureViewport() {
-    renderViewport(timelineState.pictureX, timelineState.pictureY, timelineState.windowWidth, timelineState.windowHeight);
+    renderViewport(timelineState.pictureX, timelineState.pictureY, timelineState.windowWidth,
+                   timelineState.windowHeight);
 }
 
 int windowWidth() { return timelineState.windowWidth; }
