@@ -43,8 +43,8 @@ ContentResult buildContent(const ContentOptions& options);
 // Steps first..last, inclusive. The worker steps of the range run in order on one
 // worker thread started at once; the others run in order on the calling thread, and
 // each that the table places after a worker step first waits for the worker. All
-// are done on return (after a failing step no step of the caller's runs). A platformExit on the
-// worker leaves from the calling thread.
+// are done on return, except the caller's steps after one that fails. A
+// platformExit on the worker leaves from the calling thread.
 ContentResult buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options);
 const char* contentStepName(ContentStep step);
 

@@ -2,10 +2,10 @@
 // start-up table in its fixed order, then the clock.
 #include "shell/production.h"
 
-#include "script/startup_table.h"
-#include "shell/clock.h"
 #include "platform/platform.h"
 #include "render/render.h"
+#include "script/startup_table.h"
+#include "shell/clock.h"
 #include "shell/state.h"
 
 #if defined(__GLIBC__)
