@@ -59,7 +59,10 @@ uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, co
     return name;
 }
 
-void renderDrawStaticMesh(uint32_t mesh) { glCallList(mesh); }
+void renderDrawStaticMesh(uint32_t mesh) {
+    ISOLINE_ASSERT(mesh != 0, "a static mesh drawn was made by renderMakeStaticMesh");
+    glCallList(mesh);
+}
 
 uint32_t renderMakeTexture() {
     GLuint name = 0;
@@ -83,10 +86,12 @@ void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool
 }
 
 void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* texels) {
+    ISOLINE_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0, "an update lies inside the texture");
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 void renderCopyToTexture(int x, int y, int width, int height) {
+    ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, width, height, 0);
 }
 

@@ -146,7 +146,8 @@ void renderApplyPass(const RenderPass& pass);
 // takes the current colour); later changes to the arrays do not reach it. Returns its
 // name, or 0 when none can be made (nothing else changes then). passCount >= 1.
 uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, const uint32_t* indices, int count);
-// Replays a static mesh: its passes stay applied after it, as if drawn now.
+// Replays a static mesh (a name renderMakeStaticMesh gave): its passes stay applied
+// after it, as if drawn now.
 void renderDrawStaticMesh(uint32_t mesh);
 
 // ---- Textures (RGBA bytes, rows from the bottom, texel times colour)

@@ -289,6 +289,7 @@ TEST_F(Gl11Backend, BrokenRulesStopTheCheckedBuild) {
         },
         "a push never overflows its stack");
     EXPECT_DEATH(renderDrawTriangles(quad, 4), "triangles take a multiple of three indices");
+    EXPECT_DEATH(renderDrawStaticMesh(0), "a static mesh drawn was made by renderMakeStaticMesh");
     EXPECT_DEATH(renderClear(0), "a clear names the colour buffer, the depth buffer or both");
     EXPECT_DEATH(renderUploadTexture(renderMakeTexture(), 3, nullptr, false, false), "a power of two");
 }
