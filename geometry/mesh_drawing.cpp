@@ -68,7 +68,7 @@ bool compileMesh(int n) {
     const Mesh& mesh = geometryState.meshStore[n];
     const uint32_t name = renderMakeStaticMesh(passes, count, mesh.indices, mesh.indexCount);
     if (name == 0) return false;
-    geometryState.meshStore[n].displayList = name;
+    geometryState.meshStore[n].staticMesh = name;
     return true;
 }
 

@@ -17,7 +17,7 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 36, "the client arrays use a 36-byte stride");
 
 struct Mesh {
-    uint32_t displayList;   // static mesh name (renderMakeStaticMesh) made by compileMesh
+    uint32_t staticMesh;    // static mesh name (renderMakeStaticMesh) made by compileMesh
     uint32_t* indices;      // triangle list of absolute vertex numbers in the vertex array
     int32_t indexCount;     // entries drawn, a multiple of 3; 0 after a failed polygonization
     int32_t indexCapacity;  // entries allocated

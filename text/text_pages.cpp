@@ -21,7 +21,7 @@ void renderTextPage(const char* text, float lineWidth, float T, float R, float F
         renderRotate(pose.turnZ, 0.0f, 0.0f, 1.0f);
         renderRotate(pose.turnX, 1.0f, 0.0f, 0.0f);
         renderColour(pose.tintR, pose.tintG, pose.tintB, pose.tintA);
-        renderDrawStaticMesh(storeMesh(mesh).displayList);
+        renderDrawStaticMesh(storeMesh(mesh).staticMesh);
         if (placed.glow > 0.0f) {
             // The static mesh holds the atlas's normal state; drawMesh applies the
             // material afresh, so the additive switch takes effect for this one draw.

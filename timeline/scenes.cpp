@@ -70,7 +70,7 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     }
     if (mayReachBehindBackdrop(flags, mesh)) settleBackdropDepth();
     if (flags & DrawList) {
-        renderDrawStaticMesh(storeMesh(mesh).displayList);
+        renderDrawStaticMesh(storeMesh(mesh).staticMesh);
     } else {
         drawMesh(mesh);
     }
