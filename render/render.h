@@ -165,6 +165,15 @@ void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* tex
 // as every draw before it left them.
 void renderCopyToTexture(int x, int y, int width, int height);
 
+// ---- Limits
+
+struct RenderLimits {
+    int width = 0, height = 0;  // pixels; the smallest of the viewport, texture and renderbuffer limits
+};
+// The largest picture the context can draw and read back whole: past its viewport
+// limit a viewport is clamped without an error and the picture comes out squeezed.
+RenderLimits renderDrawLimits();
+
 // ---- Finishing and reading back
 
 // Reads width x height window pixels at (x, y) into out (RGBA bytes, rows from the
