@@ -21,17 +21,21 @@ class IsolineMusic extends AudioWorkletProcessor {
     this.left = this.player.webMusicLeft();
     this.right = this.player.webMusicRight();
     this.port.postMessage({started: this.started});
-    this.playing = false;
+    this.nextFrame = null;  // the context frame the music's next frame belongs to
   }
 
   process(inputs, outputs) {
     const [left, right] = outputs[0];
     const frames = left.length;
-    if (!this.playing) {
+    if (this.nextFrame === null) {
       // The context frame of the song's first frame: the production's clock starts here.
-      this.playing = true;
+      this.nextFrame = currentFrame;
       this.port.postMessage({playing: true, frame: currentFrame});
     }
+    // Frames the context's clock passed without a call (its thread fell behind):
+    // the music moves on by as many, and stays the song at the context's frame.
+    if (currentFrame > this.nextFrame) this.player.webMusicSkip(currentFrame - this.nextFrame);
+    this.nextFrame = currentFrame + frames;
     this.player.webMusicRender(frames);
     const heap = new Float32Array(this.player.memory.buffer);
     left.set(heap.subarray(this.left / 4, this.left / 4 + frames));

@@ -32,4 +32,16 @@ void webMusicRender(int32_t frames) {
     webAudioRender(quantumLeft, quantumRight, frames);
     if (musicPlaying) refillBlocks();
 }
+
+// Moves the music on by `frames` frames that the context's clock passed without
+// asking for them (the browser skips frames when its audio thread falls behind):
+// they are played into the channel buffers and dropped, refilling as they go, so
+// that the next frame rendered is the song at the context's frame again.
+void webMusicSkip(double frames) {
+    while (frames > 0) {
+        const int32_t n = frames < maxQuantumFrames ? static_cast<int32_t>(frames) : maxQuantumFrames;
+        webMusicRender(n);
+        frames -= n;
+    }
+}
 }

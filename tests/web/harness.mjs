@@ -71,45 +71,52 @@ export async function openPlaying(context, url) {
   return page;
 }
 
-// Waits until the tap has recorded `frames` frames of music (sound time: on a
-// loaded machine it may take longer than that in wall time).
+// Waits until the tap has heard the music up to `frames` frames after its start
+// (sound time: on a loaded machine it may take longer than that in wall time).
 export async function waitForTapped(page, frames) {
   await page.waitForFunction((n) => {
-    const end = window.tapped.reduce((sum, b) => sum + b.samples.length / 2, window.tapped[0]?.frame ?? 0);
-    return end - Math.round(window.isolineSound.startTime * 44100) >= n;
+    const last = window.tapped[window.tapped.length - 1];
+    return last && last.frame + last.samples.length / 2 - Math.round(window.isolineSound.startTime * 44100) >= n;
   }, frames, {timeout: 0, polling: 250});
 }
 
-// What the tap recorded from the music's first frame on: the SHA-256 of `frames`
-// frames (16-bit little-endian, left first, as in a WAV file), the context frame
-// where the music started, and the context frame and length of each batch.
-export function tappedSummary(page, frames) {
-  return page.evaluate(async (n) => {
-    const startFrame = Math.round(window.isolineSound.startTime * 44100);
-    const bytes = new Uint8Array(n * 4);
-    let at = 0;
-    for (const batch of window.tapped) {
-      const skip = Math.max(0, Math.min(batch.samples.length / 2, startFrame - batch.frame)) * 4;
-      const take = Math.min(batch.samples.byteLength - skip, bytes.length - at);
-      if (take <= 0) continue;
-      bytes.set(new Uint8Array(batch.samples.buffer, skip, take), at);
-      at += take;
-    }
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes.subarray(0, at)));
-    return {
-      bytes: at,
-      sha256: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join(''),
-      batches: window.tapped.map((b) => ({frame: b.frame, frames: b.samples.length / 2})),
-      startFrame,
-    };
-  }, frames);
+// What the tap heard of the music's first `frames` frames: the frames heard, and
+// the SHA-256 of what it heard and of xm2wav's render (`wav`, 16-bit little-endian,
+// left first) at the same frames, with the context frame of every skip. Where the
+// context's clock never skipped, that is the whole of both.
+export async function compareTapped(page, wav, frames) {
+  const {startFrame, batches} = await page.evaluate(() => ({
+    startFrame: Math.round(window.isolineSound.startTime * 44100),
+    batches: window.tapped.map((b) => ({
+      frame: b.frame,
+      base64: btoa(Array.from(new Uint8Array(b.samples.buffer), (c) => String.fromCharCode(c)).join('')),
+    })),
+  }));
+  const heard = createHash('sha256');
+  const rendered = createHash('sha256');
+  let count = 0;
+  const skips = [];
+  let expected = null;
+  for (const batch of batches) {
+    if (expected !== null && batch.frame !== expected) skips.push(expected);
+    const samples = Buffer.from(batch.base64, 'base64');
+    expected = batch.frame + samples.length / 4;
+    const first = Math.max(batch.frame, startFrame);
+    const last = Math.min(expected, startFrame + frames);
+    if (last <= first) continue;
+    heard.update(samples.subarray((first - batch.frame) * 4, (last - batch.frame) * 4));
+    rendered.update(wav.subarray((first - startFrame) * 4, (last - startFrame) * 4));
+    count += last - first;
+  }
+  return {frames: count, heard: heard.digest('hex'), rendered: rendered.digest('hex'), skips,
+          firstFrame: batches[0]?.frame, startFrame};
 }
 
-// The SHA-256 of the first `frames` frames of xm2wav's render of `module`.
-export async function renderedSha256(xm2wav, module, frames, scratch) {
-  const wav = path.join(scratch, `${path.basename(module)}.wav`);
+// The sound data of xm2wav's render of `frames` frames of `module`.
+export async function renderedFrames(xm2wav, module, frames, scratch) {
+  const wav = path.join(scratch, `${path.basename(module)}-${frames}.wav`);
   execFileSync(xm2wav, [module, wav, '--seconds', String(frames / 44100)]);
   const data = await readFile(wav);
   const at = data.indexOf('data') + 8;
-  return createHash('sha256').update(data.subarray(at, at + frames * 4)).digest('hex');
+  return data.subarray(at, at + frames * 4);
 }
