@@ -3,10 +3,12 @@
 // plays the next frames of the player's ring and then refills the blocks that have
 // finished playing, as the production's audio thread does after each poll. Nothing
 // here waits for the page: a hidden tab or a slow frame on the main thread does not
-// reach this thread, so the sound stays in step with the context's clock.
+// reach this thread, so the sound stays in step with the context's clock, and it
+// shares no memory with the page, so the page needs no cross-origin isolation.
 
-// The module's one import: memory growth needs no answer here, since the channel
-// buffers are looked up again after every call that may have grown the memory.
+// The module's one import: memory growth needs no answer here, since the view of
+// the memory is made again whenever a call has grown it (the old buffer is then
+// detached and the memory has a new one).
 const imports = {env: {emscripten_notify_memory_growth() {}}};
 
 class IsolineMusic extends AudioWorkletProcessor {
@@ -18,8 +20,9 @@ class IsolineMusic extends AudioWorkletProcessor {
     this.player = instance.exports;
     this.player._initialize();
     this.started = this.player.webMusicStart(startFrame) === 1;
-    this.left = this.player.webMusicLeft();
-    this.right = this.player.webMusicRight();
+    this.left = this.player.webMusicLeft() / 4;  // in floats
+    this.right = this.player.webMusicRight() / 4;
+    this.heap = new Float32Array(this.player.memory.buffer);
     this.port.postMessage({started: this.started});
     this.nextFrame = null;  // the context frame the music's next frame belongs to
   }
@@ -37,9 +40,9 @@ class IsolineMusic extends AudioWorkletProcessor {
     if (currentFrame > this.nextFrame) this.player.webMusicSkip(currentFrame - this.nextFrame);
     this.nextFrame = currentFrame + frames;
     this.player.webMusicRender(frames);
-    const heap = new Float32Array(this.player.memory.buffer);
-    left.set(heap.subarray(this.left / 4, this.left / 4 + frames));
-    if (right) right.set(heap.subarray(this.right / 4, this.right / 4 + frames));
+    if (this.heap.buffer !== this.player.memory.buffer) this.heap = new Float32Array(this.player.memory.buffer);
+    left.set(this.heap.subarray(this.left, this.left + frames));
+    if (right) right.set(this.heap.subarray(this.right, this.right + frames));
     return true;
   }
 }
