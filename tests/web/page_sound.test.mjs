@@ -79,3 +79,19 @@ test('the sound stays in step while the main thread is held for 4 s and for one 
     await context.close();
   }
 });
+
+test('with ?nosound the page starts without opening the sound or fetching the player', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const fetched = [];
+    page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+    await page.goto(`${site.url}?nosound`);
+    await page.click('#start');
+    await page.waitForFunction(() => window.isolineSound !== null);
+    assert.equal(await page.evaluate(() => window.isolineSound.context), null);
+    assert.deepEqual(fetched.filter((name) => /isoline-music\.wasm|music-worklet\.js/.test(name)), []);
+  } finally {
+    await context.close();
+  }
+});
