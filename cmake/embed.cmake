@@ -7,7 +7,8 @@ function(isoline_embed target name file)
   # output names every section it uses anyway.
   # WebAssembly objects have neither .previous nor one shared .rodata: each asset is
   # a data segment of its own, and its symbols need sizes (the bytes with the zero
-  # after them, and the end label's one byte) before the linker will place them.
+  # after them, and the end label's one byte) before the linker will place them:
+  # its closing lines give those sizes where the others return to the previous section.
   if(WIN32)
     set(section ".section .rdata,\\\"dr\\\"")
     set(previous ".text")
