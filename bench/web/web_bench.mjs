@@ -1,7 +1,8 @@
 // The browser build's costs: the player's WebAssembly size, the CPU the worklet's
 // calls take per second of sound (run here in node, the same engine and module as
 // in chromium's worklet, against the native xm2wav in the same run), and the page's
-// start-up time in headless chromium.
+// start-up time in headless chromium, where the worklet's CPU is measured too
+// (from chromium's own trace of each render call).
 // Usage: node web_bench.mjs PAGE_DIR XM2WAV MODULE
 import {readFileSync, statSync, mkdtempSync, rmSync} from 'node:fs';
 import {execFileSync} from 'node:child_process';
@@ -81,6 +82,26 @@ for (let k = 0; k < 5; ++k) {
     return {fromNavigation: firstFrameAt, fromClick: firstFrameAt - window.clickedAt};
   }));
   await context.close();
+}
+
+// The worklet in chromium: the thread CPU time of each of its render calls over
+// 5 s of playing, from chromium's trace.
+{
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  await page.goto(site.url);
+  await page.click('#start');
+  await page.waitForFunction(() => window.isolineSound !== null);
+  await browser.startTracing(page, {categories: ['disabled-by-default-webaudio.audionode']});
+  await new Promise((resolve) => setTimeout(resolve, 5000));
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  await context.close();
+  const calls = trace.traceEvents.filter((e) => e.name === 'AudioWorkletHandler::Process' && e.ph === 'X');
+  const cpu = calls.reduce((sum, e) => sum + (e.tdur ?? e.dur), 0) / 1000;
+  const sound = calls.length * quantum / rate;
+  const worst = Math.max(...calls.map((e) => e.tdur ?? e.dur)) / 1000;
+  console.log(`worklet CPU in chromium: ${(cpu / sound).toFixed(3)} ms per second of sound over ${sound.toFixed(1)} s ` +
+              `(${calls.length} render calls, worst ${worst.toFixed(3)} ms)`);
 }
 await browser.close();
 site.server.close();
