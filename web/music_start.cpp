@@ -1,22 +1,15 @@
-// The player's set-up in the page's audio worklet: what the production's start does
-// (music/music.cpp), with the worklet as the sound device. Kept apart from the
-// render call so that a new set-up interface changes this file alone.
+// The player's set-up in the page's audio worklet: the embedded module started in
+// one call, with the worklet as the sound device (platform/web): the ring is
+// premixed and looped on it, and its audio thread cannot start there, so the worklet
+// refills the ring itself after each render call.
 #include "web/music_start.h"
 
 #include "assets/embedded.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
-#include "music/player.h"
-
-namespace {
-Song* startedSong = nullptr;  // the song webMusicStart loaded; lives as long as the worklet
-}  // namespace
+#include "music/player_start.h"
 
 bool startWorkletMusic(int64_t frame) {
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    if (!openOutput(musicRate)) return false;
     const EmbeddedAsset module = assetMusic();
-    setMemoryModule(module.data, static_cast<int32_t>(module.size));
-    if (!startedSong) startedSong = loadSong("music.xm");  // the memory file ignores the name
-    return playSongFrom(startedSong, frame);
+    PlayerDesc desc = {};
+    desc.startFrame = frame;
+    return startPlayer(module.data, static_cast<int32_t>(module.size), desc).status == PlayerStatus::Playing;
 }
