@@ -6,6 +6,7 @@
 #include "geometry/mesh_store.h"
 #include "platform/check.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "timeline/capture.h"
 #include "timeline/draw_culling.h"
 #include "timeline/model_view.h"
@@ -14,8 +15,6 @@
 #include "timeline/views.h"
 
 #include <cstring>
-
-#include <GL/gl.h>
 
 void instantiateScenes(const Script& script) {
     size_t bytes = sceneCount * sizeof(SceneInstances);
@@ -74,7 +73,7 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh, const SceneObject* object) {
     }
     if (mayReachBehindBackdrop(flags, mesh)) settleBackdropDepth();
     if (flags & DrawList) {
-        glCallList(storeMesh(mesh).displayList);
+        renderDrawStaticMesh(storeMesh(mesh).staticMesh);
     } else {
         drawMesh(mesh);
     }
@@ -88,8 +87,8 @@ namespace {
 void trustTrackedMatrices() {
     TrackedMatrices& tracked = timelineState.tracked;
     tracked.trusted = true;
-    tracked.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
-    tracked.texturing = glIsEnabled(GL_TEXTURE_2D);
+    tracked.scissorTest = renderIsEnabled(RenderSwitch::ScissorTest);
+    tracked.texturing = renderIsEnabled(RenderSwitch::Texturing);
 }
 
 }  // namespace
@@ -156,15 +155,15 @@ bool changesNoPixel(const SceneObject& object, bool lastOfFrame) {
 
 void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass,
                     const SceneDrawContext& context) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+    renderSelectMatrix(RenderMatrix::Texture);
+    renderLoadIdentity();
+    renderSelectMatrix(RenderMatrix::ModelView);
     modelViewPush();
     const uint16_t flags = object.flags;
     if (flags & NoVertexColours) {
-        glDisableClientState(GL_COLOR_ARRAY);
+        renderVertexColours(false);
     } else {
-        glEnableClientState(GL_COLOR_ARRAY);
+        renderVertexColours(true);
     }
     // A behaviour that draws by itself (its group has no draw flag) is not tested
     // against an owed backdrop depth: the script says whether it draws depth-tested.
@@ -181,7 +180,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         turn0 += view.rig.camYaw;
         turn1 += view.rig.camPitch;
     }
-    glColor4ubv(object.colour);
+    renderColourBytes(object.colour[0], object.colour[1], object.colour[2], object.colour[3]);
     modelViewTranslate(object.position[0], object.position[1], object.position[2]);
     modelViewRotate(turn0, 0.0f, -1.0f, 0.0f);
     modelViewRotate(turn1, -1.0f, 0.0f, 0.0f);

@@ -300,7 +300,7 @@ protected:
         savedStore = geometryState.meshStore;
         savedCount = geometryState.meshStoreCount;
         for (Mesh& m : meshes) m = Mesh{};
-        meshes[3].displayList = list;  // the other meshes' list 0 draws nothing
+        meshes[3].staticMesh = list;  // the other meshes' list 0 draws nothing
         geometryState.meshStore = meshes;
         geometryState.meshStoreCount = 4;
     }

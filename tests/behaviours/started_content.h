@@ -6,6 +6,7 @@
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
 #include "platform/headless/headless.h"
+#include "render/render.h"
 #include "shell/production.h"
 #include "script/startup_table.h"
 #include "timeline/state.h"
@@ -13,7 +14,6 @@
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,8 +27,8 @@ protected:
     }
     static void TearDownTestSuite() { headlessCloseGl(); }
     void SetUp() override {
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        renderSelectMatrix(RenderMatrix::ModelView);
+        renderLoadIdentity();
     }
     // Runs behaviour on object with argument at scene time t as the scene draw of a
     // transition's outgoing scene runs it (nothing drawn).
