@@ -1,5 +1,6 @@
 // The GL 1.1 backend's state calls: each is the GL call of its name, one to one.
 #include "platform/check.h"
+#include "render/flush_policy.h"
 #include "render/render.h"
 #include "render/state.h"
 
@@ -38,6 +39,7 @@ GLenum depthFunction(RenderDepthTest test) {
 
 void renderStartUp() {
     renderState = RenderState{};
+    flushPolicyReset();
     glShadeModel(GL_SMOOTH);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
