@@ -7,6 +7,9 @@ set(ISOLINE_WINDOWS_JPEG ${CMAKE_BINARY_DIR}/jpeg)
 set(JPEG_INCLUDE_DIR ${ISOLINE_WINDOWS_JPEG}/include CACHE PATH "libjpeg's headers for Windows")
 set(JPEG_LIBRARY ${ISOLINE_WINDOWS_JPEG}/lib/libjpeg.a CACHE FILEPATH "libjpeg for Windows")
 if(JPEG_LIBRARY STREQUAL "${ISOLINE_WINDOWS_JPEG}/lib/libjpeg.a")
+  if(NOT EXISTS ${JPEG_LIBRARY})
+    message(NOTICE "Building libjpeg for ${ISOLINE_WINDOWS_ARCH} Windows into ${ISOLINE_WINDOWS_JPEG} first")
+  endif()
   execute_process(
     COMMAND ${PROJECT_SOURCE_DIR}/scripts/build-windows-jpeg ${ISOLINE_WINDOWS_ARCH} ${ISOLINE_WINDOWS_JPEG}
     RESULT_VARIABLE status)
