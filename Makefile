@@ -17,9 +17,9 @@ ci = $(if $(filter ON,$(WERROR)),ci-)
 MAKEFLAGS += --no-print-directory
 
 # The steps of a preset's workflow, with JOBS: $(call configure,NAME) (quietly: its
-# report is long), $(call compile,NAME) and $(call check,NAME). A ci- build or test
-# preset is its plain one with the ci- configure preset named, so only configuring
-# differs.
+# report is long; JOBS also for the libjpeg a Windows folder builds then),
+# $(call compile,NAME) and $(call check,NAME). A ci- build or test preset is its plain
+# one with the ci- configure preset named, so only configuring differs.
 configure = CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset $(ci)$(1) >/dev/null
 compile = cmake --build --preset $(1) -j$(JOBS)
 check = ctest --preset $(1) -j$(JOBS)
