@@ -19,9 +19,15 @@ MAKEFILE = os.path.join(SOURCE, "Makefile")
 faults = []
 
 
+# What a make above this test (make test runs it) would hand down to the makes here:
+# its options and command-line variables, and the Makefile's variables from the environment.
+INHERITED = {"MAKEFLAGS", "MFLAGS", "GNUMAKEFLAGS", "MAKELEVEL", "MAKEOVERRIDES", "DEPS", "JOBS", "WERROR", "ARGS"}
+
+
 def make(*args, cwd=SOURCE, env=None):
+    clean = {name: value for name, value in os.environ.items() if name not in INHERITED}
     result = subprocess.run(["make", "-f", MAKEFILE, "JOBS=2", *args], cwd=cwd, capture_output=True, text=True,
-                            env={**os.environ, **(env or {})})
+                            env={**clean, **(env or {})})
     return result.returncode, result.stdout + result.stderr
 
 
