@@ -20,6 +20,3 @@ int64_t frameCount(const CaptureRange& range);
 // Frames drawn before the range so that the simulation reaches `from` as a run
 // from the start would: the m >= 0 with m * 100 / fps below from.
 int64_t leadInFrames(const CaptureRange& range);
-// Reads seconds ("12", "12.5", "0.04") as whole clock units; false when the text
-// is not a number, is negative, or is not a whole number of hundredths.
-bool parseSeconds(const char* text, int32_t* clockUnits);
