@@ -3,10 +3,12 @@
 # does what make does for NAME here. What stays here needs more than one folder (Wine
 # and the emulated guest against the Linux build, the release) or is no build at all.
 
-# What the install step installs for (scripts/install-deps run|video|test): the least
-# that every goal asked for needs, so that `make` and `make run` bring no Wine.
-goals := $(or $(MAKECMDGOALS),build)
-DEPS ?= $(if $(filter-out build run video video-hd help clean,$(goals)),test,$(if $(filter video%,$(goals)),video,run))
+# What the install step installs for (scripts/install-deps run|video|web|test): the least
+# that every goal asked for needs, so that `make` and `make run` bring no Wine: run for
+# build and run, video if video or video-hd is asked too, web for web alone, else test.
+goals := $(filter-out help clean,$(or $(MAKECMDGOALS),build))
+DEPS ?= $(if $(filter-out build run,$(goals)),$(if $(filter-out build run video video-hd,$(goals)),$(if \
+  $(filter-out web,$(goals)),test,web),video),run)
 JOBS ?= $(shell nproc)
 # Warnings as errors, as CI builds: WERROR=ON configures from the ci- presets, which are
 # the others with ISOLINE_WERROR on, in the same folders; make test sets it. Otherwise a
@@ -26,7 +28,7 @@ check = ctest --preset $(1) -j$(JOBS)
 workflow = $(call configure,$(1)) && $(call compile,$(1)) && $(call check,$(1))
 
 .PHONY: build help deps production display run video video-hd test test-asan test-tsan windows windows64 \
-  test-windows wine-test test-windows32 test-windows32-short windows32-checks dist bench assets clean
+  test-windows wine-test test-windows32 test-windows32-short windows32-checks dist web bench assets clean
 
 build: deps ## the programs, tests and benchmarks, into build/
 	@$(call configure,default)
@@ -163,6 +165,15 @@ dist: build windows ## the release archives in dist/, checked
 	@/usr/bin/python3 scripts/make-dist --linux build --windows out/windows --out dist
 	@/usr/bin/python3 tests/dist/check_dist.py dist $$(build/shell/isoline --version | cut -d' ' -f2)
 
+# The page in a browser (in progress: its sound so far): out/web holds index.html,
+# its scripts and the player's WebAssembly, for any static file server.
+web: deps ## the page for a browser, into out/web (emscripten)
+	@$(call configure,web)
+	@$(call compile,web)
+	@rm -rf out/web.partial && mkdir -p out && cp -r build-web/page out/web.partial
+	@rm -rf out/web && mv out/web.partial out/web
+	@ls -l out/web/isoline-music.wasm | awk '{print $$9 ": " $$5 " bytes"}'
+
 bench: build ## the benchmarks of bench/
 	@bench/run build
 
@@ -173,4 +184,4 @@ assets: deps ## remake the committed assets from their generators
 	@/usr/bin/python3 tools/assets/pages/make_pages.py
 
 clean: ## remove the build folders
-	@rm -rf build build-asan build-tsan build-windows build-windows64
+	@rm -rf build build-asan build-tsan build-windows build-windows64 build-web

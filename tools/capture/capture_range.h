@@ -2,10 +2,12 @@
 // Pure arithmetic, no GL: the tool and its tests share it.
 #pragma once
 
+#include "music/sound_rate.h"
+
 #include <cstdint>
 
-// Sound frames per clock unit: 44,100 Hz over hundredths of a second.
-constexpr int64_t samplesPerClockUnit = 441;
+// Sound frames per clock unit: the sound rate over hundredths of a second.
+constexpr int64_t samplesPerClockUnit = soundRate / 100;
 
 struct CaptureRange {
     int32_t from = 0;  // clock units (hundredths of a second), the first time captured

@@ -337,13 +337,13 @@ int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
     std::string reason;
     if (!o.wavPath.empty()) {
         WavFile wav;
-        if (!wavOpen(&wav, o.wavPath, 44100, frames, &reason) || !writeSoundTrack(&wav, first, end, &reason))
+        if (!wavOpen(&wav, o.wavPath, soundRate, frames, &reason) || !writeSoundTrack(&wav, first, end, &reason))
             return fail(outputs, 3, reason);
         *soundPath = o.wavPath;
     }
     // ffmpeg reads the sound by name: the --wav file when it is a file, else a scratch copy.
     if (!o.outPath.empty() && (o.wavPath.empty() || outputWrittenInPlace(o.wavPath))) {
-        if (!wavOpenScratch(&outputs->soundForVideo, o.outPath, 44100, frames, &reason) ||
+        if (!wavOpenScratch(&outputs->soundForVideo, o.outPath, soundRate, frames, &reason) ||
             !writeSoundTrack(&outputs->soundForVideo, first, end, &reason))
             return fail(outputs, 3, reason);
         *soundPath = outputs->soundForVideo.out.temporary;

@@ -1,9 +1,9 @@
 // xm2wav: renders an XM module with the production's player to a WAV file, or
 // prints its replay state tick by tick.
 #include "isoline_version.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
 #include "music/player.h"
+#include "music/player_start.h"
+#include "music/sound_rate.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "tools/xm2wav/module_extent.h"
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
     platformBinaryStandardOutput();  // the same trace bytes on every system
     std::vector<std::string> positional;
     double seconds = -1;
-    int64_t rate = 44100, traceTicks = -1;
+    int64_t rate = soundRate, traceTicks = -1;
     bool mixTrace = true, strict = false, overwrite = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -225,13 +225,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "xm2wav: cannot read %s: %s\n", positional[0].c_str(), reason.c_str());
         return 2;
     }
-    setOutputRate(static_cast<int32_t>(rate));
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
-    Song* song = loadSong(positional[0].c_str());
+    PlayerDesc desc = {};
+    desc.rate = static_cast<int32_t>(rate);
+    desc.output = PlayerOutput::Blocks;
+    const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc);
+    Song* song = started.song;
     if (!song) {
         std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(),
-                     lastLoadError() ? lastLoadError() : "invalid");
+                     started.loadError ? started.loadError : "out of memory");
         return 2;
     }
     const ModuleExtent extent = moduleExtent(bytes);
@@ -245,15 +246,14 @@ int main(int argc, char** argv) {
                      strict ? "" : "warning: ", positional[0].c_str(), extent.headersCut ? "at least " : "",
                      static_cast<long long>(extent.missing), cut.c_str());
         if (strict) {
-            freeSong(song);
+            stopPlayer(song);
             return 2;
         }
     }
-    startSongState(song);
     int status = 0;
     if (tracing) {
         printTrace(song, traceTicks, mixTrace, stdout);
-        freeSong(song);
+        stopPlayer(song);
         return finishStandardOutput(status);
     }
     if (frames < 0) {
@@ -281,7 +281,6 @@ int main(int argc, char** argv) {
             status = 3;
         }
     }
-    stopSong(song);
-    freeSong(song);
+    stopPlayer(song);
     return finishStandardOutput(status);
 }
