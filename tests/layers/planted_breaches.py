@@ -8,7 +8,10 @@ import subprocess
 import sys
 import tempfile
 
-CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
+HERE = os.path.dirname(os.path.abspath(__file__))
+CHECK = os.path.join(HERE, "check_layers.py")
+sys.path.insert(0, HERE)
+import check_layers  # noqa: E402
 
 # A tree that keeps every rule: a music component on top of another, the records read
 # by music's own .cpp, its tests and the fuzz target, a lower layer used from above.
@@ -23,6 +26,8 @@ CLEAN = {
     "geometry/CMakeLists.txt": "target_link_libraries(isoline_geometry PUBLIC isoline_music)\n",
     "tests/music/player_test.cpp": '#include "music/state.h"\n',
     "tests/fuzz/fuzz_module.cpp": '#include "music/state.h"\n',
+    # The files the GL rule lets call GL, so that its list names no missing file.
+    **{path: "" for path in check_layers.GL_ALLOWED},
 }
 
 # (what is planted, files added or replaced, what the report must say)
