@@ -254,5 +254,10 @@ int main(int argc, char** argv) {
                 "rej", "out", "ms", "ms", "ms", "mean", "median", "", "", "", "fill");
     for (const auto& [count, set] : order) printRow(set.c_str(), byScenes[set]);
     printRow("whole production", whole);
+    if (same != recordedPictures.size()) {
+        // The runs drew different frames: the fragments counted are not those of the frames timed.
+        std::fprintf(stderr, "bench_fill_floor: the recorded and the timed run drew different pictures\n");
+        return 3;
+    }
     return 0;
 }
