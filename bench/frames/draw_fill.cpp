@@ -54,6 +54,7 @@ struct ListStep {
     GLsizei count = 0;
     const void* indices = nullptr;
     GLuint ownList = 0;
+    bool colours = false;  // the colour array was on: a list takes the arrays in as they are when compiled
 };
 
 struct Recorder {
@@ -75,10 +76,13 @@ void note(ListStep::Op op, GLenum a, GLenum b = 0) {
     if (recorder.compiling) recorder.steps.push_back(ListStep{op, a, b});
 }
 
-// Runs draw with queries around it, noting the kind of its fragments.
+// Runs draw with queries around it, noting the kind of its fragments. listColours:
+// for a draw of a list, whether the list holds vertex colours (-1 for a draw from
+// the arrays, which reads the colour array as it is now).
 template <typename Draw>
-void measure(Draw draw) {
-    const FillKind kind = currentFillKind();
+void measure(Draw draw, int listColours = -1) {
+    FillKind kind = currentFillKind();
+    if (listColours >= 0) kind.vertexColours = listColours == 1;
     auto found = recorder.kindIndex.find(kind);
     if (found == recorder.kindIndex.end()) {
         found = recorder.kindIndex.emplace(kind, static_cast<int>(recorder.kinds.size())).first;
@@ -126,7 +130,7 @@ void replay(const std::vector<ListStep>& steps) {
             case ListStep::Op::DepthMask: d.depthMask(static_cast<GLboolean>(s.a)); break;
             case ListStep::Op::DepthFunc: d.depthFunc(s.a); break;
             case ListStep::Op::BlendFunc: d.blendFunc(s.a, s.b); break;
-            case ListStep::Op::Draw: measure([&] { d.callList(s.ownList); }); break;
+            case ListStep::Op::Draw: measure([&] { d.callList(s.ownList); }, s.colours ? 1 : 0); break;
         }
     }
 }
@@ -174,6 +178,7 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
     if (recorder.compiling) {
         ListStep s{ListStep::Op::Draw};
         s.mode = mode, s.count = count, s.type = type, s.indices = indices;
+        s.colours = glIsEnabled(GL_COLOR_ARRAY);
         recorder.steps.push_back(s);
         d.drawElements(mode, count, type, indices);
     } else if (recorder.recording) {

@@ -14,7 +14,7 @@ struct FillKind {
     GLint magFilter = 0;         //   "
     GLint wrap = 0;              // the bound texture's GL_TEXTURE_WRAP_S, when textured
     bool sphereMap = false;      // texture coordinates generated (GL_TEXTURE_GEN_S and _T on), when textured
-    bool vertexColours = false;  // the colour array on: the colour is interpolated per fragment
+    bool vertexColours = false;  // the colour array on (a list's: when compiled): a colour interpolated per fragment
     bool blend = false;          // GL_BLEND on
     GLint source = 0;            // GL_BLEND_SRC_RGB, when blending
     GLint destination = 0;       // GL_BLEND_DST_RGB, when blending
