@@ -254,6 +254,13 @@ int main(int argc, char** argv) {
                 "rej", "out", "ms", "ms", "ms", "mean", "median", "", "", "", "fill");
     for (const auto& [count, set] : order) printRow(set.c_str(), byScenes[set]);
     printRow("whole production", whole);
+
+    // The same by the scene the first track draws, whatever is drawn over it.
+    std::map<int, Sums> byFirst;
+    for (const Frame& f : frames) byFirst[std::atoi(f.scenes.c_str())].add(f);
+    std::printf("\nthe same by the scene of the first track\n");
+    for (const auto& [scene, sums] : byFirst) printRow(("scene " + std::to_string(scene)).c_str(), sums);
+    printRow("whole production", whole);
     if (same != recordedPictures.size()) {
         // The runs drew different frames: the fragments counted are not those of the frames timed.
         std::fprintf(stderr, "bench_fill_floor: the recorded and the timed run drew different pictures\n");
