@@ -3,15 +3,17 @@
 // headless context at a fixed rate, from the same start (rewindContent, as a looping
 // run does):
 // - the recorded run gives every draw its fragment kind (the state at the draw) and
-//   its fragments passed and shaded (draw_fill.h);
+//   its fragments passed, rejected by the depth test and shaded (draw_fill.h);
 // - between the runs, full-screen quads of every kind seen measure what a million
 //   fragments of it cost the rasteriser (fill_cost.h);
 // - the timed run draws the frames as bench_frames does (renderFrame, glFinish, the
 //   swap) with nothing recorded, and times each.
 // A frame's floor is the sum over its draws of the fragments passed times the cost
 // of their kind, over the rasteriser threads (no more than the cores the process
-// may use); the depth-rejected fragments at their kind's rejected cost are shown
-// beside it. Run it as the target machine class runs: LP_NUM_THREADS=2 taskset -c A,B.
+// may use). Beside it, the floor with the depth-rejected fragments added at their
+// kind's rejected cost, and then with the fragments shaded outside the triangles
+// (the rest of the 4 x 4 blocks the rasteriser shades) at the kind's passed cost.
+// Run it as the target machine class runs: LP_NUM_THREADS=2 taskset -c A,B.
 // The timed run's shaders are made already (the recorded run made them), so its
 // first frames of a scene cost less than in bench_frames.
 #include "bench/frames/draw_fill.h"
