@@ -2,20 +2,19 @@
 
 #include "behaviours/frame_preparation.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "script/production_script.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 void renderFrame(float t) {
     // The end leaves at once: no teardown (the platform still restores the desktop).
     if (!(t < productionEnd())) platformExit(0);
     finishPreparedFrame();  // what was started ahead is this frame's
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
+    renderDisable(RenderSwitch::ScissorTest);
+    renderClearColour(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
-    glEnable(GL_SCISSOR_TEST);
+    renderEnable(RenderSwitch::ScissorTest);
     drawTracks(productionScript, t);
 }
 

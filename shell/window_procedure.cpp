@@ -5,8 +5,6 @@
 #include "shell/state.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
-
 intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
     switch (message) {
         case MSG_SIZE:

@@ -4,6 +4,7 @@
 // device, and the frame statistics.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "render/render.h"
 #include "shell/clock.h"
 #include "shell/frame_stats.h"
 #include "shell/picture.h"
@@ -16,7 +17,6 @@
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +44,7 @@ bool asked() {
 // The drawable as RGB rows from the top, as the capture writes its frames.
 RgbImage readDrawable(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    renderReadPixels(0, 0, width, height, rgba.data());
     RgbImage image;
     image.width = width;
     image.height = height;
@@ -299,6 +299,21 @@ TEST_F(PlayerRun, NoSoundOpensNoDeviceAndKeepsTime) {
     EXPECT_EQ(run(o), 0);
     EXPECT_EQ(headlessAudio.opens, 0);
     EXPECT_EQ(timeAtSwap5, 40.0f);  // four frames of 100 ms since the clock started
+}
+
+// Without a sound device the production does not run: the shell says so in the
+// same words, on standard output, and ends with status 1 (a late start too).
+TEST_F(PlayerRun, NoSoundDeviceSaysSoundInitFailedAndEndsWithOne) {
+    PlayerOptions o;
+    o.screen = ScreenChoice::Windowed;
+    headlessAudio.failOpen = true;
+    headlessScript.onSwap = [](int) { headlessScript.messages.push_back(message(MSG_CLOSE)); };
+    testing::internal::CaptureStdout();
+    bool endedByItself = false;
+    EXPECT_EQ(run(o, &endedByItself), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound init failed.\n");
+    EXPECT_TRUE(endedByItself);
+    EXPECT_FALSE(headlessAudio.open);
 }
 
 TEST(FrameStats, PercentilesFromTheHistogram) {
