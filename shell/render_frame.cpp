@@ -1,6 +1,5 @@
 #include "shell/production.h"
 
-#include "behaviours/frame_preparation.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "script/production_script.h"
@@ -10,7 +9,6 @@
 void renderFrame(float t) {
     // The end leaves at once: no teardown (the platform still restores the desktop).
     if (!(t < productionEnd())) platformExit(0);
-    finishPreparedFrame();  // what was started ahead is this frame's
     renderDisable(RenderSwitch::ScissorTest);
     renderClearColour(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
@@ -20,10 +18,5 @@ void renderFrame(float t) {
 
 void stepFrame(float t) {
     if (!(t < productionEnd())) platformExit(0);
-    finishPreparedFrame();
     stepTracks(productionScript, t);
-}
-
-void prepareNextFrame(float t) {
-    if (t < productionEnd()) prepareFrame(productionScript, t);
 }
