@@ -1,7 +1,7 @@
 #include "shell/production.h"
 
 #include "behaviours/frame_preparation.h"
-#include "platform/platform.h"
+#include "platform/check.h"
 #include "script/production_script.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
@@ -9,8 +9,7 @@
 #include <GL/gl.h>
 
 void renderFrame(float t) {
-    // The end leaves at once: no teardown (the platform still restores the desktop).
-    if (!(t < productionEnd())) platformExit(0);
+    ISOLINE_ASSERT(t < productionEnd(), "frames end before the production's end: the step ends the run there");
     finishPreparedFrame();  // what was started ahead is this frame's
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
@@ -20,7 +19,7 @@ void renderFrame(float t) {
 }
 
 void stepFrame(float t) {
-    if (!(t < productionEnd())) platformExit(0);
+    ISOLINE_ASSERT(t < productionEnd(), "steps end before the production's end");
     finishPreparedFrame();
     stepTracks(productionScript, t);
 }

@@ -41,7 +41,7 @@ void setFixedRenderState() {
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    platformSwapBuffers(shellState.device);  // black while the content is built
+    platformSwapBuffers(shellState.window);  // black while the content is built
 }
 
 }  // namespace

@@ -19,12 +19,6 @@
 
 namespace {
 
-const uintptr_t minimised = uintptr_t{1} << 16;
-
-WindowMessage message(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0) {
-    return {nullptr, kind, wParam, lParam};
-}
-
 bool isRed(int x, int y) {
     unsigned char rgba[4] = {};
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -71,7 +65,7 @@ protected:
 
 TEST_F(Loop, AnsweringNoOpensAWindowAndAskedOnce) {
     headlessScript.answers = {DialogAnswer::No};
-    headlessScript.messages = {message(MSG_CLOSE)};
+    headlessScript.events = {eventOf(EventKind::Close)};
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(headlessRecord.log.front(), "ask isoline: Are you fullscreen ? [question]");
     EXPECT_TRUE(logged("create window isoline 640x480 normal"));
@@ -81,7 +75,7 @@ TEST_F(Loop, AnyAnswerButNoAsksForFullScreen) {
     for (DialogAnswer answer : {DialogAnswer::Yes, DialogAnswer::Failed}) {
         SetUp();
         headlessScript.answers = {answer};
-        headlessScript.messages = {message(MSG_LBUTTONDOWN)};  // full screen: a click quits
+        headlessScript.events = {leftClickEvent()};  // full screen: a click quits
         EXPECT_EQ(run(), 0);
         EXPECT_TRUE(logged("create window isoline 640x480 popup"));
         EXPECT_TRUE(logged("destroy window"));
@@ -92,7 +86,7 @@ TEST_F(Loop, AnyAnswerButNoAsksForFullScreen) {
 TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
     headlessScript.answers = {DialogAnswer::No};
     // Swap 1 is start-up's black screen; swap 2 ends the first loop pass.
-    headlessScript.messages = {message(MSG_SIZE, 0, (200 << 16) | 320), message(MSG_KEYDOWN, 'A')};
+    headlessScript.events = {resizedEvent(320, 200), keyEvent(true, 'A')};
     bool sawFrame = false;
     headlessScript.onSwap = [&](int swap) {
         if (swap == 1) {
@@ -107,7 +101,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
             EXPECT_EQ(windowWidth(), 320);  // both messages were handled first
             EXPECT_TRUE(shellState.keys['A']);
             EXPECT_FALSE(isRed(100, 100));  // the frame was drawn
-            headlessScript.messages.push_back(message(MSG_CLOSE));
+            headlessScript.events.push_back(eventOf(EventKind::Close));
         }
     };
     EXPECT_EQ(run(), 0);
@@ -118,7 +112,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
 TEST_F(Loop, EscapeEndsAfterTheFrameBeforeTheSwap) {
     headlessScript.answers = {DialogAnswer::No};
     headlessScript.onSwap = [](int swap) {
-        if (swap == 3) headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+        if (swap == 3) headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
     };
     bool endedByItself = true;
     // The status is the word parameter of the last message taken: Escape's key code.
@@ -133,16 +127,16 @@ TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
     headlessScript.millisecondsPerSwap = 100;
     int framesWhileMinimised = 0;
     headlessScript.onSwap = [&](int swap) {
-        if (swap == 2) headlessScript.messages.push_back(message(MSG_ACTIVATE, minimised));
+        if (swap == 2) headlessScript.events.push_back(activatedEvent(true));
         if (swap >= 3 && swap <= 6) {
             if (swap > 3 && frameDrawnAtCentre()) framesWhileMinimised++;
             paintRed();
         }
-        if (swap == 6) headlessScript.messages.push_back(message(MSG_ACTIVATE, 1));
+        if (swap == 6) headlessScript.events.push_back(activatedEvent(false));
         if (swap == 7) {
             EXPECT_TRUE(frameDrawnAtCentre());   // restored: frames again
             EXPECT_GE(productionTime(), 50.0f);  // five swaps of 100 ms went by
-            headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+            headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
         }
     };
     run();
@@ -152,7 +146,7 @@ TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
 
 TEST_F(Loop, MinimisedEscapeStillEnds) {
     headlessScript.answers = {DialogAnswer::No};
-    headlessScript.messages = {message(MSG_ACTIVATE, minimised), message(MSG_KEYDOWN, KEY_ESCAPE)};
+    headlessScript.events = {activatedEvent(true), keyEvent(true, KEY_ESCAPE)};
     EXPECT_EQ(run(), KEY_ESCAPE);
     EXPECT_EQ(headlessRecord.swaps, 1);  // only start-up's swap
 }
@@ -164,21 +158,21 @@ TEST_F(Loop, MinimisedEscapeStillEnds) {
 TEST_F(Loop, EscapeGivesTheWordParameterOfTheLastMessageTaken) {
     const struct {
         const char* behind;
-        std::vector<WindowMessage> messages;
+        std::vector<PlatformEvent> messages;
         int status;
     } cases[] = {
         {"nothing", {}, 27},
-        {"another key", {message(MSG_KEYDOWN, 'A')}, 65},
-        {"a click in a window", {message(MSG_LBUTTONDOWN, 1)}, 1},
-        {"a mouse movement", {message(MSG_OTHER)}, 0},
-        {"its own key-up", {message(MSG_KEYUP, KEY_ESCAPE)}, 27},
-        {"its key-up, then a mouse movement", {message(MSG_KEYUP, KEY_ESCAPE), message(MSG_OTHER)}, 0},
+        {"another key", {keyEvent(true, 'A')}, 65},
+        {"a click in a window", {leftClickEvent()}, 1},
+        {"a mouse movement", {eventOf(EventKind::Other)}, 0},
+        {"its own key-up", {keyEvent(false, KEY_ESCAPE)}, 27},
+        {"its key-up, then a mouse movement", {keyEvent(false, KEY_ESCAPE), eventOf(EventKind::Other)}, 0},
     };
     for (const auto& c : cases) {
         SetUp();
         headlessScript.answers = {DialogAnswer::No};
-        headlessScript.messages = {message(MSG_KEYDOWN, KEY_ESCAPE)};
-        for (const WindowMessage& m : c.messages) headlessScript.messages.push_back(m);
+        headlessScript.events = {keyEvent(true, KEY_ESCAPE)};
+        for (const PlatformEvent& m : c.messages) headlessScript.events.push_back(m);
         EXPECT_EQ(run(), c.status) << "behind Escape: " << c.behind;
         EXPECT_EQ(headlessRecord.swaps, 1) << c.behind;  // ended by the first loop's Escape test
     }
@@ -190,8 +184,8 @@ TEST_F(Loop, EscapeTappedWithinOneFrameEnds) {
     headlessScript.answers = {DialogAnswer::No};
     headlessScript.onSwap = [](int swap) {
         if (swap == 3) {
-            headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
-            headlessScript.messages.push_back(message(MSG_KEYUP, KEY_ESCAPE));
+            headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
+            headlessScript.events.push_back(keyEvent(false, KEY_ESCAPE));
         }
     };
     bool endedByItself = true;
@@ -224,9 +218,9 @@ TEST_F(Loop, SignalsEndThroughTheTeardown) {
 
 TEST_F(Loop, ClickInAWindowDoesNotQuit) {
     headlessScript.answers = {DialogAnswer::No};
-    headlessScript.messages = {message(MSG_LBUTTONDOWN)};
+    headlessScript.events = {leftClickEvent()};
     headlessScript.onSwap = [](int swap) {
-        if (swap == 4) headlessScript.messages.push_back(message(MSG_CLOSE));
+        if (swap == 4) headlessScript.events.push_back(eventOf(EventKind::Close));
     };
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(headlessRecord.swaps, 4);
@@ -252,7 +246,7 @@ TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
 TEST_F(Loop, ClockStartsAfterStartUp) {
     headlessScript.answers = {DialogAnswer::No};
     headlessSetMilliseconds(5000);  // a slow start-up does not shorten the production
-    headlessScript.messages = {message(MSG_CLOSE)};
+    headlessScript.events = {eventOf(EventKind::Close)};
     run();
     EXPECT_EQ(shellState.clockStart, 500);
 }
