@@ -254,6 +254,35 @@ TEST_F(Loop, ClockStartsAfterStartUp) {
 TEST_F(Loop, FailedWindowExitsWithStatusOne) {
     headlessScript.answers = {DialogAnswer::No};
     headlessFail(PlatformStep::CreateContext);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(run(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "isoline: the window cannot be opened: Can't Create A GL Rendering Context.\n");
     EXPECT_EQ(headlessRecord.log.back(), "message ERROR: Can't Create A GL Rendering Context. [exclamation]");
+}
+
+// The second box: a full-screen mode the display does not have. Declined, the
+// program ends with 1 and says why on standard error, as the box said it to the
+// viewer; when no box could be shown at all the platform has said why already.
+TEST_F(Loop, DecliningTheFallbackWindowSaysWhy) {
+    const struct {
+        DialogAnswer answer;
+        const char* said;  // on standard error; "" for nothing
+    } cases[] = {
+        {DialogAnswer::No,
+         "isoline: the display has no 640x480 mode at 32 bits per pixel, and the window offered instead was "
+         "declined; --windowed runs in a window without asking\n"},
+        {DialogAnswer::Failed, ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        headlessScript.answers = {DialogAnswer::Yes, c.answer};
+        headlessFail(PlatformStep::SetFullscreenMode);
+        testing::internal::CaptureStderr();
+        const int status = run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(headlessRecord.log.back(), "message ERROR: Program Will Now Close. [stop]");
+        EXPECT_FALSE(logged("create window isoline 640x480 popup"));
+    }
 }
