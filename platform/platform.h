@@ -129,7 +129,7 @@ enum class CloseStep : uint8_t { ReleaseCurrent, DeleteContext, ReleaseDevice, D
 // none closes only the class.
 void platformCloseWindow(PlatformWindow* window, void (*failed)(CloseStep step));
 
-// Presents the back buffer. Precondition: the window is open.
+// Presents the back buffer; with no window (a plain offscreen context) nothing is shown.
 void platformSwapBuffers(PlatformWindow* window);
 
 // The drawable's size in pixels (the viewport follows it); 0 by 0 for none.

@@ -106,7 +106,7 @@ void windowOpeningReset() {
 }
 
 void platformSwapBuffers(PlatformWindow* window) {
-    ISOLINE_ASSERT(window != nullptr, "buffers are swapped only while the window is open");
+    // A program drawing into a plain offscreen context (the capture) swaps with no window.
     nativeSwapBuffers(window ? window->device : nullptr);
 }
 
