@@ -2,9 +2,12 @@
 // adding the viewer's input between calls, ends the run as the native busy loop
 // does, with the same status, the same frames and the same teardown (or none, at
 // the production's end). Driven by the headless backend's scripted viewer.
+#include "music/music.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/headless_audio.h"
 #include "shell/production.h"
 #include "shell/state.h"
+#include "shell/window.h"
 #include "timeline/state.h"
 
 #include <gtest/gtest.h>
@@ -167,3 +170,70 @@ TEST(Step, BeginFailsWithStatusOneWhenNoWindowOpens) {
     EXPECT_FALSE(shellState.loop.running);
     headlessReset();
 }
+
+// The shell owns the music, not the window: closing the window leaves it playing,
+// and the run's end closes the window first, then stops the music.
+TEST(Step, TheEndStopsTheMusicAfterTheWindow) {
+    headlessReset();
+    headlessAudioReset();
+    shellState = ShellState{};
+    timelineState.productionEnd = 0;
+    headlessScript.answers = {DialogAnswer::No};
+    int status = -1;
+    ASSERT_TRUE(beginProduction(PlayerOptions{}, &status));
+    ASSERT_TRUE(headlessAudio.open);
+    headlessScript.events = {eventOf(EventKind::Close)};
+    ASSERT_EQ(stepProduction().verdict, StepVerdict::Quit);
+    static bool windowOpenAtTheMusicsStop;
+    windowOpenAtTheMusicsStop = true;
+    headlessAudio.onClose = [] { windowOpenAtTheMusicsStop = headlessRecord.windowExists; };
+    EXPECT_EQ(endProduction(), 0);
+    EXPECT_FALSE(windowOpenAtTheMusicsStop);
+    EXPECT_FALSE(headlessAudio.open);
+    EXPECT_EQ(headlessAudio.closes, 1);
+
+    // The window's own teardown leaves the music alone.
+    headlessReset();
+    headlessAudioReset();
+    shellState = ShellState{};
+    headlessScript.answers = {DialogAnswer::No};
+    ASSERT_TRUE(beginProduction(PlayerOptions{}, &status));
+    destroyWindow();
+    EXPECT_FALSE(headlessRecord.windowExists);
+    EXPECT_TRUE(headlessAudio.open);
+    EXPECT_EQ(headlessAudio.closes, 0);
+    stopMusic();
+    shellState.loop.running = false;
+    headlessReset();
+    headlessAudioReset();
+}
+
+#if defined(ISOLINE_CHECKED)
+// The run's order and the window's contract, kept by the checked builds.
+TEST(StepDeathTest, BrokenOrderEndsWithTheRule) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fresh = [] {
+        headlessReset();
+        shellState = ShellState{};
+        timelineState.productionEnd = 0;
+    };
+    fresh();
+    EXPECT_DEATH(stepProduction(), "a step comes after beginProduction");
+    EXPECT_DEATH(endProduction(), "endProduction follows a step that said Quit");
+    EXPECT_DEATH(renderFrame(0.0f), "frames end before the production's end");
+    EXPECT_DEATH(stepFrame(0.0f), "steps end before the production's end");
+    EXPECT_DEATH(platformOpenWindow(WindowDescription{}), "a window needs a handler");
+    WindowDescription empty;
+    empty.handler = [](const PlatformEvent&) { return true; };
+    empty.width = 0;
+    EXPECT_DEATH(platformOpenWindow(empty), "the client size is above 0 by 0");
+    shellState.loop.running = true;
+    EXPECT_DEATH(
+        {
+            int status = 0;
+            beginProduction(PlayerOptions{}, &status);
+        },
+        "one run at a time");
+    fresh();
+}
+#endif
