@@ -80,7 +80,7 @@ struct PlatformWindow;  // the production's window with its drawing surface and 
 enum class OpenStep : uint8_t {
     None,               // nothing failed: the window is open
     RegisterClass,      // the window class (the handler) could not be registered; nothing else was done
-    FullscreenRefused,  // no such full-screen mode, and windowedInstead said no; nothing else was done
+    FullscreenRefused,  // no such full-screen mode, and windowedInstead said no; only the class was made
     CreateWindow,
     GetDevice,          // the window's drawing surface
     ChoosePixelFormat,  // no format suits the description
