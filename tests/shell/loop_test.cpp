@@ -286,3 +286,21 @@ TEST_F(Loop, DecliningTheFallbackWindowSaysWhy) {
         EXPECT_FALSE(logged("create window isoline 640x480 popup"));
     }
 }
+
+// A box cannot poll: a signal caught before one is shown ends the program there
+// with the signal's status. Here a teardown failure's box comes after SIGTERM,
+// with the desktop's mode already back.
+TEST_F(Loop, ASignalBeforeABoxEndsTheProgramAtTheBox) {
+    headlessScript.answers = {DialogAnswer::Yes};
+    headlessFail(PlatformStep::DestroyWindow);
+    headlessScript.onSwap = [](int swap) {
+        if (swap == 2) raise(SIGTERM);
+    };
+    bool endedByItself = false;
+    EXPECT_EQ(run(&endedByItself), 143);
+    EXPECT_TRUE(endedByItself);  // the platform ended it, not the loop's return
+    EXPECT_EQ(headlessRecord.log.back(), "exit 143 at a box");
+    EXPECT_FALSE(logged("message SHUTDOWN ERROR: Could Not Release hWnd. [information]"));
+    EXPECT_FALSE(headlessRecord.displayModeChanged);
+    signal(SIGTERM, SIG_DFL);
+}
