@@ -1,6 +1,7 @@
 // How the loader reads a module: five registered file routines, and a memory
 // file that serves a module held in memory (the embedded one, or a file a tool
-// has read) through them.
+// has read) through them. The player's own: other folders hand their bytes to
+// startPlayer (player_start.h), which registers these; only white-box tests call them.
 #pragma once
 
 #include "music/file_records.h"
@@ -12,7 +13,7 @@ void setFileCallbacks(FileOpen open, FileClose close, FileRead read, FileSeek se
 bool fileCallbacksRegistered();
 // The registered routines and the memory file's state are in music/state.h.
 
-// The bytes memOpen serves from its next open on (startMusic names the embedded module).
+// The bytes memOpen serves from its next open on (startPlayer names the caller's).
 void setMemoryModule(const uint8_t* data, int32_t size);
 
 void* memOpen(const char* name);                             // ignores the name; rewinds the memory file

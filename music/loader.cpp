@@ -4,6 +4,7 @@
 #include "music/module_reader.h"
 #include "music/rows.h"
 #include "music/state.h"
+#include "platform/check.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,12 +15,13 @@ constexpr char signature[] = "Extended Module: ";  // 17 bytes
 constexpr int64_t orderTableEnd = 80 + 256;        // the header must reach this far
 constexpr int32_t maxInstruments = 128;            // instrument numbers are 1..128
 
-// Reads the whole file through the registered routines. Null when it is empty.
+// Reads the whole file through the registered routines. Null when it is empty
+// (size 0) or when its bytes cannot be held (size is the file's length then).
 uint8_t* readWholeFile(FileHandle* file, int64_t* size) {
     fileSeek(file, 0, 2);
     int32_t length = fileTell(file);
     fileSeek(file, 0, 0);
-    *size = 0;
+    *size = length > 0 ? length : 0;
     if (length <= 0) return nullptr;
     uint8_t* bytes = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length)));
     if (!bytes) return nullptr;
@@ -219,6 +221,8 @@ bool parseModule(Song* song, FileHandle* file) {
         return false;
     };
     bool ok = [&] {
+        if (size == 0) return fail("empty file");
+        if (!bytes) return fail("out of memory");
         if (size >= 17 && std::memcmp(bytes, signature, 17) != 0) return fail("not an XM module (wrong signature)");
         if (size < orderTableEnd) return fail("header cut short before the end of the order table");
         song->tickRoutine = songTick;
@@ -289,6 +293,7 @@ Song* loadSong(const char* name) {
 }
 
 bool freeSong(Song* song) {
+    ISOLINE_ASSERT(!song || song != musicSetup.currentSong, "a song is stopped (stopSong) before it is freed");
     if (!song) return false;
     for (int i = 0; i < song->instrumentCount; ++i) {
         Instrument& instrument = song->instruments[i];

@@ -6,6 +6,7 @@
 #include "music/rows.h"
 #include "music/state.h"
 #include "platform/audio.h"
+#include "platform/check.h"
 #include "platform/thread.h"
 
 #include <cstdlib>
@@ -14,16 +15,21 @@
 
 namespace {
 constexpr int32_t bufferMilliseconds = 1000;
+// The rules of the set-up: the main thread alone sets the player up, and only while
+// no audio thread reads what it changes.
+constexpr const char* setUpRule = "the player is set up only while no audio thread runs";
+constexpr const char* mainThreadRule = "main thread only: the audio thread would wait for itself";
 }  // namespace
 
 void setOutputRate(int32_t rate) {
+    ISOLINE_ASSERT(!audioThreadRunning(), setUpRule);
+    ISOLINE_ASSERT(rate > 0, "a positive output rate");
     MusicSetup& setup = musicSetup;
     setup.mixRate = rate;
-    setup.inverseMixRate = 1.0f / rate;
     setup.blockFrames = (rate * 20 / 1000 + 3) & ~3;
     setup.ringFrames = (bufferMilliseconds / 20) * setup.blockFrames * 2;
     setup.ringBlockCount = setup.ringFrames / setup.blockFrames;
-    setup.rampFrames = rate * 128 / 44100;
+    setup.rampFrames = rate * 128 / soundRate;
     setup.inverseRampFrames = 1.0f / setup.rampFrames;
     Voice* voices = blockFillerState.voices;
     std::memset(voices, 0, sizeof blockFillerState.voices);
@@ -34,6 +40,8 @@ void setOutputRate(int32_t rate) {
 }
 
 void useFixedBlocks(int32_t frames, int32_t blocks) {
+    ISOLINE_ASSERT(!audioThreadRunning(), setUpRule);
+    ISOLINE_ASSERT(frames > 0 && blocks > 0, "a ring of at least one block of at least one frame");
     musicSetup.blockFrames = frames;
     musicSetup.ringBlockCount = blocks;
     musicSetup.ringFrames = frames * blocks;
@@ -43,12 +51,15 @@ int32_t outputRate() { return musicSetup.mixRate; }
 int32_t blockFrameCount() { return musicSetup.blockFrames; }
 
 const int16_t* ringBlock(int32_t block) {
+    ISOLINE_ASSERT(musicSetup.outputRing && block >= 0 && block < musicSetup.ringBlockCount,
+                   "a block of the allocated ring");
     return musicSetup.outputRing + static_cast<size_t>(block) * musicSetup.blockFrames * 2;
 }
 
 int32_t nextBlockToFill() { return sharedPlayerState.nextRingBlock.load(); }
 
 bool openOutput(int32_t rate) {
+    ISOLINE_ASSERT(!runningOnAudioThread, "the device is opened from the main thread");
     if (!fileCallbacksRegistered()) return false;
     closeOutput();
     if (!platformAudioOpen(rate)) return false;
@@ -58,6 +69,7 @@ bool openOutput(int32_t rate) {
 }
 
 void closeOutput() {
+    ISOLINE_ASSERT(!audioThreadRunning(), "the device closes only after stopSong has ended the audio thread");
     if (!mainThreadMusicState.outputDeviceOpen) return;
     platformAudioReset();
     platformAudioClose();
@@ -65,6 +77,7 @@ void closeOutput() {
 }
 
 void startSongState(Song* song) {
+    ISOLINE_ASSERT(!audioThreadRunning(), setUpRule);
     song->globalVolume = song->defaultGlobalVolume;
     song->nextOrder = -1;
     song->nextRow = -1;
@@ -83,6 +96,7 @@ void startSongState(Song* song) {
 }
 
 bool allocateBuffers() {
+    ISOLINE_ASSERT(!audioThreadRunning(), setUpRule);
     MusicSetup& setup = musicSetup;
     void*& allocation = mainThreadMusicState.mixBufferAllocation;
     std::free(setup.outputRing);
@@ -102,9 +116,8 @@ bool allocateBuffers() {
     return true;
 }
 
-bool playSong(Song* song) { return playSongFrom(song, 0); }
-
 bool playSongFrom(Song* song, int64_t frame) {
+    ISOLINE_ASSERT(!runningOnAudioThread, mainThreadRule);
     if (!song) return false;
     stopSong(song);
     startSongState(song);
@@ -130,6 +143,7 @@ void waitWhileFilling() {
 }
 
 bool stopSong(Song* song) {
+    ISOLINE_ASSERT(!runningOnAudioThread, mainThreadRule);
     if (!song) return false;
     SharedPlayerState& shared = sharedPlayerState;
     MainThreadMusicState& main = mainThreadMusicState;
@@ -175,7 +189,10 @@ void mixSong(Song* song, float* out, int32_t frames) {
 }  // namespace
 
 void fillBlock() {
+    ISOLINE_ASSERT(runningOnAudioThread || !audioThreadRunning(),
+                   "blocks are filled by the audio thread while it runs, by no other thread");
     const MusicSetup& setup = musicSetup;
+    ISOLINE_ASSERT(setup.outputRing && setup.mixBuffer, "the buffers are allocated before a block is filled");
     const int32_t frames = setup.blockFrames;
     const int32_t filled = sharedPlayerState.nextRingBlock.load(std::memory_order_relaxed);
     float* block = setup.mixBuffer + static_cast<size_t>(filled) * frames * 2;
@@ -187,6 +204,7 @@ void fillBlock() {
 }
 
 void mixAhead(int64_t frames) {
+    ISOLINE_ASSERT(!audioThreadRunning(), setUpRule);
     const MusicSetup& setup = musicSetup;
     float* scratch = setup.mixBuffer;  // block 0, which the premix mixes afresh
     while (setup.currentSong && frames > 0) {
@@ -210,6 +228,7 @@ void refillBlocks() {
 }
 
 int audioThread(void*) {
+    runningOnAudioThread = true;
     SharedPlayerState& shared = sharedPlayerState;
     shared.audioThreadDone = false;
     while (!shared.audioThreadStopRequested.load()) {

@@ -8,3 +8,4 @@ MusicSetup musicSetup;
 BlockFillerState blockFillerState;
 SharedPlayerState sharedPlayerState;
 MainThreadMusicState mainThreadMusicState;
+thread_local bool runningOnAudioThread = false;

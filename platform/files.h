@@ -43,9 +43,24 @@ void platformAbandonOutput(OutputFile* out);
 // Open, write, finish: a whole file at once.
 bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t size, std::string* reason);
 
+// Whether two names reach one file: the same device and inode once links are
+// followed (so a symbolic or a hard link to a file is that file), or, when neither
+// exists yet, the same new name in the same folder. "-" names no file.
+bool platformSameFile(const std::string& a, const std::string& b);
+// Whether writing `name` would replace what is there: an existing regular file (a
+// link's target). "-", a FIFO, device or socket is written in place, replacing nothing.
+bool platformOutputExists(const std::string& name);
+// The running program's own file, as platformSameFile reads it; empty when unknown.
+std::string platformOwnProgram();
+// Flushes standard output and reads its error state, so that a write that failed
+// long before (a full disk, a closed pipe) is not lost; false with the reason.
+bool platformFinishStandardOutput(std::string* reason);
+
 // Creates one folder (its parent must exist; never a chain of parents); true also
 // when a folder of that name exists already.
 bool platformMakeFolder(const std::string& path);
+// Removes a folder that holds nothing; false when it holds anything or cannot go.
+bool platformRemoveEmptyFolder(const std::string& path);
 bool platformIsFolder(const std::string& path);
 // Whether the folder holds anything besides "." and ".."; false when it cannot be read.
 bool platformFolderHasEntries(const std::string& path);

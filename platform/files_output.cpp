@@ -53,3 +53,17 @@ bool platformWriteWholeOutput(const std::string& name, const void* bytes, size_t
     platformWriteOutput(&out, bytes, size);
     return platformFinishOutput(&out, reason);
 }
+
+bool platformFinishStandardOutput(std::string* reason) {
+    // A block written in one call goes past the buffer: only the error state keeps
+    // its failure, and errno still holds why unless a later call failed since.
+    const int earlier = errno;
+    errno = 0;
+    if (std::fflush(stdout) != 0) {
+        *reason = fileFailure("cannot write", "standard output", errno ? errno : EIO);
+        return false;
+    }
+    if (!std::ferror(stdout)) return true;
+    *reason = fileFailure("cannot write", "standard output", earlier ? earlier : EIO);
+    return false;
+}

@@ -8,7 +8,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -47,7 +49,15 @@ bool writtenInPlace(mode_t mode) { return S_ISFIFO(mode) || S_ISCHR(mode) || S_I
 // A new file beside `path`, named path + ".partial-" + six unique characters,
 // with the permissions an ordinary new file gets; -1 (errno set) when it cannot.
 int createBeside(const std::string& path, std::string* temporary) {
-    const std::string pattern = path + ".partial-XXXXXX";
+    // A name near the system's limit has no room for the suffix: the temporary
+    // name then keeps only as much of it as fits (it is never shown).
+    const std::string suffix = ".partial-XXXXXX";
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const long limit = pathconf(folderOf(path).c_str(), _PC_NAME_MAX);
+    const size_t room = static_cast<size_t>(limit > 0 ? limit : 255) - suffix.size();
+    const size_t kept = std::min(path.size() - nameStart, room);
+    const std::string pattern = path.substr(0, nameStart + kept) + suffix;
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = mkstemp(buffer.data());
@@ -183,6 +193,33 @@ bool platformOpenScratch(OutputFile* out, const std::string& beside, std::string
     }
     return true;
 }
+
+bool platformSameFile(const std::string& a, const std::string& b) {
+    if (a == "-" || b == "-") return false;
+    struct stat first, second;
+    const bool firstExists = stat(a.c_str(), &first) == 0, secondExists = stat(b.c_str(), &second) == 0;
+    if (firstExists || secondExists)
+        return firstExists && secondExists && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    // Two new names: the same when their folders are one folder and the last parts agree.
+    std::string x, y;
+    if (!followLinks(a, &x) || !followLinks(b, &y)) return false;
+    char* folderX = realpath(folderOf(x).c_str(), nullptr);
+    char* folderY = realpath(folderOf(y).c_str(), nullptr);
+    const bool same = folderX && folderY && std::strcmp(folderX, folderY) == 0 &&
+                      x.substr(x.rfind('/') + 1) == y.substr(y.rfind('/') + 1);
+    std::free(folderX);
+    std::free(folderY);
+    return same;
+}
+
+bool platformOutputExists(const std::string& name) {
+    struct stat info;
+    return name != "-" && stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string platformOwnProgram() { return "/proc/self/exe"; }
+
+bool platformRemoveEmptyFolder(const std::string& path) { return rmdir(path.c_str()) == 0; }
 
 bool platformMakeFolder(const std::string& path) {
     if (mkdir(path.c_str(), 0777) == 0) return true;

@@ -120,6 +120,46 @@ bool platformOpenScratch(OutputFile* out, const std::string& beside, std::string
     return true;
 }
 
+namespace {
+
+// The volume and file index that name one file however it is reached (a hard link too).
+bool fileIdentity(const std::string& name, BY_HANDLE_FILE_INFORMATION* info) {
+    HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool known = GetFileInformationByHandle(file, info) != 0;
+    CloseHandle(file);
+    return known;
+}
+
+}  // namespace
+
+bool platformSameFile(const std::string& a, const std::string& b) {
+    if (a == "-" || b == "-") return false;
+    BY_HANDLE_FILE_INFORMATION x, y;
+    const bool firstExists = fileIdentity(a, &x), secondExists = fileIdentity(b, &y);
+    if (firstExists || secondExists)
+        return firstExists && secondExists && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+               x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+    // Two new names: the same full path, in the system's case-blind comparison.
+    char fullA[MAX_PATH], fullB[MAX_PATH];
+    return _fullpath(fullA, a.c_str(), MAX_PATH) && _fullpath(fullB, b.c_str(), MAX_PATH) &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, fullA, -1, fullB, -1) == CSTR_EQUAL;
+}
+
+bool platformOutputExists(const std::string& name) {
+    struct _stat info;
+    return name != "-" && _stat(name.c_str(), &info) == 0 && (info.st_mode & _S_IFREG) != 0;
+}
+
+std::string platformOwnProgram() {
+    char path[MAX_PATH];
+    const DWORD size = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return size > 0 && size < MAX_PATH ? std::string(path, size) : std::string();
+}
+
+bool platformRemoveEmptyFolder(const std::string& path) { return _rmdir(path.c_str()) == 0; }
+
 bool platformMakeFolder(const std::string& path) {
     if (_mkdir(path.c_str()) == 0) return true;
     const int error = errno;

@@ -14,6 +14,7 @@
 
 #include "platform/check.h"
 #include "platform/interrupts.h"
+#include "platform/platform.h"
 
 #include "music/music.h"
 #include "shell/clock.h"
@@ -28,12 +29,23 @@
 
 namespace {
 
-// Sound frames per clock unit: the music's 44,100 Hz over hundredths of a second.
-constexpr int64_t soundFramesPerClockUnit = 441;
+// Sound frames per clock unit: the music's rate over hundredths of a second.
+constexpr int64_t soundFramesPerClockUnit = soundRate / 100;
+static_assert(soundRate % 100 == 0, "a clock unit holds a whole number of sound frames");
 
 bool askedForFullscreen(const PlayerOptions& options) {
     if (options.screen != ScreenChoice::Ask) return options.screen == ScreenChoice::Fullscreen;
     return platformAskYesNo("Are you fullscreen ?", windowTitle, DialogIcon::Question) != DialogAnswer::No;
+}
+
+// Starts the music heard from clock unit `start`. Without a sound device the
+// production does not run: one line on standard output and status 1. A module that
+// does not load leaves it silent.
+void startSound(int32_t start) {
+    if (startMusic(start * soundFramesPerClockUnit) != PlayerStatus::NoDevice) return;
+    std::fputs("Sound init failed.\n", stdout);
+    std::fflush(stdout);
+    platformExit(1);
 }
 
 // The clock reads `start` now, and the music (when it plays) is heard from there.
@@ -42,7 +54,7 @@ void beginAt(int32_t start, const PlayerOptions& options, bool again) {
         if (again)
             restartMusic(start * soundFramesPerClockUnit);
         else
-            startMusic(start * soundFramesPerClockUnit);
+            startSound(start);
     }
     shellState.clockStart = clockNow() - start;
 }
@@ -86,7 +98,7 @@ bool beginProduction(const PlayerOptions& options, int* status) {
         stepUpTo(options.start, leadInFramesPerSecond, [](int64_t) { return !platformInterruption(); });
         beginAt(options.start, options, false);
     } else if (options.sound) {
-        startMusic();  // the plain start: the clock started with start-up, before the music
+        startSound(0);  // the plain start: the clock started with start-up, before the music
     }
     loop.stats = FrameStats{};
     return true;

@@ -1,5 +1,7 @@
 #include "shell/options.h"
 
+#include "platform/seconds.h"
+
 #include <cstdio>
 
 const char* const playerUsage =
@@ -18,8 +20,7 @@ const char* const playerHelp =
     "                  that mode.\n"
     "  --start S       begin at S seconds of the production, in whole hundredths\n"
     "                  (e.g. 95.5); the moving parts are run up to S at 60 frames a\n"
-    "                  second first, as isoline-capture --from does, and the music\n"
-    "                  starts at S\n"
+    "                  second first, without drawing, and the music starts at S\n"
     "  --loop          start again at the end, until Escape\n"
     "  --stats         at exit, print frames drawn, median, 99th percentile and worst\n"
     "                  frame time and the frames over 16.7 ms on standard error\n"
@@ -42,23 +43,6 @@ bool parseWhole(const std::string& text, long low, long high, int* value) {
     }
     if (v < low || v > high) return false;
     *value = static_cast<int>(v);
-    return true;
-}
-
-// "95", "95.5" or "95.50": whole hundredths, read digit by digit so that no binary
-// rounding can move a time by a unit.
-bool parseHundredths(const std::string& text, int32_t* units) {
-    const size_t dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string fraction = dot == std::string::npos ? "" : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 5 || fraction.size() > 2 || (dot != std::string::npos && fraction.empty()))
-        return false;
-    int32_t value = 0;
-    for (char c : whole + fraction + std::string(2 - fraction.size(), '0')) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    *units = value;
     return true;
 }
 
@@ -104,8 +88,9 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv, int32_t prod
                     return failure("--size needs WIDTHxHEIGHT, from 240x180 to 8192x8192 (e.g. 1280x720)");
                 o.sizeGiven = true;
             } else {
-                if (!parseHundredths(value, &o.start))
-                    return failure("--start needs seconds from 0 in whole hundredths (e.g. 95.5)");
+                if (!parseSeconds(value.c_str(), &o.start))
+                    return failure("--start needs seconds from 0 to " + secondsText(productionEnd - 1) +
+                                   " in whole hundredths (e.g. 95.5)");
                 if (o.start >= productionEnd) {
                     char end[32];
                     std::snprintf(end, sizeof end, "%d.%02d", productionEnd / 100, productionEnd % 100);

@@ -33,6 +33,8 @@ trap 'rm -rf "$out"' EXIT
 
 # Best user + system seconds of five runs of a command.
 cpu() { /usr/bin/python3 "$root/bench/music/cpu_seconds.py" 5 "$@"; }
+# Each timed run writes the same file again: an xm2wav that refuses an existing output asks --overwrite.
+overwrite() { "$1" --help | grep -q -- --overwrite && echo --overwrite; }
 
 printf "| module | length s | xm2wav s |%s xmp s | openmpt123 s | xm2wav x real time | xmp / xm2wav | fastest peer / xm2wav |\n" \
   "${earlier:+ earlier xm2wav s |}"
@@ -41,11 +43,11 @@ rows=$out/rows
 : >"$rows"
 for m in "$modules"/*.xm; do
   name=$(basename "$m")
-  "$xm2wav" "$m" "$out/ours.wav"
+  "$xm2wav" "$m" "$out/ours.wav" $(overwrite "$xm2wav")
   length=$(soxi -D "$out/ours.wav")
-  ours=$(cpu "$xm2wav" "$m" "$out/ours.wav")
+  ours=$(cpu "$xm2wav" "$m" "$out/ours.wav" $(overwrite "$xm2wav"))
   before=-1
-  [ -n "$earlier" ] && before=$(cpu "$earlier" "$m" "$out/earlier.wav")
+  [ -n "$earlier" ] && before=$(cpu "$earlier" "$m" "$out/earlier.wav" $(overwrite "$earlier"))
   xmp_t=$(cpu xmp -q -i linear -f 44100 -o "$out/xmp.wav" "$m")
   cp "$m" "$out/peer.xm"
   mpt_t=$(cpu openmpt123 --render --samplerate 44100 --filter 2 --no-float --force --output-type wav -q "$out/peer.xm")

@@ -3,10 +3,8 @@
 // there), 60 s of 44,100 Hz stereo per iteration. The counter x_real_time is
 // seconds of music rendered per second of one core.
 #include "assets/embedded.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
-#include "music/mixer.h"
 #include "music/player.h"
+#include "music/player_start.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,12 +20,12 @@ namespace {
 constexpr double secondsPerIteration = 60.0;
 
 void render(benchmark::State& state, std::vector<uint8_t> bytes) {
-    setOutputRate(44100);
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
-    Song* song = loadSong("bench");
-    if (!song || !allocateBuffers()) {
-        state.SkipWithError("module does not load");
+    PlayerDesc desc = {};
+    desc.output = PlayerOutput::Blocks;
+    const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc);
+    Song* song = started.song;
+    if (!song) {
+        state.SkipWithError(started.loadError ? started.loadError : "out of memory");
         return;
     }
     const int blocks = static_cast<int>(secondsPerIteration * outputRate() / blockFrameCount());
@@ -38,8 +36,7 @@ void render(benchmark::State& state, std::vector<uint8_t> bytes) {
     }
     state.counters["x_real_time"] =
         benchmark::Counter(secondsPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    stopSong(song);
-    freeSong(song);
+    stopPlayer(song);
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {

@@ -4,10 +4,7 @@
 // process's). Usage: music_thread_cost [SECONDS] [MODULE.xm]; without a module
 // it plays the embedded one.
 #include "assets/embedded.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
-#include "music/player.h"
-#include "platform/audio.h"
+#include "music/player_start.h"
 #include "platform/headless/headless_audio.h"
 
 #include <dirent.h>
@@ -64,22 +61,23 @@ int main(int argc, char** argv) {
         const EmbeddedAsset module = assetMusic();
         bytes.assign(module.data, module.data + module.size);
     }
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    if (!openOutput(44100)) return 1;
-    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
-    Song* song = loadSong("module");
+    // Premixes the ring on this thread, then starts the audio thread.
+    const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), PlayerDesc{});
+    if (started.status == PlayerStatus::NoDevice) return 1;
+    Song* song = started.song;
     if (!song) {
-        std::fprintf(stderr, "music_thread_cost: the module does not load\n");
+        std::fprintf(stderr, "music_thread_cost: the module does not load: %s\n",
+                     started.loadError ? started.loadError : "out of memory");
+        stopPlayer(nullptr);
         return 2;
     }
-    playSong(song);  // premixes the ring on this thread, then starts the audio thread
     const double cpuBefore = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     uint64_t bytesPlayed = 0;
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const uint64_t due = static_cast<uint64_t>(elapsed * 44100) * 4;
+        const uint64_t due = static_cast<uint64_t>(elapsed * soundRate) * 4;
         headlessAudioAdvance(static_cast<uint32_t>(due - bytesPlayed));
         bytesPlayed = due;
         if (elapsed >= seconds) break;
@@ -87,12 +85,10 @@ int main(int argc, char** argv) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = cpuSeconds() - cpuBefore;
     const double audioThread = otherThreadsSeconds();  // the audio thread is the only other one
-    stopSong(song);
-    closeOutput();
+    stopPlayer(song);
     std::printf(
         "played %.1f s: the audio thread used %.4f s of CPU = %.3f %% of one core "
         "(whole process %.3f %%)\n",
         wall, audioThread, 100.0 * audioThread / wall, 100.0 * cpu / wall);
-    freeSong(song);
     return 0;
 }

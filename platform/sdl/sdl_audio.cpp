@@ -45,8 +45,9 @@ void fillFromLoop(void*, Uint8* stream, int length) {
 // Says on standard error that no sound device opened, and how to run without one.
 void explainNoSound() {
     std::fprintf(stderr,
-                 "isoline: no sound device could be opened (%s). Without a sound card, SDL's\n"
-                 "dummy driver plays into nothing at the right pace: SDL_AUDIODRIVER=dummy isoline\n",
+                 "isoline: no sound device could be opened (%s). Without a sound card, play\n"
+                 "silently with isoline --no-sound, or let SDL's dummy driver play into nothing\n"
+                 "at the right pace: SDL_AUDIODRIVER=dummy isoline\n",
                  SDL_GetError());
 }
 

@@ -39,7 +39,8 @@ void explainNoDisplay(const char* why) {
     std::fprintf(stderr,
                  "isoline: no display to open a window on (%s). The production needs one: run it\n"
                  "under a virtual display, xvfb-run -a -s '-screen 0 640x480x24 -noreset' isoline --windowed,\n"
-                 "or render it offscreen to a video or frames with isoline-capture.\n",
+                 "or render it offscreen to a video with isoline-capture, which the source builds\n"
+                 "(make video there; the release does not hold it).\n",
                  why);
 }
 

@@ -45,25 +45,4 @@ TEST(CaptureRange, CountsAndLeadIn) {
     }
 }
 
-TEST(CaptureRange, SecondsInWholeHundredths) {
-    struct Case {
-        const char* text;
-        bool good;
-        int32_t units;
-    } cases[] = {
-        // clang-format off
-        {"0", true, 0},          {"12", true, 1200},   {"12.5", true, 1250},  {"0.07", true, 7},
-        {"173.76", true, 17376}, {"1e1", true, 1000},  {"0.005", false, 0},   {"-1", false, 0},
-        {"", false, 0},          {"1s", false, 0},     {"nan", false, 0},     {"inf", false, 0},
-        // clang-format on
-    };
-    for (const Case& c : cases) {
-        int32_t units = -1;
-        EXPECT_EQ(parseSeconds(c.text, &units), c.good) << '"' << c.text << '"';
-        if (c.good) {
-            EXPECT_EQ(units, c.units) << c.text;
-        }
-    }
-}
-
 }  // namespace

@@ -44,7 +44,7 @@ TEST(CaptureTool, HelpAndUsageErrors) {
 
     struct Case {
         std::vector<std::string> arguments;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{}, "nothing to write"},
         {{"--wav"}, "--wav needs a value"},
@@ -53,13 +53,22 @@ TEST(CaptureTool, HelpAndUsageErrors) {
         {{"--wav", s.path("a.wav"), "--fps", "60.5"}, "--fps needs a whole number"},
         {{"--wav", s.path("a.wav"), "--size", "640"}, "--size needs WIDTHxHEIGHT"},
         {{"--wav", s.path("a.wav"), "--size", "8x8"}, "--size needs WIDTHxHEIGHT"},
-        {{"--wav", s.path("a.wav"), "--from", "1.005"}, "--from needs seconds from 0 in whole hundredths"},
-        {{"--wav", s.path("a.wav"), "--to", "173.77"}, "--to is past the production end, 173.76 s"},
+        // Seconds as the player's --start reads them, with the range in the message.
+        {{"--wav", s.path("a.wav"), "--from", "1.005"}, "--from needs seconds from 0 to 173.75 in whole hundredths"},
+        {{"--wav", s.path("a.wav"), "--from", ".5"}, "--from needs seconds from 0 to 173.75"},
+        {{"--wav", s.path("a.wav"), "--from", "10."}, "--from needs seconds from 0 to 173.75"},
+        {{"--wav", s.path("a.wav"), "--from", "1e1"}, "--from needs seconds from 0 to 173.75"},
+        {{"--wav", s.path("a.wav"), "--from", "0x10"}, "--from needs seconds from 0 to 173.75"},
+        {{"--wav", s.path("a.wav"), "--from", "173.76"}, "--from needs seconds from 0 to 173.75"},
+        {{"--wav", s.path("a.wav"), "--to", "173.77"}, "--to needs seconds from 0.01 to 173.76"},
+        {{"--wav", s.path("a.wav"), "--to", "1e9"}, "--to needs seconds from 0.01 to 173.76"},
         {{"--wav", s.path("a.wav"), "--from", "2", "--to", "2"}, "--from must be before --to"},
         {{"--out", s.path("a.mp4"), "--size", "641x480"}, "--out needs an even width and height"},
         {{"--out", "-"}, "--out cannot be standard output"},
         {{"--wav", "-", "--timings", "-"}, "only one of --wav and --timings"},
-        {{"--wav", s.path("a.wav"), "--overwrite"}, "--overwrite applies to --frames"},
+        // The extension chooses the container; any other is refused with the list.
+        {{"--out", s.path("a.avi")}, "--out " + s.path("a.avi") + ": name a video file ending in .mp4, .mkv or .mov"},
+        {{"--out", s.path("a")}, "name a video file ending in .mp4, .mkv or .mov"},
         {{"--wav", s.path("a.wav"), "--supersample", "0"}, "--supersample needs a whole number from 1 to 4"},
         {{"--wav", s.path("a.wav"), "--supersample", "5"}, "--supersample needs a whole number from 1 to 4"},
         {{"--wav", s.path("a.wav"), "--supersample", "2x"}, "--supersample needs a whole number"},
@@ -128,6 +137,94 @@ TEST(CaptureTool, Mp4HasVideoAndSound) {
                                    "stream=codec_name,width,height,nb_frames", "-of", "csv=p=0", s.path("v.mp4")});
     EXPECT_NE(probe.out.find("h264,320,240,25"), std::string::npos) << probe.out << probe.err;
     EXPECT_NE(probe.out.find("aac"), std::string::npos) << probe.out << probe.err;
+}
+
+// The extension chooses the container: each file starts as its own kind does.
+TEST(CaptureTool, ContainerFollowsTheExtension) {
+    ScratchFolder s;
+    const struct {
+        const char* name;
+        size_t at;
+        std::string magic;
+    } cases[] = {
+        {"v.mp4", 8, "isom"},              // the ISO base media brand in ftyp
+        {"v.MOV", 8, "qt  "},              // QuickTime's brand, whatever the case of the extension
+        {"v.mkv", 0, "\x1a\x45\xdf\xa3"},  // the EBML header of Matroska
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = capture({"--out", s.path(c.name), "--fps", "10", "--to", "0.2", "--size", "64x48"});
+        ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+        EXPECT_EQ(readFileText(s.path(c.name)).substr(c.at, c.magic.size()), c.magic) << c.name;
+    }
+}
+
+// Outputs on one file would leave only the last one written, and ffmpeg reads the
+// --wav file while it writes --out: refused before anything is written, by every name.
+TEST(CaptureTool, OutputsOnOneFileAreRefused) {
+    ScratchFolder s;
+    std::ofstream(s.path("a.wav")) << "old";
+    ASSERT_EQ(symlink("a.wav", s.path("link.mp4").c_str()), 0);
+    ASSERT_EQ(link(s.path("a.wav").c_str(), s.path("hard.mp4").c_str()), 0);
+    const std::vector<std::string> before = namesIn(s.path());
+    const std::vector<std::string> cases[] = {
+        {"--wav", s.path("v.mp4"), "--out", s.path("v.mp4")},  // one new name
+        {"--wav", s.path("a.wav"), "--out", s.path("link.mp4")},
+        {"--wav", s.path("a.wav"), "--out", s.path("hard.mp4")},
+        {"--wav", s.path("a.wav"), "--timings", s.path("a.wav")},
+    };
+    for (std::vector<std::string> arguments : cases) {
+        arguments.insert(arguments.end(), {"--overwrite", "--to", "0.1"});
+        const ToolRun r = capture(arguments);
+        EXPECT_EQ(r.status, 3) << testing::PrintToString(arguments);
+        EXPECT_NE(r.err.find("name the same file"), std::string::npos) << r.err;
+        EXPECT_EQ(readFileText(s.path("a.wav")), "old");
+        EXPECT_EQ(namesIn(s.path()), before) << testing::PrintToString(arguments);
+    }
+}
+
+// A run that cannot draw fails before any output and leaves no folder of its own
+// making: a drawing past the GL's limits (it used to be squeezed into the left
+// 93 % of the frame with status 0) and a machine without EGL.
+TEST(CaptureTool, StartFailuresLeaveNothing) {
+    ScratchFolder s;
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* environment;  // NAME=VALUE for the run, or null
+        std::string message;
+    } cases[] = {
+        {"past the viewport limit",
+         {"--size", "4400x3300", "--supersample", "4"},
+         nullptr,
+         "draws 17600x13200, past this OpenGL's largest drawing, 16384x16384 (its viewport, texture and renderbuffer "
+         "limits); the largest that fits is --size 4096x3072 at --supersample 4"},
+        {"no EGL", {}, "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json", "no offscreen OpenGL context"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.insert(arguments.end(), {"--frames", s.path("f"), "--wav", s.path("a.wav"), "--to", "0.05"});
+        if (c.environment) putenv(const_cast<char*>(c.environment));
+        const ToolRun r = capture(arguments);
+        if (c.environment)
+            unsetenv(std::string(c.environment).substr(0, std::strchr(c.environment, '=') - c.environment).c_str());
+        EXPECT_EQ(r.status, 2) << c.what << ": " << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.what << ": " << r.err;
+        EXPECT_TRUE(namesIn(s.path()).empty()) << c.what << " left " << testing::PrintToString(namesIn(s.path()));
+    }
+}
+
+// The frames stepped before --from are their own phase: the captured frames are
+// counted and paced alone ('3 frames (1803 drawn)', 'frame 2100/2100' before).
+TEST(CaptureTool, ProgressCountsTheCapturedFrames) {
+    ScratchFolder s;
+    const ToolRun r =
+        capture({"--wav", s.path("a.wav"), "--timings", s.path("t.txt"), "--from", "30", "--to", "30.05"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("stepping to 30.00 s: frame 1800/1800"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("isoline-capture: frame 3/3"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; 1800 frames stepped to 30.00 s in "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("; 3 frames captured in "), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("1803"), std::string::npos) << r.err;
 }
 
 // One frame at 8 s (the chain over the grid: many edges) of the given size and supersampling.
@@ -254,7 +351,13 @@ TEST(CaptureTool, OutputKinds) {
     ASSERT_EQ(symlink("reference.wav", s.path("link.wav").c_str()), 0);
     ASSERT_EQ(capture({"--wav", s.path("null"), "--to", "0.1"}).status, 0);
     std::ofstream(s.path("reference.wav")) << "old";
-    ASSERT_EQ(capture({"--wav", s.path("link.wav"), "--to", "0.1"}).status, 0);
+    // A file that exists is replaced only when asked, through a link too.
+    const ToolRun refused = capture({"--wav", s.path("link.wav"), "--to", "0.1"});
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.err.find("--wav " + s.path("link.wav") + " exists already; give --overwrite"), std::string::npos)
+        << refused.err;
+    EXPECT_EQ(readFileText(s.path("reference.wav")), "old");
+    ASSERT_EQ(capture({"--wav", s.path("link.wav"), "--to", "0.1", "--overwrite"}).status, 0);
     EXPECT_TRUE(readFileText(s.path("reference.wav")) == reference) << "not written through the link";
     struct stat info;
     ASSERT_EQ(lstat(s.path("null").c_str(), &info), 0);
@@ -311,7 +414,7 @@ TEST(CaptureTool, LateRangeKeepsMemoryFlat) {
     const char* options = std::getenv("ASAN_OPTIONS");
     setenv("ASAN_OPTIONS", (std::string(options ? options : "") + ":quarantine_size_mb=16").c_str(), 1);
     const auto peakKilobytes = [&](const std::string& from, const std::string& to) {
-        const ToolRun r = capture({"--timings", s.path("t.txt"), "--from", from, "--to", to});
+        const ToolRun r = capture({"--timings", s.path("t.txt"), "--overwrite", "--from", from, "--to", to});
         EXPECT_EQ(r.status, 0) << r.err;
         rusage usage{};
         getrusage(RUSAGE_CHILDREN, &usage);  // the largest of the children waited for so far

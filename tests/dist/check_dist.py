@@ -10,6 +10,7 @@ each library's package, by dpkg, within apt's dependency closure of those.
 usage: check_dist.py DIST_FOLDER VERSION
 """
 import os
+import re
 import subprocess
 import sys
 import tarfile
@@ -21,8 +22,12 @@ import zipfile
 # loads it for its window); the C and C++ run-times are in every Debian system.
 RUNTIME_PACKAGES = ["libsdl2-2.0-0", "libjpeg62-turbo", "libgl1", "libgl1-mesa-dri"]
 BASE_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1"}
-LINUX_ENTRIES = {"isoline", "xm2wav", "README.md", "isoline.xm", "isoline.nfo"}
-WINDOWS_ENTRIES = {"isoline.exe", "xm2wav.exe", "isoline.xm", "isoline.nfo"}
+LINUX_ENTRIES = {"isoline", "xm2wav", "README.md", "isoline.xm", "isoline.nfo", "LICENSE", "LICENSE-font.txt"}
+WINDOWS_ENTRIES = {"isoline.exe", "xm2wav.exe", "README.txt", "isoline.xm", "isoline.nfo", "LICENSE",
+                   "LICENSE-font.txt"}
+# What only the source tree has: a release text that names one sends its reader nowhere.
+SOURCE_ONLY = [b"make run", b"make test", b"scripts/install-deps", b"isoline-capture", b"isoline-inspect",
+               b"build/"]
 
 failures = []
 
@@ -84,8 +89,10 @@ def main():
 
     with zipfile.ZipFile(windows) as z:
         list_archive(windows, [(i.file_size, i.filename) for i in z.infolist()], WINDOWS_ENTRIES, "Windows")
-        nfo = z.read(f"{folder}/isoline.nfo")
-        check(b"\r\n" in nfo and b"\n" not in nfo.replace(b"\r\n", b""), "the Windows isoline.nfo has Windows line ends")
+        for name in ("README.txt", "isoline.nfo", "LICENSE", "LICENSE-font.txt"):
+            content = z.read(f"{folder}/{name}")
+            check(b"\r\n" in content and b"\n" not in content.replace(b"\r\n", b""),
+                  f"the Windows {name} has Windows line ends")
         for exe in ("isoline.exe", "xm2wav.exe"):
             data = z.read(f"{folder}/{exe}")
             # PE header: "PE\0\0", then the machine: 0x014c is i386.
@@ -100,6 +107,22 @@ def main():
     check(b"\r" not in text and version.encode() in text and b"Escape" in text, "the Linux isoline.nfo: Unix line ends, the version, how to run")
     with open(os.path.join(unpacked, "isoline.xm"), "rb") as f:
         check(f.read(17) == b"Extended Module: ", "isoline.xm is a plain XM module")
+    with open(os.path.join(unpacked, "README.md"), "rb") as f:
+        readme = f.read()
+    check(b"apt install libsdl2-2.0-0 libjpeg62-turbo libgl1 libgl1-mesa-dri" in readme and b"./isoline" in readme
+          and b"Escape" in readme and b"./xm2wav isoline.xm" in readme and version.encode() in readme,
+          "the README is the viewer's: the apt line, how to run, the keys, xm2wav")
+    for name, content in (("README.md", readme), ("isoline.nfo", text)):
+        named = [word.decode() for word in SOURCE_ONLY if word in content]
+        check(not named, f"the {name} names nothing that only the source tree has" + (f" (it does: {named})" if named else ""))
+        # A program in this folder is run as ./NAME: the shell does not look in the current folder.
+        bare = [line.strip() for line in content.decode().splitlines()
+                if re.match(r"\s*(isoline|xm2wav)(\s+-|\s+isoline\.xm|\s*$)", line)]
+        check(not bare, f"the {name} runs the Linux programs as ./isoline and ./xm2wav" + (f" (not: {bare})" if bare else ""))
+    with open(os.path.join(unpacked, "LICENSE"), "rb") as f:
+        check(b"MIT License" in f.read(), "LICENSE: the project's licence")
+    with open(os.path.join(unpacked, "LICENSE-font.txt"), "rb") as f:
+        check(b"SIL OPEN FONT LICENSE Version 1.1" in f.read(), "LICENSE-font.txt: the font's licence, which the .nfo names")
 
     closure = package_closure(RUNTIME_PACKAGES) | BASE_PACKAGES
     for program in ("isoline", "xm2wav"):
@@ -114,7 +137,8 @@ def main():
         r = run([path, "--version"])
         check(r.returncode == 0 and r.stdout.strip() == f"{program} {version}", f"{program} --version prints '{program} {version}'")
     r = run([os.path.join(unpacked, "isoline"), "--help"])
-    check(r.returncode == 0 and "--windowed" in r.stdout, "isoline --help lists the options")
+    check(r.returncode == 0 and "--windowed" in r.stdout and "isoline-capture" not in r.stdout,
+          "isoline --help lists the options and names no program the release lacks")
     r = run([os.path.join(unpacked, "isoline"), "--bogus"])
     check(r.returncode == 1 and "usage: isoline" in r.stderr, "isoline rejects an unknown option with its usage and status 1")
     wav = os.path.join(scratch, "isoline.wav")

@@ -500,13 +500,15 @@ def case_terminate_in_production(run, tools, scratch):
 
 def case_no_sound_device(run, tools, scratch):
     """With no sound device (ALSA and no card) the program says so on standard error,
-    names the dummy driver, keeps its own words and ends with 1."""
+    names --no-sound first and then the dummy driver, keeps its own words and ends with 1."""
     answer(run, "Escape")
     expect_exit(run, 1, timeout=60)
     output = run.output_text()
-    for words in ("no sound device", "SDL_AUDIODRIVER=dummy", "Sound init failed."):
+    for words in ("no sound device", "--no-sound", "SDL_AUDIODRIVER=dummy", "Sound init failed."):
         if words not in output:
             raise Failure(f"'{words}' is not in the output:\n{output}")
+    if output.index("--no-sound") > output.index("SDL_AUDIODRIVER=dummy"):
+        raise Failure(f"the hint names the dummy driver before --no-sound:\n{output}")
     expect_nothing_left_soon(run)
 
 

@@ -1,10 +1,8 @@
 // libFuzzer target: loads any bytes as a module and plays a few hundred ticks
 // with mixing. Built with clang, AddressSanitizer and
 // UndefinedBehaviorSanitizer in a build of its own (tests/fuzz/CMakeLists.txt).
-#include "music/file_callbacks.h"
-#include "music/loader.h"
-#include "music/mixer.h"
 #include "music/player.h"
+#include "music/player_start.h"
 #include "music/rows.h"
 
 #include <cstddef>
@@ -21,22 +19,18 @@ void countedTick(Song* song) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 1 << 20) return 0;
     // A low rate keeps each run short and makes loop boundaries come often.
-    setOutputRate(1000);
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    setMemoryModule(data, static_cast<int32_t>(size));
-    Song* song = loadSong("fuzz.xm");
+    PlayerDesc desc = {};
+    desc.rate = 1000;
+    desc.output = PlayerOutput::Blocks;
+    Song* song = startPlayer(data, static_cast<int32_t>(size), desc).song;
     if (!song) return 0;
-    startSongState(song);
     song->tickRoutine = countedTick;
     ticksPlayed = 0;
-    if (allocateBuffers()) {
-        int64_t frames = 0;
-        while (ticksPlayed < 300 && frames < 8000) {
-            fillBlock();
-            frames += blockFrameCount();
-        }
+    int64_t frames = 0;
+    while (ticksPlayed < 300 && frames < 8000) {
+        fillBlock();
+        frames += blockFrameCount();
     }
-    stopSong(song);
-    freeSong(song);
+    stopPlayer(song);
     return 0;
 }

@@ -23,13 +23,14 @@ TEST(FuzzRegressions, EveryFileLoadsOrFailsCleanlyAndPlays) {
         while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
         std::fclose(f);
         ++files;
-        setOutputRate(1000);
-        SongPtr song = loadBytes(bytes);
-        if (!song) continue;
-        startSongState(song.get());
-        ASSERT_TRUE(allocateBuffers());
-        sharedPlayerState.nextRingBlock = 0;
+        PlayerDesc desc = {};
+        desc.rate = 1000;
+        desc.output = PlayerOutput::Blocks;
+        const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc);
+        if (started.status == PlayerStatus::NotLoaded) continue;
+        ASSERT_EQ(started.status, PlayerStatus::Playing) << entry->d_name;
         for (int block = 0; block < 400; ++block) fillBlock();
+        stopPlayer(started.song);
         SUCCEED() << entry->d_name;
     }
     closedir(listing);

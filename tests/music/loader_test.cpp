@@ -240,22 +240,33 @@ TEST(Loader, RejectsModulesThatCannotPlay) {
     struct Case {
         const char* name;
         void (*change)(XmModule&, std::vector<uint8_t>&);
+        const char* reason;  // lastLoadError's words
     } cases[] = {
-        {"wrong signature", [](XmModule&, std::vector<uint8_t>& b) { b[9] = 'X'; }},
+        {"wrong signature", [](XmModule&, std::vector<uint8_t>& b) { b[9] = 'X'; },
+         "not an XM module (wrong signature)"},
         {"17 samples",
          [](XmModule& m, std::vector<uint8_t>& b) {
              m.instruments.push_back(instrumentWith(squareSample(4)));
              m.instruments[0].declaredSamples = 17;
              b = m.build();
-         }},
+         },
+         "an instrument with more than 16 samples"},
         // clang-format off
-        {"0 channels", [](XmModule& m, std::vector<uint8_t>& b) { m.channelsOverride = 0; b = m.build(); }},
-        {"33 channels", [](XmModule& m, std::vector<uint8_t>& b) { m.channelsOverride = 33; b = m.build(); }},
-        {"song length 257", [](XmModule& m, std::vector<uint8_t>& b) { m.songLengthOverride = 257; b = m.build(); }},
-        {"tempo 0", [](XmModule& m, std::vector<uint8_t>& b) { m.bpm = 0; b = m.build(); }},
-        {"tempo below 0", [](XmModule& m, std::vector<uint8_t>& b) { m.bpm = 0x8000; b = m.build(); }},
-        {"header cut before the order table ends", [](XmModule&, std::vector<uint8_t>& b) { b.resize(300); }},
-        {"empty file", [](XmModule&, std::vector<uint8_t>& b) { b.clear(); }},
+        {"0 channels", [](XmModule& m, std::vector<uint8_t>& b) { m.channelsOverride = 0; b = m.build(); },
+         "channel count not within 1..32"},
+        {"33 channels", [](XmModule& m, std::vector<uint8_t>& b) { m.channelsOverride = 33; b = m.build(); },
+         "channel count not within 1..32"},
+        {"song length 257", [](XmModule& m, std::vector<uint8_t>& b) { m.songLengthOverride = 257; b = m.build(); },
+         "song length above 256"},
+        {"tempo 0", [](XmModule& m, std::vector<uint8_t>& b) { m.bpm = 0; b = m.build(); },
+         "default tempo of 0 or below"},
+        {"tempo below 0", [](XmModule& m, std::vector<uint8_t>& b) { m.bpm = 0x8000; b = m.build(); },
+         "default tempo of 0 or below"},
+        {"header cut before the order table ends", [](XmModule&, std::vector<uint8_t>& b) { b.resize(300); },
+         "header cut short before the end of the order table"},
+        {"one byte", [](XmModule&, std::vector<uint8_t>& b) { b.resize(1); },
+         "header cut short before the end of the order table"},
+        {"empty file", [](XmModule&, std::vector<uint8_t>& b) { b.clear(); }, "empty file"},
         // clang-format on
     };
     for (const Case& c : cases) {
@@ -263,6 +274,7 @@ TEST(Loader, RejectsModulesThatCannotPlay) {
         std::vector<uint8_t> bytes = m.build();
         c.change(m, bytes);
         EXPECT_FALSE(loadBytes(bytes)) << c.name;
+        EXPECT_STREQ(lastLoadError(), c.reason) << c.name;
     }
     // The limits themselves load.
     XmModule m = oneChannel();

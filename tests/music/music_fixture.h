@@ -8,6 +8,7 @@
 #include "music/loader.h"
 #include "music/mixer.h"
 #include "music/player.h"
+#include "music/player_start.h"
 #include "music/rows.h"
 #include "music/state.h"
 #include "tests/music/xm_writer.h"
@@ -25,7 +26,7 @@ struct SongDeleter {
 };
 using SongPtr = std::unique_ptr<Song, SongDeleter>;
 
-// Loads module bytes through the memory file routines.
+// Loads module bytes through the memory file routines: the loader alone, no player.
 inline SongPtr loadBytes(const std::vector<uint8_t>& bytes) {
     setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
     setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -34,12 +35,14 @@ inline SongPtr loadBytes(const std::vector<uint8_t>& bytes) {
     return song;
 }
 
-// Loads the module and sets up its replay state (no premix, no thread).
-inline SongPtr startSong(const XmModule& module, int32_t rate = 44100) {
-    setOutputRate(rate);
-    SongPtr song = loadBytes(module.build());
-    if (song) startSongState(song.get());
-    return song;
+// Loads the module and sets it up for the test's own fillBlock calls at `rate`:
+// replay state reset, buffers allocated, no device, no premix, no thread.
+inline SongPtr startSong(const XmModule& module, int32_t rate = soundRate) {
+    const std::vector<uint8_t> bytes = module.build();
+    PlayerDesc desc = {};
+    desc.rate = rate;
+    desc.output = PlayerOutput::Blocks;
+    return SongPtr(startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc).song);
 }
 
 inline void ticks(Song* song, int count) {

@@ -70,8 +70,13 @@ TEST(Output, SizesFromTheRate) {
 // and the ring as the tools read it: allocateBuffers starts filling at block 0
 // wherever the last fill left off, and block k lies k blocks into the ring.
 TEST(Output, FixedBlocksAndTheRingAsToolsReadIt) {
-    SongPtr song = startSong(tone(125), 22050);
-    useFixedBlocks(884, 100);
+    const std::vector<uint8_t> bytes = tone(125).build();
+    PlayerDesc desc = {};
+    desc.rate = 22050;
+    desc.blockFrames = 884;
+    desc.output = PlayerOutput::Blocks;
+    SongPtr song(startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc).song);
+    ASSERT_NE(song, nullptr);
     EXPECT_EQ(blockFrameCount(), 884);
     EXPECT_EQ(musicSetup.ringFrames, 88400);
     EXPECT_EQ(musicSetup.ringBlockCount, 100);
@@ -155,10 +160,12 @@ TEST(AudioThread, RefillsEveryFinishedBlockAndNotTheOneBeingHeard) {
 
 TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     headlessAudioReset();
-    SongPtr song = startSong(tone());
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    ASSERT_TRUE(openOutput(44100));
-    ASSERT_TRUE(playSong(song.get()));
+    const std::vector<uint8_t> bytes = tone().build();
+    const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), PlayerDesc{});
+    ASSERT_EQ(started.status, PlayerStatus::Playing);
+    SongPtr song(started.song);
+    EXPECT_TRUE(headlessAudio.open);
+    EXPECT_EQ(headlessAudio.rate, soundRate);
     EXPECT_EQ(headlessAudio.bufferBytes, 88400u * 4);
     EXPECT_EQ(headlessAudio.buffer, musicSetup.outputRing);
     EXPECT_EQ(sharedPlayerState.nextRingBlock, 0);  // the whole ring was premixed
@@ -172,8 +179,8 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
     EXPECT_EQ(headlessAudio.buffer, nullptr);  // the device no longer reads the ring
     EXPECT_TRUE(stopSong(song.get()));         // twice releases nothing twice
     EXPECT_FALSE(stopSong(nullptr));
-    EXPECT_FALSE(playSong(nullptr));
-    closeOutput();
+    EXPECT_FALSE(playSongFrom(nullptr, 0));
+    stopPlayer(song.release());
     EXPECT_FALSE(headlessAudio.open);
 }
 
@@ -182,10 +189,9 @@ TEST(AudioThread, ThreadFollowsTheDeviceAndStops) {
 // device. (It once stopped whatever played, which tied the loader to the player.)
 TEST(AudioThread, FreeingAnotherSongLeavesThePlayingOneAlone) {
     headlessAudioReset();
-    SongPtr playing = startSong(tone());
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    ASSERT_TRUE(openOutput(44100));
-    ASSERT_TRUE(playSong(playing.get()));
+    const std::vector<uint8_t> bytes = tone().build();
+    SongPtr playing(startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), PlayerDesc{}).song);
+    ASSERT_NE(playing, nullptr);
     Song* other = loadBytes(tone(140).build()).release();
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(freeSong(other));
@@ -203,9 +209,9 @@ TEST(AudioThread, FreeingAnotherSongLeavesThePlayingOneAlone) {
 TEST(Music, StartAndStopWithTheEmbeddedModule) {
     headlessReset();
     headlessAudioReset();
-    startMusic();
+    EXPECT_EQ(startMusic(), PlayerStatus::Playing);
     EXPECT_TRUE(headlessAudio.open);
-    EXPECT_EQ(headlessAudio.rate, 44100);
+    EXPECT_EQ(headlessAudio.rate, soundRate);
     ASSERT_NE(mainThreadMusicState.songHandle, nullptr);
     EXPECT_NE(headlessAudio.buffer, nullptr);
     EXPECT_FALSE(sharedPlayerState.audioThreadDone.load());
@@ -229,36 +235,121 @@ TEST(Music, StopBeforeAnyStartDoesNothing) {
 
 TEST(Music, ModuleThatFailsToLoadLeavesTheDeviceOpenAndSilent) {
     headlessAudioReset();
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    ASSERT_TRUE(openOutput(44100));
     const uint8_t junk[400] = {'n', 'o', 't'};
-    setMemoryModule(junk, sizeof junk);
-    Song* song = loadSong("x");
-    EXPECT_EQ(song, nullptr);
-    EXPECT_FALSE(playSong(song));
+    const PlayerStart started = startPlayer(junk, sizeof junk, PlayerDesc{});
+    EXPECT_EQ(started.status, PlayerStatus::NotLoaded);
+    EXPECT_EQ(started.song, nullptr);
+    EXPECT_STREQ(started.loadError, "not an XM module (wrong signature)");
     EXPECT_EQ(headlessAudio.buffer, nullptr);
     EXPECT_TRUE(headlessAudio.open);
-    closeOutput();
+    EXPECT_TRUE(sharedPlayerState.audioThreadDone.load());  // no thread runs
+    stopPlayer(started.song);
     EXPECT_EQ(headlessAudio.closes, 1);
 }
 
-TEST(Music, DeviceThatCannotOpenEndsWithStatus1) {
+// The music says what happened and the shell decides what the viewer is told: no
+// sound device leaves nothing open, prints nothing and ends nothing.
+TEST(Music, DeviceThatCannotOpenIsReportedAndLeavesNothingOpen) {
     headlessReset();
     headlessAudioReset();
     headlessAudio.failOpen = true;
     testing::internal::CaptureStdout();
-    int status = -1;
+    PlayerStatus status = PlayerStatus::Playing;
+    int exitStatus = -1;
     try {
-        startMusic();
+        status = startMusic();
     } catch (const HeadlessExit& exit) {
-        status = exit.status;
+        exitStatus = exit.status;
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound init failed.\n");
-    setFileCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(exitStatus, -1);
+    EXPECT_EQ(status, PlayerStatus::NoDevice);
+    EXPECT_FALSE(headlessAudio.open);
+    EXPECT_EQ(mainThreadMusicState.songHandle, nullptr);
+    EXPECT_EQ(musicSetup.outputRing, nullptr);
+    stopMusic();  // harmless after the failure
+    EXPECT_EQ(headlessAudio.resets, 0);
     headlessAudio.failOpen = false;
-    EXPECT_FALSE(openOutput(44100));  // no file routines registered
+    setFileCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(openOutput(soundRate));  // no file routines registered
     headlessAudioReset();
+}
+
+// One description, zero meaning the default: the sizes each asks for, and the
+// fields out of range refused before anything is touched.
+TEST(Output, DescriptionDefaultsAndRanges) {
+    const std::vector<uint8_t> bytes = tone().build();
+    const struct {
+        const char* name;
+        PlayerDesc desc;  // output Blocks in every case
+        PlayerStatus status;
+        int32_t rate, blockFrames, ringFrames;
+    } cases[] = {
+        // clang-format off
+        {"all defaults",         {0, 0, 0, PlayerOutput::Blocks, 0},       PlayerStatus::Playing, 44100, 884, 88400},
+        {"a rate",               {22050, 0, 0, PlayerOutput::Blocks, 0},   PlayerStatus::Playing, 22050, 444, 44400},
+        {"a block size",         {22050, 884, 0, PlayerOutput::Blocks, 0}, PlayerStatus::Playing, 22050, 884, 88400},
+        {"a ring length",        {0, 0, 3, PlayerOutput::Blocks, 0},       PlayerStatus::Playing, 44100, 884, 2652},
+        {"lowest rate",          {1000, 0, 0, PlayerOutput::Blocks, 0},    PlayerStatus::Playing, 1000, 20, 2000},
+        {"rate below the range", {999, 0, 0, PlayerOutput::Blocks, 0},     PlayerStatus::BadDescription, 0, 0, 0},
+        {"rate above the range", {384001, 0, 0, PlayerOutput::Blocks, 0},  PlayerStatus::BadDescription, 0, 0, 0},
+        {"negative block",       {0, -4, 0, PlayerOutput::Blocks, 0},      PlayerStatus::BadDescription, 0, 0, 0},
+        {"negative ring",        {0, 0, -1, PlayerOutput::Blocks, 0},      PlayerStatus::BadDescription, 0, 0, 0},
+        {"negative start",       {0, 0, 0, PlayerOutput::Blocks, -1},      PlayerStatus::BadDescription, 0, 0, 0},
+        {"ring over 2 GB",       {0, 1 << 20, 1 << 10, PlayerOutput::Blocks, 0}, PlayerStatus::BadDescription, 0, 0, 0},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        setOutputRate(12345);  // a refused description leaves this alone
+        const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), c.desc);
+        EXPECT_EQ(started.status, c.status) << c.name;
+        if (c.status != PlayerStatus::Playing) {
+            EXPECT_EQ(started.song, nullptr) << c.name;
+            EXPECT_EQ(outputRate(), 12345) << c.name;
+            continue;
+        }
+        ASSERT_NE(started.song, nullptr) << c.name;
+        EXPECT_EQ(musicSetup.currentSong, started.song) << c.name;
+        EXPECT_EQ(outputRate(), c.rate) << c.name;
+        EXPECT_EQ(blockFrameCount(), c.blockFrames) << c.name;
+        EXPECT_EQ(musicSetup.ringFrames, c.ringFrames) << c.name;
+        EXPECT_EQ(nextBlockToFill(), 0) << c.name;
+        stopPlayer(started.song);
+        EXPECT_EQ(musicSetup.currentSong, nullptr) << c.name;
+    }
+}
+
+// A start at frame N gives the ring the sound a start from 0 has from frame N on,
+// whether N falls on a block boundary or inside a block.
+TEST(Output, StartFrameGivesTheSoundFromThatFrame) {
+    XmModule m = tone(134, 3);
+    m.cell(0, 4, 0) = {xmNote(5, 2), 1, 0, 0, 0};
+    const std::vector<uint8_t> bytes = m.build();
+    PlayerDesc desc = {};
+    desc.output = PlayerOutput::Blocks;
+    std::vector<int16_t> fromZero;
+    Song* song = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc).song;
+    ASSERT_NE(song, nullptr);
+    for (int block = 0; block < 12; ++block) {
+        const int32_t filled = nextBlockToFill();
+        fillBlock();
+        fromZero.insert(fromZero.end(), ringBlock(filled), ringBlock(filled) + blockFrameCount() * 2);
+    }
+    stopPlayer(song);
+    for (int64_t start : {int64_t{884 * 3}, int64_t{884 * 3 + 517}}) {
+        desc.startFrame = start;
+        song = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc).song;
+        ASSERT_NE(song, nullptr);
+        std::vector<int16_t> late;
+        for (int block = 0; block < 6; ++block) {
+            const int32_t filled = nextBlockToFill();
+            fillBlock();
+            late.insert(late.end(), ringBlock(filled), ringBlock(filled) + blockFrameCount() * 2);
+        }
+        stopPlayer(song);
+        const std::vector<int16_t> expected(fromZero.begin() + start * 2, fromZero.begin() + start * 2 + late.size());
+        EXPECT_TRUE(late == expected) << "start " << start;
+    }
 }
 
 // The sound pinned: the first 10 s (499 blocks of 884 frames) of the embedded
@@ -272,12 +363,10 @@ constexpr uint64_t pinnedSoundHash = 0xca2f7b30059552b2ull;
 
 TEST(Sound, FirstTenSecondsOfTheEmbeddedModule) {
     const EmbeddedAsset module = assetMusic();
-    SongPtr song = loadBytes(std::vector<uint8_t>(module.data, module.data + module.size));
+    PlayerDesc desc = {};
+    desc.output = PlayerOutput::Blocks;
+    SongPtr song(startPlayer(module.data, static_cast<int32_t>(module.size), desc).song);
     ASSERT_NE(song, nullptr);
-    setOutputRate(44100);
-    startSongState(song.get());
-    ASSERT_TRUE(allocateBuffers());
-    sharedPlayerState.nextRingBlock = 0;
     uint64_t hash = 0xcbf29ce484222325ull;
     for (int block = 0; block < 499; ++block) {
         const int32_t filled = sharedPlayerState.nextRingBlock;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -147,6 +148,7 @@ TEST(Xm2wav, OutputKinds) {
     struct Case {
         const char* name;
         std::function<void(const std::string& folder)> prepare;  // makes what "out" is before the run
+        bool overwrite;                                          // --overwrite given
         int status;
         const char* error;               // in stderr when the run fails
         std::vector<std::string> names;  // the folder afterwards
@@ -155,29 +157,51 @@ TEST(Xm2wav, OutputKinds) {
     };
     const Case cases[] = {
         // clang-format off
-        {"new file", [](const std::string&) {}, 0, "", {"out"}, S_IFREG, "out"},
-        {"existing file", [](const std::string& f) { std::ofstream(f + "/out") << "old"; }, 0, "", {"out"},
+        {"new file", [](const std::string&) {}, false, 0, "", {"out"}, S_IFREG, "out"},
+        {"existing file", [](const std::string& f) { std::ofstream(f + "/out") << "old"; }, true, 0, "", {"out"},
          // clang-format on
          S_IFREG,
          "out"},
+        {"existing file, not asked",
+         [](const std::string& f) { std::ofstream(f + "/out") << "old"; },
+         false,
+         3,
+         "/out exists already; give --overwrite",
+         {"out"},
+         S_IFREG,
+         nullptr},
         {"link to a file",
          [](const std::string& f) {
              std::ofstream(f + "/target") << "old";
              ASSERT_EQ(symlink("target", (f + "/out").c_str()), 0);
          },
+         true,
          0,
          "",
          {"out", "target"},
          S_IFLNK,
          "target"},
+        {"link to a file, not asked",
+         [](const std::string& f) {
+             std::ofstream(f + "/target") << "old";
+             ASSERT_EQ(symlink("target", (f + "/out").c_str()), 0);
+         },
+         false,
+         3,
+         "/out exists already; give --overwrite",
+         {"out", "target"},
+         S_IFLNK,
+         nullptr},
         {"dangling link",
          [](const std::string& f) { ASSERT_EQ(symlink("made", (f + "/out").c_str()), 0); },
+         false,
          0,
          "",
          // clang-format off
          {"made", "out"}, S_IFLNK, "made"},
         {"null device", [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0); },
          // clang-format on
+         false,
          0,
          "",
          {"out"},
@@ -185,6 +209,7 @@ TEST(Xm2wav, OutputKinds) {
          nullptr},
         {"full device",
          [](const std::string& f) { ASSERT_EQ(mknod((f + "/out").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0); },
+         false,
          3,
          "/out: No space left on device",
          {"out"},
@@ -192,6 +217,7 @@ TEST(Xm2wav, OutputKinds) {
          nullptr},
         {"folder",
          [](const std::string& f) { ASSERT_EQ(mkdir((f + "/out").c_str(), 0777), 0); },
+         true,
          3,
          "it is a folder",
          {"out"},
@@ -202,13 +228,19 @@ TEST(Xm2wav, OutputKinds) {
         SCOPED_TRACE(c.name);
         ScratchFolder folder;
         c.prepare(folder.path());
-        const ToolRun r = run({module, folder.path("out")});
+        std::vector<std::string> arguments = {module, folder.path("out")};
+        if (c.overwrite) arguments.push_back("--overwrite");
+        const ToolRun r = run(arguments);
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
         if (c.status == 0) {
             EXPECT_TRUE(r.err.empty()) << r.err;
         } else {
-            EXPECT_NE(r.err.find("cannot write " + folder.path("out")), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(folder.path("out")), std::string::npos) << r.err;
+            const std::string kept = c.names.size() > 1 ? "/target" : "/out";
+            if (c.kind == S_IFREG || c.kind == S_IFLNK) {
+                EXPECT_EQ(readFileText(folder.path() + kept), "old");
+            }
         }
         EXPECT_EQ(namesIn(folder.path()), c.names);
         struct stat info;
@@ -285,6 +317,103 @@ TEST(Xm2wav, OutputKinds) {
     EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"fifo", "m.xm", "reference.wav"}));
 }
 
+// The module itself is never the output, by whatever name it is reached: the
+// render would replace it with its own WAV (it did, with status 0).
+TEST(Xm2wav, RefusesToWriteOverItsModule) {
+    ScratchFolder s;
+    const std::vector<uint8_t> bytes = twoOrders().build();
+    const std::string module = write(s, "m.xm", bytes);
+    ASSERT_EQ(mkdir(s.path("sub").c_str(), 0777), 0);
+    ASSERT_EQ(symlink("m.xm", s.path("link.wav").c_str()), 0);
+    ASSERT_EQ(link(module.c_str(), s.path("hard.wav").c_str()), 0);
+    const std::string names[] = {module, s.path("sub/../m.xm"), s.path("link.wav"), s.path("hard.wav")};
+    for (const std::string& output : names) {
+        for (const bool overwrite : {false, true}) {
+            std::vector<std::string> arguments = {module, output};
+            if (overwrite) arguments.push_back("--overwrite");
+            const ToolRun r = run(arguments);
+            EXPECT_EQ(r.status, 3) << output;
+            EXPECT_NE(r.err.find(output + " is the module being read"), std::string::npos) << r.err;
+            EXPECT_TRUE(readFileBytes(module) == bytes) << output << " replaced the module";
+        }
+    }
+    EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"hard.wav", "link.wav", "m.xm", "sub"}));
+    // Reached through a link as the module, too.
+    const ToolRun r = run({s.path("link.wav"), module, "--overwrite"});
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_TRUE(readFileBytes(module) == bytes);
+}
+
+// A stream has no size to check first: reading stops as soon as the bytes are
+// no module, or once the module's headers account for all it read. /dev/zero
+// was read to 2 GiB in memory before 'file too large'.
+TEST(Xm2wav, EndlessStreamsStopAtOnce) {
+    ScratchFolder s;
+    const ToolRun zero = run({"/dev/zero", s.path("out.wav")});
+    EXPECT_EQ(zero.status, 2);
+    EXPECT_NE(zero.err.find("cannot load /dev/zero"), std::string::npos) << zero.err;
+
+    // A module, then zeros without end from a FIFO: the module alone is played.
+    const std::vector<uint8_t> bytes = twoOrders().build();
+    const std::string module = write(s, "m.xm", bytes);
+    ASSERT_EQ(run({module, s.path("reference.wav")}).status, 0);
+    const std::string fifo = s.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    signal(SIGPIPE, SIG_IGN);
+    std::thread writer([&] {
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        bool open = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        const std::vector<uint8_t> zeros(65536);
+        while (open) open = write(fd, zeros.data(), zeros.size()) > 0;  // until the reader closes
+        close(fd);
+    });
+    const ToolRun streamed = run({fifo, s.path("streamed.wav")});
+    writer.join();
+    EXPECT_EQ(streamed.status, 0) << streamed.err;
+    EXPECT_TRUE(readFileText(s.path("streamed.wav")) == readFileText(s.path("reference.wav")));
+}
+
+// Standard output that fails is named with its reason and gives 3, and a reader
+// that goes away is a failed write, not a death by SIGPIPE (status 141).
+TEST(Xm2wav, FailedStandardOutputAndClosedPipes) {
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    for (const std::string& arguments : {"--trace 50 " + module, module + " -", std::string("--help")}) {
+        const ToolRun r = runTool({"/bin/sh", "-c", "exec " + tool + " " + arguments + " > /dev/full"});
+        EXPECT_EQ(r.status, 3) << arguments;
+        EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << arguments << ": " << r.err;
+    }
+    const std::string fifo = s.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    std::thread reader([&] {
+        const int fd = open(fifo.c_str(), O_RDONLY);
+        char some[100];
+        if (fd >= 0 && read(fd, some, sizeof some) > 0) close(fd);
+    });
+    const ToolRun r = run({module, fifo, "--seconds", "600"});
+    reader.join();
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_NE(r.err.find("cannot write " + fifo + ": Broken pipe"), std::string::npos) << r.err;
+}
+
+// A name of up to the system's 255 bytes is an output like any other: its
+// temporary name beside it is shortened to fit (from 241 bytes on it was refused).
+TEST(Xm2wav, LongOutputNames) {
+    ScratchFolder s;
+    const std::string module = write(s, "m.xm", twoOrders().build());
+    for (const size_t length : {240u, 241u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".wav";
+        const ToolRun r = run({module, s.path(name)});
+        EXPECT_EQ(r.status, 0) << length << ": " << r.err;
+        EXPECT_EQ(namesIn(s.path()), (std::vector<std::string>{"m.xm", name})) << length;
+        unlink(s.path(name).c_str());
+    }
+    const ToolRun tooLong = run({module, s.path(std::string(256, 'n'))});
+    EXPECT_EQ(tooLong.status, 3);
+    EXPECT_NE(tooLong.err.find("File name too long"), std::string::npos) << tooLong.err;
+}
+
 // An interrupted render removes its unfinished file and reports the signal.
 TEST(Xm2wav, SignalsLeaveNothing) {
     ScratchFolder s;
@@ -344,7 +473,7 @@ TEST(Xm2wav, WarnsOfWhatPlaysSilent) {
         SCOPED_TRACE(c.where);
         const std::string module =
             write(s, "cut.xm", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(c.cut)));
-        const ToolRun warned = run({module, s.path("out.wav")});
+        const ToolRun warned = run({module, s.path("out.wav"), "--overwrite"});
         EXPECT_EQ(warned.status, 0) << warned.err;
         EXPECT_NE(warned.err.find("warning: " + module + " " + c.said), std::string::npos) << warned.err;
         EXPECT_EQ(readFileText(s.path("out.wav")).size(), 44u + 12 * 882 * 4);

@@ -101,7 +101,8 @@ TEST(PlayerOptions, HelpVersionAndErrors) {
         {{"--start", "1e2"},             OptionsVerdict::Error,   "whole hundredths"},
         {{"--start", "173.76"},          OptionsVerdict::Error,   "before the production's end, 173.76 s"},
         {{"--start", "99999"},           OptionsVerdict::Error,   "before the production's end"},
-        {{"--start", "999999"},          OptionsVerdict::Error,   "whole hundredths"},
+        {{"--start", "999999"},          OptionsVerdict::Error,   "before the production's end"},
+        {{"--start", "1e9"},             OptionsVerdict::Error,   "seconds from 0 to 173.75 in whole hundredths"},
         // clang-format on
     };
     for (const Case& c : cases) {

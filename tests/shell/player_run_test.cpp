@@ -297,6 +297,21 @@ TEST_F(PlayerRun, NoSoundOpensNoDeviceAndKeepsTime) {
     EXPECT_EQ(timeAtSwap5, 40.0f);  // four frames of 100 ms since the clock started
 }
 
+// Without a sound device the production does not run: the shell says so in the
+// same words, on standard output, and ends with status 1 (a late start too).
+TEST_F(PlayerRun, NoSoundDeviceSaysSoundInitFailedAndEndsWithOne) {
+    PlayerOptions o;
+    o.screen = ScreenChoice::Windowed;
+    headlessAudio.failOpen = true;
+    headlessScript.onSwap = [](int) { headlessScript.messages.push_back(message(MSG_CLOSE)); };
+    testing::internal::CaptureStdout();
+    bool endedByItself = false;
+    EXPECT_EQ(run(o, &endedByItself), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Sound init failed.\n");
+    EXPECT_TRUE(endedByItself);
+    EXPECT_FALSE(headlessAudio.open);
+}
+
 TEST(FrameStats, PercentilesFromTheHistogram) {
     const struct {
         std::vector<double> ms;

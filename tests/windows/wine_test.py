@@ -127,12 +127,12 @@ def check_xm2wav(wine, linux, windows, modules, scratch, report, short=False):
         name = os.path.basename(module)
         wav_linux = os.path.join(scratch, "linux.wav")
         wav_windows = os.path.join(scratch, "windows.wav")
-        # A stale file of the output's name is replaced whole (Windows' rename refuses to).
+        # A stale file of the output's name is replaced whole when asked (Windows' rename refuses to).
         for path in (wav_linux, wav_windows):
             with open(path, "wb") as stale:
                 stale.write(b"stale")
-        a = subprocess.run([linux, module, wav_linux], capture_output=True, timeout=TOOL_TIMEOUT)
-        b = wine.run(windows, [windows_path(module), windows_path(wav_windows)])
+        a = subprocess.run([linux, module, wav_linux, "--overwrite"], capture_output=True, timeout=TOOL_TIMEOUT)
+        b = wine.run(windows, [windows_path(module), windows_path(wav_windows), "--overwrite"])
         if a.returncode != b.returncode:
             report(False, f"xm2wav {name}: status {b.returncode} under Wine, {a.returncode} on Linux")
             continue

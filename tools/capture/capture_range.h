@@ -2,10 +2,12 @@
 // Pure arithmetic, no GL: the tool and its tests share it.
 #pragma once
 
+#include "music/sound_rate.h"
+
 #include <cstdint>
 
-// Sound frames per clock unit: 44,100 Hz over hundredths of a second.
-constexpr int64_t samplesPerClockUnit = 441;
+// Sound frames per clock unit: the sound rate over hundredths of a second.
+constexpr int64_t samplesPerClockUnit = soundRate / 100;
 
 struct CaptureRange {
     int32_t from = 0;  // clock units (hundredths of a second), the first time captured
@@ -20,6 +22,3 @@ int64_t frameCount(const CaptureRange& range);
 // Frames drawn before the range so that the simulation reaches `from` as a run
 // from the start would: the m >= 0 with m * 100 / fps below from.
 int64_t leadInFrames(const CaptureRange& range);
-// Reads seconds ("12", "12.5", "0.04") as whole clock units; false when the text
-// is not a number, is negative, or is not a whole number of hundredths.
-bool parseSeconds(const char* text, int32_t* clockUnits);

@@ -24,8 +24,8 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& wavPath, int width, int height, int fps,
-                 std::string* reason) {
+bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const VideoContainer& container, const std::string& wavPath,
+                 int width, int height, int fps, std::string* reason) {
     if (!platformOpenOutput(&pipe->out, path, reason)) return false;
     const bool inPlace = pipe->out.inPlace;
     constexpr int outputDescriptor = 3;  // ffmpeg's "pipe:3" in place
@@ -41,50 +41,21 @@ bool ffmpegStart(FfmpegPipe* pipe, const std::string& path, const std::string& w
     // Frames set the video's length; the sound is as long as the range. The preset
     // superfast at CRF 16 matched medium at CRF 18 in PSNR and SSIM on the
     // production's frames, for a quarter of the encoding time and a larger file.
-    const std::vector<std::string> arguments = {
-        "ffmpeg",
-        "-hide_banner",
-        "-loglevel",
-        "error",
-        "-nostats",
-        "-y",
-        "-f",
-        "rawvideo",
-        "-pix_fmt",
-        "rgb24",
-        "-s",
-        size,
-        "-framerate",
-        rate,
-        "-i",
-        "pipe:0",
-        "-f",
-        "wav",
-        "-i",
-        wavPath,
-        "-map",
-        "0:v",
-        "-map",
-        "1:a",
-        "-c:v",
-        "libx264",
-        "-preset",
-        "superfast",
-        "-crf",
-        "16",
-        "-profile:v",
-        "high",
-        "-pix_fmt",
-        "yuv420p",
-        "-c:a",
-        "aac",
-        "-b:a",
-        "192k",
-        "-movflags",
-        inPlace ? "frag_keyframe+empty_moov" : "+faststart",
-        "-f",
-        "mp4",
-        inPlace ? "pipe:" + std::to_string(outputDescriptor) : pipe->out.temporary};
+    std::vector<std::string> arguments = {
+        "ffmpeg",   "-hide_banner", "-loglevel", "error",     "-nostats",   "-y",  "-f",         "rawvideo",
+        "-pix_fmt", "rgb24",        "-s",        size,        "-framerate", rate,  "-i",         "pipe:0",
+        "-f",       "wav",          "-i",        wavPath,     "-map",       "0:v", "-map",       "1:a",
+        "-c:v",     "libx264",      "-preset",   "superfast", "-crf",       "16",  "-profile:v", "high",
+        "-pix_fmt", "yuv420p",      "-c:a",      "aac",       "-b:a",       "192k"};
+    // An ISO media file keeps its index at the end unless told: up front for a file
+    // (it plays while it loads), in fragments for a stream that cannot seek back.
+    if (container.movFlags) {
+        arguments.push_back("-movflags");
+        arguments.push_back(inPlace ? "frag_keyframe+empty_moov" : "+faststart");
+    }
+    arguments.push_back("-f");
+    arguments.push_back(container.format);
+    arguments.push_back(inPlace ? "pipe:" + std::to_string(outputDescriptor) : pipe->out.temporary);
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

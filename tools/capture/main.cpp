@@ -3,16 +3,19 @@
 // or a WAV.
 #include "isoline_version.h"
 #include "tools/capture/capture_range.h"
+#include "tools/capture/draw_limits.h"
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/picture.h"
 #include "tools/capture/pixel_readback.h"
 #include "tools/capture/sound_track.h"
+#include "tools/capture/video_container.h"
 #include "tools/xm2wav/wav_file.h"
 
 #include "platform/files.h"
 #include "platform/headless/headless.h"
 #include "platform/interrupts.h"
+#include "platform/seconds.h"
 #include "script/production_script.h"
 #include "shell/production.h"
 #include "timeline/tracks.h"
@@ -27,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -35,9 +39,9 @@
 namespace {
 
 const char* usageText =
-    "usage: isoline-capture [--frames DIR [--overwrite]] [--out FILE.mp4] [--wav FILE]\n"
-    "                       [--timings FILE] [--fps N] [--size WxH] [--supersample N]\n"
-    "                       [--from S] [--to S]\n"
+    "usage: isoline-capture [--frames DIR] [--out FILE.mp4] [--wav FILE] [--timings FILE]\n"
+    "                       [--fps N] [--size WxH] [--supersample N] [--from S] [--to S]\n"
+    "                       [--overwrite]\n"
     "       isoline-capture --help | --version\n";
 
 const char* helpText =
@@ -45,9 +49,9 @@ const char* helpText =
     "writes what it shows and plays. At least one output is needed.\n"
     "\n"
     "  --frames DIR    one PNG per frame, DIR/frame-000000.png on (DIR is created,\n"
-    "                  its parent must exist; a DIR that holds anything is refused)\n"
-    "  --overwrite     write the frames into a DIR that holds files already\n"
-    "  --out FILE      an MP4 (H.264 and AAC) made by ffmpeg, with the music\n"
+    "                  its parent must exist)\n"
+    "  --out FILE      a video (H.264 and AAC) made by ffmpeg, with the music; the\n"
+    "                  extension chooses the container: .mp4, .mkv or .mov\n"
     "  --wav FILE      the music of the range alone, 16-bit stereo at 44,100 Hz\n"
     "                  ('-': standard output)\n"
     "  --timings FILE  per frame: number, time, CPU and wall milliseconds of the\n"
@@ -60,9 +64,12 @@ const char* helpText =
     "                  centred between black bars in a frame of another shape\n"
     "  --supersample N draws the picture at N times its width and height, 1..4\n"
     "                  (default 1), and averages each N x N block in linear light\n"
-    "  --from S        first second captured, in whole hundredths (default 0)\n"
+    "  --from S        first second captured (default 0)\n"
     "  --to S          end of the capture in seconds, at most the production end\n"
     "                  (default: the production end, 173.76)\n"
+    "                  Seconds are decimal with up to two decimals: 12, 12.5, 0.07\n"
+    "  --overwrite     replace outputs that exist: files, and frames in a DIR that\n"
+    "                  holds anything; without it they are refused\n"
     "\n"
     "Frame n is drawn at the time the live clock would read n frames after --from:\n"
     "from + n * 100 / fps hundredths, truncated. Sparks, chains and the trail move\n"
@@ -73,14 +80,17 @@ const char* helpText =
     "same range are byte for byte the same. Sound frame k is production time\n"
     "k / 44,100 s; the music starts with the clock.\n"
     "\n"
-    "Every output is checked before the work starts. A file is written under a\n"
-    "temporary name beside it (beside a link's target) and moved into place when\n"
-    "complete; a FIFO or a device is written directly and never replaced (--out\n"
-    "then gets a fragmented MP4). Ctrl-C, SIGTERM and SIGHUP remove what is\n"
-    "unfinished. Progress goes to standard error.\n"
+    "Every output is checked before the work starts: one that exists is refused\n"
+    "without --overwrite, and two outputs on one file always (by any name: a link or\n"
+    "a hard link too). A file is written under a temporary name beside it (beside a\n"
+    "link's target) and moved into place when complete; a FIFO or a device is\n"
+    "written directly and never replaced (--out then gets a fragmented MP4 when its\n"
+    "name has none of the extensions). Ctrl-C, SIGTERM and SIGHUP remove what is\n"
+    "unfinished. Progress goes to standard error: the frames stepped before --from,\n"
+    "then the frames captured.\n"
     "Exit status: 0 done, 1 usage error, 2 nothing can be drawn or played (no\n"
-    "offscreen GL, start-up failed), 3 an output cannot be written, 129/130/143\n"
-    "interrupted by SIGHUP/SIGINT/SIGTERM.\n";
+    "offscreen GL, a drawing larger than it takes, start-up failed), 3 an output\n"
+    "cannot or may not be written, 129/130/143 interrupted by SIGHUP/SIGINT/SIGTERM.\n";
 
 void catchInterrupts() {
     platformCatchInterrupts();
@@ -119,6 +129,13 @@ bool parseSize(const std::string& text, int* width, int* height) {
     if (x == std::string::npos) return false;
     return parseWhole(text.substr(0, x).c_str(), 16, 8192, width) &&
            parseWhole(text.substr(x + 1).c_str(), 16, 8192, height);
+}
+
+// A FIFO, device or standard output: written directly, never replaced.
+bool outputWrittenInPlace(const std::string& name) {
+    if (name == "-") return true;
+    struct stat info;
+    return stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
 // Returns -1 when the arguments are good, else the exit status to leave with.
@@ -161,9 +178,12 @@ int parseArguments(int argc, char** argv, Options* o) {
             if (!parseWhole(value, 1, 4, &o->supersample))
                 return usage("--supersample needs a whole number from 1 to 4");
         } else if (a == "--from" || a == "--to") {
+            const int32_t end = static_cast<int32_t>(productionEnd());
             int32_t units = 0;
-            if (!parseSeconds(value, &units))
-                return usage(a + " needs seconds from 0 in whole hundredths (e.g. 12.34)");
+            if (!parseSeconds(value, &units) || (a == "--from" ? units >= end : units == 0 || units > end))
+                return usage(a + " needs seconds from " +
+                             (a == "--from" ? "0 to " + secondsText(end - 1) : "0.01 to " + secondsText(end)) +
+                             " in whole hundredths (e.g. 12.34)");
             if (a == "--from") {
                 o->range.from = units;
             } else {
@@ -174,16 +194,14 @@ int parseArguments(int argc, char** argv, Options* o) {
     }
     if (o->framesDir.empty() && o->outPath.empty() && o->wavPath.empty() && o->timingsPath.empty())
         return usage("nothing to write: give --frames, --out, --wav or --timings");
-    const int32_t end = static_cast<int32_t>(productionEnd());
-    if (!o->toGiven) o->range.to = end;
-    char endText[32];
-    std::snprintf(endText, sizeof endText, "%d.%02d", end / 100, end % 100);
-    if (o->range.to > end) return usage(std::string("--to is past the production end, ") + endText + " s");
+    if (!o->toGiven) o->range.to = static_cast<int32_t>(productionEnd());
     if (o->range.from >= o->range.to) return usage("--from must be before --to");
     if (o->outPath == "-") return usage("--out cannot be standard output; name a file, a FIFO or a device");
     if (o->framesDir == "-") return usage("--frames needs a folder");
     if (o->wavPath == "-" && o->timingsPath == "-") return usage("only one of --wav and --timings can be '-'");
-    if (o->overwrite && o->framesDir.empty()) return usage("--overwrite applies to --frames");
+    if (!o->outPath.empty() && !containerForName(o->outPath) && !outputWrittenInPlace(o->outPath))
+        return usage("--out " + o->outPath + ": name a video file ending in " + containerExtensions() +
+                     " (the extension chooses the container)");
     if (!o->outPath.empty() && (o->width % 2 || o->height % 2))
         return usage("--out needs an even width and height (the video is 4:2:0)");
     return -1;
@@ -195,12 +213,23 @@ double seconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// Frames done and the time left, on one line redrawn in place on a terminal.
+// Frames done and the time left of one phase (the frames stepped before --from,
+// then the frames captured), on one line redrawn in place on a terminal. Each
+// phase counts and paces its own frames: a stepped frame costs a fraction of a
+// drawn one, so a pace over both would promise what the drawing cannot keep.
 struct Progress {
+    std::string label;  // "frame", or "stepping to S s: frame" before --from
     int64_t total = 0;
     double started = 0, lastShown = -1;
     bool terminal = false;
 };
+
+void startPhase(Progress* p, const std::string& label, int64_t total) {
+    p->label = label;
+    p->total = total;
+    p->started = seconds(CLOCK_MONOTONIC);
+    p->lastShown = -1;
+}
 
 void showProgress(Progress* p, int64_t done) {
     const double now = seconds(CLOCK_MONOTONIC);
@@ -210,9 +239,9 @@ void showProgress(Progress* p, int64_t done) {
     const double elapsed = now - p->started;
     const double rate = elapsed > 0 ? static_cast<double>(done) / elapsed : 0;
     const long left = rate > 0 ? static_cast<long>(static_cast<double>(p->total - done) / rate + 0.5) : 0;
-    std::fprintf(stderr, "%sisoline-capture: frame %lld/%lld, %.1f frames/s, about %ld min %02ld s left%s",
-                 p->terminal ? "\r" : "", static_cast<long long>(done), static_cast<long long>(p->total), rate,
-                 left / 60, left % 60, p->terminal ? "   " : "\n");
+    std::fprintf(stderr, "%sisoline-capture: %s %lld/%lld, %.1f frames/s, about %ld min %02ld s left%s",
+                 p->terminal ? "\r" : "", p->label.c_str(), static_cast<long long>(done),
+                 static_cast<long long>(p->total), rate, left / 60, left % 60, p->terminal ? "   " : "\n");
 }
 
 // The outputs of a run, so that an interruption or failure can take back what is unfinished.
@@ -240,16 +269,38 @@ int fail(Outputs* outputs, int status, const std::string& message) {
     return status;
 }
 
-bool outputsWrittenInPlace(const std::string& name) {
-    if (name == "-") return true;
-    struct stat info;
-    return stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
-}
-
 // Every output is looked at before the work starts, so a bad name costs no
-// rendering: -1 when all can be written, else the exit status.
-int checkOutputs(const Options& o) {
+// rendering: -1 when all can be written, else the exit status. *madeFolder tells
+// whether the --frames folder was made here (a failed run takes it back).
+int checkOutputs(const Options& o, bool* madeFolder) {
     std::string reason;
+    const std::string firstFrame = o.framesDir.empty() ? "" : o.framesDir + "/frame-000000.png";
+    const struct {
+        const char* option;
+        const std::string& name;
+    } outputs[] = {{"--wav", o.wavPath}, {"--timings", o.timingsPath}, {"--out", o.outPath}, {"--frames", firstFrame}};
+    for (const auto& output : outputs) {
+        if (output.name.empty() || outputWrittenInPlace(output.name)) continue;
+        // ffmpeg reads the --wav file while it writes --out, and any two outputs on
+        // one file would leave only the last: the same file under two options is refused.
+        for (const auto& other : outputs) {
+            if (&other != &output && !other.name.empty() && platformSameFile(output.name, other.name)) {
+                std::fprintf(stderr, "isoline-capture: %s and %s name the same file, %s; name two files\n",
+                             other.option, output.option, output.name.c_str());
+                return 3;
+            }
+        }
+        if (platformSameFile(output.name, platformOwnProgram())) {
+            std::fprintf(stderr, "isoline-capture: %s %s is this program; name another output\n", output.option,
+                         output.name.c_str());
+            return 3;
+        }
+        if (&output.name != &firstFrame && !o.overwrite && platformOutputExists(output.name)) {
+            std::fprintf(stderr, "isoline-capture: %s %s exists already; give --overwrite to replace it\n",
+                         output.option, output.name.c_str());
+            return 3;
+        }
+    }
     for (const std::string* name : {&o.wavPath, &o.timingsPath, &o.outPath}) {
         if (!name->empty() && !platformCheckOutput(*name, &reason)) {
             std::fprintf(stderr, "isoline-capture: %s\n", reason.c_str());
@@ -257,11 +308,13 @@ int checkOutputs(const Options& o) {
         }
     }
     if (o.framesDir.empty()) return -1;
+    const bool existed = platformIsFolder(o.framesDir);
     if (!platformMakeFolder(o.framesDir)) {
         std::fprintf(stderr, "isoline-capture: cannot create the folder %s: %s\n", o.framesDir.c_str(),
                      std::strerror(errno));
         return 3;
     }
+    *madeFolder = !existed;
     if (!o.overwrite && platformFolderHasEntries(o.framesDir)) {
         std::fprintf(stderr,
                      "isoline-capture: %s holds files already; frames of two runs would mix there. "
@@ -269,7 +322,7 @@ int checkOutputs(const Options& o) {
                      o.framesDir.c_str());
         return 3;
     }
-    if (!platformCheckOutput(o.framesDir + "/frame-000000.png", &reason)) {
+    if (!platformCheckOutput(firstFrame, &reason)) {
         std::fprintf(stderr, "isoline-capture: %s\n", reason.c_str());
         return 3;
     }
@@ -284,13 +337,13 @@ int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
     std::string reason;
     if (!o.wavPath.empty()) {
         WavFile wav;
-        if (!wavOpen(&wav, o.wavPath, 44100, frames, &reason) || !writeSoundTrack(&wav, first, end, &reason))
+        if (!wavOpen(&wav, o.wavPath, soundRate, frames, &reason) || !writeSoundTrack(&wav, first, end, &reason))
             return fail(outputs, 3, reason);
         *soundPath = o.wavPath;
     }
     // ffmpeg reads the sound by name: the --wav file when it is a file, else a scratch copy.
-    if (!o.outPath.empty() && (o.wavPath.empty() || outputsWrittenInPlace(o.wavPath))) {
-        if (!wavOpenScratch(&outputs->soundForVideo, o.outPath, 44100, frames, &reason) ||
+    if (!o.outPath.empty() && (o.wavPath.empty() || outputWrittenInPlace(o.wavPath))) {
+        if (!wavOpenScratch(&outputs->soundForVideo, o.outPath, soundRate, frames, &reason) ||
             !writeSoundTrack(&outputs->soundForVideo, first, end, &reason))
             return fail(outputs, 3, reason);
         *soundPath = outputs->soundForVideo.out.temporary;
@@ -298,31 +351,57 @@ int writeSound(const Options& o, Outputs* outputs, std::string* soundPath) {
     return 0;
 }
 
-int capturePictures(const Options& o, Outputs* outputs, const std::string& soundPath) {
-    if (o.framesDir.empty() && o.outPath.empty() && o.timingsPath.empty()) return 0;
+bool drawsPictures(const Options& o) { return !o.framesDir.empty() || !o.outPath.empty() || !o.timingsPath.empty(); }
+
+std::string sizeText(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+// The GL context the pictures are drawn in, opened before any output is written,
+// so that a drawing it cannot hold costs nothing: 0, or the exit status.
+int openDrawing(const Options& o) {
+    if (!drawsPictures(o)) return 0;
     const PictureLayout layout = layoutPicture(o.width, o.height, o.supersample);
     const int drawnWidth = layout.drawnWidth(), drawnHeight = layout.drawnHeight();
-    if (!headlessOpenGl(drawnWidth, drawnHeight))
-        return fail(outputs, 2,
-                    "no offscreen OpenGL context (EGL surfaceless) of " + std::to_string(drawnWidth) + "x" +
-                        std::to_string(drawnHeight));
+    if (!headlessOpenGl(drawnWidth, drawnHeight)) {
+        std::fprintf(stderr, "isoline-capture: no offscreen OpenGL context (EGL surfaceless) of %s\n",
+                     sizeText(drawnWidth, drawnHeight).c_str());
+        return 2;
+    }
+    const DrawLimits limits = queryDrawLimits();
+    if (drawnWidth <= limits.width && drawnHeight <= limits.height) return 0;
+    // The largest 4:3 frame that fits at this supersampling, in even numbers for a video.
+    const int n = o.supersample;
+    const int height = std::min(limits.height / n, limits.width / n * 3 / 4) / 6 * 6;
+    std::fprintf(stderr,
+                 "isoline-capture: --size %s with --supersample %d draws %s, past this OpenGL's largest drawing, "
+                 "%s (its viewport, texture and renderbuffer limits); the largest that fits is --size %s at "
+                 "--supersample %d\n",
+                 sizeText(o.width, o.height).c_str(), n, sizeText(drawnWidth, drawnHeight).c_str(),
+                 sizeText(limits.width, limits.height).c_str(), sizeText(height * 4 / 3, height).c_str(), n);
+    return 2;
+}
+
+int capturePictures(const Options& o, Outputs* outputs, const std::string& soundPath) {
+    if (!drawsPictures(o)) return 0;
+    const PictureLayout layout = layoutPicture(o.width, o.height, o.supersample);
+    const int drawnWidth = layout.drawnWidth(), drawnHeight = layout.drawnHeight();
     PixelReadback readback;
     if (!readbackOpen(&readback, drawnWidth, drawnHeight))
         return fail(outputs, 2, "the offscreen OpenGL cannot read pixels into buffer objects");
     std::string reason;
     if (!o.outPath.empty()) {
-        if (!ffmpegStart(&outputs->video, o.outPath, soundPath, o.width, o.height, o.range.fps, &reason))
+        const VideoContainer* container = containerForName(o.outPath);
+        if (!ffmpegStart(&outputs->video, o.outPath, container ? *container : streamContainer(), soundPath, o.width,
+                         o.height, o.range.fps, &reason))
             return fail(outputs, 3, reason);
         outputs->videoOpen = true;
     }
     resizeViewport(drawnWidth, drawnHeight);
     const int64_t leadIn = leadInFrames(o.range), count = frameCount(o.range);
     Progress progress;
-    progress.total = leadIn + count;
     progress.terminal = isatty(2);
     const bool timed = !o.timingsPath.empty();
     std::string timings = "# frame time(1/100 s) render_cpu_ms readback_cpu_ms render_wall_ms readback_wall_ms\n";
-    double cpuStart = 0, startUpWall = 0;
+    double cpuStart = 0, startUpWall = 0, leadInWall = 0;
 
     // Drawn frames go to the writer's thread, which composes, encodes and writes
     // them while the next are drawn. Only --timings alone needs no writer.
@@ -352,16 +431,21 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     try {
         const double startUpBegan = seconds(CLOCK_MONOTONIC);
         startUp();  // the same order as the live start: the sparks continue the texture build's random sequence
-        progress.started = seconds(CLOCK_MONOTONIC);
-        startUpWall = progress.started - startUpBegan;
-        cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
+        startUpWall = seconds(CLOCK_MONOTONIC) - startUpBegan;
         // Nobody sees these frames: only the behaviours that keep state run, in the
         // order the drawing would run them, and the GL is left alone. The player's
         // --start runs the same lead-in.
-        stepUpTo(o.range.from, o.range.fps, [&](int64_t stepped) {
-            showProgress(&progress, stepped);
-            return !interrupted();
-        });
+        if (leadIn > 0) {
+            startPhase(&progress, "stepping to " + secondsText(o.range.from) + " s: frame", leadIn);
+            stepUpTo(o.range.from, o.range.fps, [&](int64_t stepped) {
+                showProgress(&progress, stepped);
+                return !interrupted();
+            });
+            leadInWall = seconds(CLOCK_MONOTONIC) - progress.started;
+            if (progress.terminal) std::fputs("\n", stderr);
+        }
+        startPhase(&progress, "frame", count);
+        cpuStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
         for (int64_t n = 0; n < count && !interrupted(); ++n) {
             const int32_t t = frameTime(o.range, n);
             const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);
@@ -378,7 +462,7 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
                               (cpu1 - cpu0) * 1e3, (cpu2 - cpu1) * 1e3, (wall1 - wall0) * 1e3, (wall2 - wall1) * 1e3);
                 timings += line;
             }
-            showProgress(&progress, leadIn + n + 1);
+            showProgress(&progress, n + 1);
         }
         if (!interrupted() && count > 0 && !handOver(count - 1)) return stop(3, reason);
     } catch (const HeadlessExit& exit) {
@@ -397,27 +481,46 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     }
     if (!o.timingsPath.empty() && !platformWriteWholeOutput(o.timingsPath, timings.data(), timings.size(), &reason))
         return fail(outputs, 3, reason);
+    char stepped[96] = "";
+    if (leadIn > 0)
+        std::snprintf(stepped, sizeof stepped, "; %lld frames stepped to %s s in %.1f s",
+                      static_cast<long long>(leadIn), secondsText(o.range.from).c_str(), leadInWall);
     std::fprintf(stderr,
-                 "isoline-capture: start-up %.1f s; %lld frames (%lld drawn) in %.1f s wall, %.1f s CPU: "
+                 "isoline-capture: start-up %.1f s%s; %lld frames captured in %.1f s wall, %.1f s CPU: "
                  "%.2f frames/s wall, %.2f frames/s CPU\n",
-                 startUpWall, static_cast<long long>(count), static_cast<long long>(progress.total), wall, cpu,
-                 static_cast<double>(progress.total) / wall, static_cast<double>(progress.total) / cpu);
+                 startUpWall, stepped, static_cast<long long>(count), wall, cpu, static_cast<double>(count) / wall,
+                 static_cast<double>(count) / cpu);
     return 0;
 }
 
-}  // namespace
+// Whatever went to standard output (the help, a WAV or the timings) must have got
+// there: a full disk or a closed pipe is a failed output, status 3.
+int finishStandardOutput(int status) {
+    std::string reason;
+    if (platformFinishStandardOutput(&reason) || status != 0) return status;
+    std::fprintf(stderr, "isoline-capture: %s\n", reason.c_str());
+    return 3;
+}
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     computeProductionEnd(productionScript);  // the default and the limit of --to
     Options options;
     const int parsed = parseArguments(argc, argv, &options);
     if (parsed >= 0) return parsed;
     catchInterrupts();
-    if (const int status = checkOutputs(options); status >= 0) return status;
+    bool madeFolder = false;
+    int status = checkOutputs(options, &madeFolder);
+    if (status < 0) status = openDrawing(options);
     Outputs outputs;
     std::string soundPath;
-    int status = writeSound(options, &outputs, &soundPath);
+    if (status == 0) status = writeSound(options, &outputs, &soundPath);
     if (status == 0) status = capturePictures(options, &outputs, soundPath);
     abandon(&outputs);  // the temporary sound for ffmpeg, once the video is made
+    // A run that failed before its first frame leaves no empty folder of its own making.
+    if (status != 0 && madeFolder) platformRemoveEmptyFolder(options.framesDir);
     return status;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return finishStandardOutput(run(argc, argv)); }

@@ -1,31 +1,22 @@
 #include "tools/capture/sound_track.h"
 
 #include "assets/embedded.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
 #include "music/player.h"
+#include "music/player_start.h"
 #include "platform/interrupts.h"
 #include "tools/xm2wav/wav_file.h"
 
 bool writeSoundTrack(WavFile* wav, int64_t firstFrame, int64_t endFrame, std::string* reason) {
-    // The live start without the device: openOutput's rate set-up, the memory
-    // file, the load, and playSong's state reset and buffers.
-    setOutputRate(44100);
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
+    // The live start without the device: the same rate, load and song reset.
     const EmbeddedAsset module = assetMusic();
-    setMemoryModule(module.data, static_cast<int32_t>(module.size));
-    Song* song = loadSong("music.xm");
-    if (!song) {
-        *reason = std::string("the embedded module does not load: ") + (lastLoadError() ? lastLoadError() : "invalid");
+    PlayerDesc desc = {};
+    desc.output = PlayerOutput::Blocks;
+    const PlayerStart started = startPlayer(module.data, static_cast<int32_t>(module.size), desc);
+    if (started.status != PlayerStatus::Playing) {
         wavAbandon(wav);
-        return false;
-    }
-    startSongState(song);
-    if (!allocateBuffers()) {
-        stopSong(song);
-        freeSong(song);
-        wavAbandon(wav);
-        *reason = "out of memory";
+        *reason = started.status == PlayerStatus::NotLoaded
+                      ? std::string("the embedded module does not load: ") + started.loadError
+                      : std::string("out of memory");
         return false;
     }
     // Blocks are filled in ring order from block 0, exactly as the live premix
@@ -39,8 +30,7 @@ bool writeSoundTrack(WavFile* wav, int64_t firstFrame, int64_t endFrame, std::st
         if (begin < end) wavWrite(wav, ringBlock(block) + (begin - mixed) * 2, static_cast<uint32_t>(end - begin));
         mixed += blockFrameCount();
     }
-    stopSong(song);
-    freeSong(song);
+    stopPlayer(started.song);
     if (platformInterruption()) {
         wavAbandon(wav);
         *reason = "interrupted";

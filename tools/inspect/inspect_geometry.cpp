@@ -52,22 +52,20 @@ int inspectCases(int argc, char** argv) {
 int inspectMeshes(int argc, char** argv) {
     if (inspectWantsHelp(argc, argv)) {
         std::printf(
-            "usage: isoline-inspect meshes DIR\n\n"
+            "usage: isoline-inspect meshes DIR [--overwrite]\n\n"
             "Runs the whole start-up mesh build (both passes, no display lists) and writes\n"
             "  DIR/meshes.txt    one line per store number:\n"
             "                    'N first=F slots=C indices=I capacity=K material=M'\n"
             "                    (M the texture slot, -1 for none)\n"
             "  DIR/mesh-NNN.vtx  the mesh's vertex slots, 36-byte records, little-endian:\n"
             "                    u v, normal xyz, position xyz (floats), colour RGBA (bytes)\n"
-            "  DIR/mesh-NNN.idx  its indexCount indices, unsigned 32-bit little-endian\n");
+            "  DIR/mesh-NNN.idx  its indexCount indices, unsigned 32-bit little-endian\n"
+            "DIR is created if missing (never its parents); one that holds anything is\n"
+            "refused unless --overwrite is given.\n");
         return 0;
     }
-    if (argc != 1) {
-        std::fprintf(stderr, "isoline-inspect: meshes needs one argument, the output folder\n");
-        return 1;
-    }
-    const char* folder = argv[0];
-    if (!inspectMakeFolder(folder)) return inspectCannotWrite;
+    const char* folder = nullptr;
+    if (int status = inspectTakeFolder("meshes", argc, argv, &folder)) return status;
     buildAllMeshes();
 
     std::string summary;

@@ -41,9 +41,10 @@ void usage(FILE* out) {
     std::fprintf(out,
                  "\n  --help         show this help (COMMAND --help: the command's own)\n"
                  "  --version      print the version\n"
-                 "\nTimes are hundredths of a second from 0. A DIR is created if missing (its\n"
-                 "parent must exist); its files are written under temporary names and moved\n"
-                 "into place when complete.\n"
+                 "\nTimes are whole hundredths of a second (clock units) from 0: 9550 is 95.5 s.\n"
+                 "A DIR is created if missing (its parent must exist); one that holds anything\n"
+                 "is refused unless --overwrite follows it. Its files are written under\n"
+                 "temporary names and moved into place when complete.\n"
                  "Exit status, the same for every command: 0 done, 1 usage error (unknown\n"
                  "command, bad or negative number, scene out of range), 2 no headless GL context,\n"
                  "3 an output cannot be written (folder, file or standard output).\n");
@@ -58,13 +59,17 @@ bool inspectWantsHelp(int argc, char** argv) {
     return false;
 }
 
-bool inspectParseFloat(const char* text, float* out) {
-    char* end = nullptr;
-    errno = 0;
-    const double value = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+bool inspectParseHundredths(const char* text, float* out) {
+    // Digits only: a fraction, a sign or an exponent is refused, never rounded.
+    long value = 0;
+    int digits = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9' || ++digits > 9) return false;
+        value = value * 10 + (*c - '0');
+    }
+    if (digits == 0) return false;
     *out = static_cast<float>(value);
-    return std::isfinite(*out);  // beyond the float range is no time either
+    return true;
 }
 
 bool inspectParseTimes(const char* command, int argc, char** argv, int first, std::vector<float>* times) {
@@ -74,18 +79,60 @@ bool inspectParseTimes(const char* command, int argc, char** argv, int first, st
     }
     for (int i = first; i < argc; i++) {
         float t;
-        if (!inspectParseFloat(argv[i], &t)) {
-            std::fprintf(stderr, "isoline-inspect: %s: '%s' is not a time in hundredths of a second\n", command,
+        if (argv[i][0] == '-') {
+            std::fprintf(stderr, "isoline-inspect: %s: '%s' is before 0 or an option; times start at 0\n", command,
                          argv[i]);
             return false;
         }
-        if (t < 0 || std::signbit(t)) {
-            std::fprintf(stderr, "isoline-inspect: %s: '%s' is before 0; times start at 0\n", command, argv[i]);
+        if (!inspectParseHundredths(argv[i], &t)) {
+            const char* dot = std::strchr(argv[i], '.');
+            std::fprintf(stderr,
+                         "isoline-inspect: %s: '%s' is not a time in whole hundredths of a second (clock units: "
+                         "9550 is 95.5 s)%s\n",
+                         command, argv[i], dot ? "; give hundredths, not seconds" : "");
             return false;
         }
         times->push_back(t);
     }
     return true;
+}
+
+int inspectTakeFolder(const char* command, int argc, char** argv, const char** folder) {
+    *folder = nullptr;
+    bool overwrite = false;
+    for (int i = 0; i < argc; i++) {
+        if (std::strcmp(argv[i], "--overwrite") == 0) {
+            overwrite = true;
+        } else if (argv[i][0] == '-') {
+            // Never a folder: a mistyped option would otherwise become one, full of dumps.
+            std::fprintf(stderr,
+                         "isoline-inspect: %s: unknown option '%s'\nusage: isoline-inspect %s DIR [--overwrite]\n",
+                         command, argv[i], command);
+            return inspectUsageError;
+        } else if (*folder) {
+            std::fprintf(stderr, "isoline-inspect: %s takes one folder\nusage: isoline-inspect %s DIR [--overwrite]\n",
+                         command, command);
+            return inspectUsageError;
+        } else {
+            *folder = argv[i];
+        }
+    }
+    if (!*folder) {
+        std::fprintf(stderr,
+                     "isoline-inspect: %s needs one argument, the output folder\nusage: isoline-inspect %s DIR "
+                     "[--overwrite]\n",
+                     command, command);
+        return inspectUsageError;
+    }
+    if (!inspectMakeFolder(*folder)) return inspectCannotWrite;
+    if (!overwrite && platformFolderHasEntries(*folder)) {
+        std::fprintf(stderr,
+                     "isoline-inspect: %s holds files already; dumps of two runs would mix there. Name an empty or "
+                     "new folder, or give --overwrite\n",
+                     *folder);
+        return inspectCannotWrite;
+    }
+    return 0;
 }
 
 bool inspectMakeFolder(const char* path) {
@@ -105,8 +152,9 @@ bool inspectWriteFile(const char* folder, const char* name, const void* bytes, u
 }
 
 int inspectFinishOutput() {
-    if (std::fflush(stdout) == 0) return 0;
-    std::fprintf(stderr, "isoline-inspect: cannot write standard output: %s\n", std::strerror(errno));
+    std::string reason;
+    if (platformFinishStandardOutput(&reason)) return 0;
+    std::fprintf(stderr, "isoline-inspect: %s\n", reason.c_str());
     return inspectCannotWrite;
 }
 
@@ -118,14 +166,17 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         usage(stdout);
-        return 0;
+        return inspectFinishOutput();
     }
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("isoline-inspect %s\n", ISOLINE_VERSION);
-        return 0;
+        return inspectFinishOutput();
     }
     for (const Command& c : commands) {
-        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 2, argv + 2);
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        const int status = c.run(argc - 2, argv + 2);
+        // A command's help goes to standard output as its dumps do, and is checked alike.
+        return status == 0 ? inspectFinishOutput() : status;
     }
     std::fprintf(stderr, "isoline-inspect: unknown command '%s'\n", argv[1]);
     usage(stderr);

@@ -1,17 +1,19 @@
 // xm2wav: renders an XM module with the production's player to a WAV file, or
 // prints its replay state tick by tick.
 #include "isoline_version.h"
-#include "music/file_callbacks.h"
-#include "music/loader.h"
 #include "music/player.h"
+#include "music/player_start.h"
+#include "music/sound_rate.h"
 #include "platform/files.h"
 #include "platform/interrupts.h"
 #include "tools/xm2wav/module_extent.h"
 #include "tools/xm2wav/render.h"
 #include "tools/xm2wav/wav_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,7 +25,7 @@
 namespace {
 
 const char* usageText =
-    "usage: xm2wav MODULE.xm OUT.wav [--seconds S] [--rate R] [--strict]\n"
+    "usage: xm2wav MODULE.xm OUT.wav [--seconds S] [--rate R] [--strict] [--overwrite]\n"
     "       xm2wav --trace N MODULE.xm\n"
     "       xm2wav --replay-trace N MODULE.xm\n"
     "       xm2wav --help | --version\n";
@@ -37,6 +39,7 @@ const char* helpText =
     "  --rate R      output rate in frames per second, 8000..192000 (default 44100)\n"
     "  --strict      refuse a module shorter than its header says (without it: a\n"
     "                warning, and what is missing plays silent)\n"
+    "  --overwrite   replace OUT.wav when it is a file that exists already\n"
     "  --trace N     print the replay state after each of the first N ticks, with the\n"
     "                voices mixed between ticks in blocks of 884 frames\n"
     "  --replay-trace N   the same, calling the tick routine directly, never mixing\n"
@@ -45,13 +48,16 @@ const char* helpText =
     "then per channel 'C ch voice period periodDelta volume leftGain rightGain\n"
     "panning stepInt stepFrac sample' (sample: '-' none, 'E' empty, else i.s).\n"
     "\n"
-    "OUT.wav '-' writes the WAV to standard output. A file is written under a\n"
-    "temporary name beside it (beside a link's target) and moved into place when\n"
-    "complete; a FIFO or a device is written directly and never replaced. The\n"
-    "output is checked before the rendering starts. Ctrl-C, SIGTERM and SIGHUP\n"
-    "remove what is unfinished.\n"
+    "OUT.wav '-' writes the WAV to standard output. An existing file is never\n"
+    "replaced without --overwrite, and never when it is the module itself (by any\n"
+    "name: a link or a hard link to it too). A file is written under a temporary\n"
+    "name beside it (beside a link's target) and moved into place when complete;\n"
+    "a FIFO or a device is written directly and never replaced. The output is\n"
+    "checked before the rendering starts. Ctrl-C, SIGTERM and SIGHUP remove what\n"
+    "is unfinished; a reader that goes away (a closed pipe) is a failed write.\n"
     "Exit status: 0 done, 1 usage error, 2 the module cannot be read or loaded (or\n"
-    "is cut short, with --strict), 3 the output cannot be written, 129/130/143\n"
+    "is cut short, with --strict), 3 the output cannot or may not be written,\n"
+    "129/130/143 "
     "interrupted by SIGHUP/SIGINT/SIGTERM.\n";
 
 int usage(const std::string& message) {
@@ -68,10 +74,32 @@ bool parseCount(const char* text, int64_t* value) {
     return true;
 }
 
+// The loader takes a module of up to this many bytes (its memory file counts in int32_t).
+constexpr int64_t largestModule = 0x7FFFFFFF;
+
+// A stream of unknown length (a pipe, a device) has read the whole module once
+// its headers account for every byte, and is no module at all once its first
+// bytes are not the signature: reading stops there at once, so an endless
+// stream costs nothing. A file's length is known: it is read whole, as the loader sees it.
+bool streamHasModule(const std::vector<uint8_t>& bytes) {
+    static const char signature[] = "Extended Module: ";
+    const size_t signatureBytes = sizeof signature - 1;
+    if (std::memcmp(bytes.data(), signature, std::min(bytes.size(), signatureBytes)) != 0) return true;
+    if (bytes.size() < 80) return false;
+    const ModuleExtent extent = moduleExtent(bytes);
+    return !extent.headersCut && static_cast<int64_t>(bytes.size()) >= extent.expected;
+}
+
 bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string* reason) {
     struct stat info = {};
-    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    const bool known = stat(path.c_str(), &info) == 0;
+    if (known && S_ISDIR(info.st_mode)) {
         *reason = "it is a folder, not a module";
+        return false;
+    }
+    const bool regular = known && S_ISREG(info.st_mode);
+    if (regular && info.st_size > largestModule) {
+        *reason = "file too large (a module has at most " + std::to_string(largestModule) + " bytes)";
         return false;
     }
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -80,15 +108,15 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
         return false;
     }
     // A file of known size is read into one allocation (a pipe grows it as it goes).
-    if (S_ISREG(info.st_mode) && info.st_size > 0 && info.st_size <= 0x7FFFFFFF)
-        bytes->reserve(static_cast<size_t>(info.st_size));
+    if (regular && info.st_size > 0) bytes->reserve(static_cast<size_t>(info.st_size));
     uint8_t buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
         bytes->insert(bytes->end(), buffer, buffer + n);
-        if (bytes->size() > 0x7FFFFFFF) {
+        if (!regular && streamHasModule(*bytes)) break;
+        if (static_cast<int64_t>(bytes->size()) > largestModule) {
             std::fclose(f);
-            *reason = "file too large";
+            *reason = "file too large (a module has at most " + std::to_string(largestModule) + " bytes)";
             return false;
         }
     }
@@ -99,28 +127,41 @@ bool readFile(const std::string& path, std::vector<uint8_t>* bytes, std::string*
     return !bad;
 }
 
+// Whatever went to standard output (the trace, the WAV, the help) must have got
+// there: a full disk or a closed pipe is the output failing, status 3.
+int finishStandardOutput(int status) {
+    std::string reason;
+    if (platformFinishStandardOutput(&reason) || status != 0) return status;
+    std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
+    return 3;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platformBinaryStandardOutput();  // the same trace bytes on every system
     std::vector<std::string> positional;
     double seconds = -1;
-    int64_t rate = 44100, traceTicks = -1;
-    bool mixTrace = true, strict = false;
+    int64_t rate = soundRate, traceTicks = -1;
+    bool mixTrace = true, strict = false, overwrite = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help" || a == "-h") {
             std::fputs(usageText, stdout);
             std::fputs("\n", stdout);
             std::fputs(helpText, stdout);
-            return 0;
+            return finishStandardOutput(0);
         }
         if (a == "--version") {
             std::printf("xm2wav %s\n", ISOLINE_VERSION);
-            return 0;
+            return finishStandardOutput(0);
         }
         if (a == "--strict") {
             strict = true;
+            continue;
+        }
+        if (a == "--overwrite") {
+            overwrite = true;
             continue;
         }
         if (a == "--seconds" || a == "--rate" || a == "--trace" || a == "--replay-trace") {
@@ -155,25 +196,43 @@ int main(int argc, char** argv) {
         frames = static_cast<int64_t>(f);
     }
 
+    if (tracing && overwrite) return usage("--overwrite applies to an output file, not to a trace");
     std::string reason;
-    if (!tracing && !platformCheckOutput(positional[1], &reason)) {
-        std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
-        return 3;
+    if (!tracing) {
+        const std::string& output = positional[1];
+        if (platformSameFile(output, positional[0]) || platformSameFile(output, platformOwnProgram())) {
+            std::fprintf(stderr, "xm2wav: %s is %s; name another output (nothing was written)\n", output.c_str(),
+                         platformSameFile(output, positional[0]) ? "the module being read" : "this program");
+            return 3;
+        }
+        if (!overwrite && platformOutputExists(output)) {
+            std::fprintf(stderr, "xm2wav: %s exists already; give --overwrite to replace it\n", output.c_str());
+            return 3;
+        }
+        if (!platformCheckOutput(output, &reason)) {
+            std::fprintf(stderr, "xm2wav: %s\n", reason.c_str());
+            return 3;
+        }
     }
     platformCatchInterrupts();
+#ifdef SIGPIPE
+    // A reader that goes away shows as a failed write with its reason, as in the capture.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     std::vector<uint8_t> bytes;
     if (!readFile(positional[0], &bytes, &reason)) {
         std::fprintf(stderr, "xm2wav: cannot read %s: %s\n", positional[0].c_str(), reason.c_str());
         return 2;
     }
-    setOutputRate(static_cast<int32_t>(rate));
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    setMemoryModule(bytes.data(), static_cast<int32_t>(bytes.size()));
-    Song* song = loadSong(positional[0].c_str());
+    PlayerDesc desc = {};
+    desc.rate = static_cast<int32_t>(rate);
+    desc.output = PlayerOutput::Blocks;
+    const PlayerStart started = startPlayer(bytes.data(), static_cast<int32_t>(bytes.size()), desc);
+    Song* song = started.song;
     if (!song) {
         std::fprintf(stderr, "xm2wav: cannot load %s: %s\n", positional[0].c_str(),
-                     lastLoadError() ? lastLoadError() : "invalid");
+                     started.loadError ? started.loadError : "out of memory");
         return 2;
     }
     const ModuleExtent extent = moduleExtent(bytes);
@@ -187,17 +246,15 @@ int main(int argc, char** argv) {
                      strict ? "" : "warning: ", positional[0].c_str(), extent.headersCut ? "at least " : "",
                      static_cast<long long>(extent.missing), cut.c_str());
         if (strict) {
-            freeSong(song);
+            stopPlayer(song);
             return 2;
         }
     }
-    startSongState(song);
     int status = 0;
     if (tracing) {
         printTrace(song, traceTicks, mixTrace, stdout);
-        if (std::fflush(stdout) != 0) status = 3;
-        freeSong(song);
-        return status;
+        stopPlayer(song);
+        return finishStandardOutput(status);
     }
     if (frames < 0) {
         // The header needs the length before the first sample: run the pass without
@@ -224,7 +281,6 @@ int main(int argc, char** argv) {
             status = 3;
         }
     }
-    stopSong(song);
-    freeSong(song);
-    return status;
+    stopPlayer(song);
+    return finishStandardOutput(status);
 }

@@ -2,10 +2,10 @@
 // with, a whole pass mixed in the float mixer never reaches full scale, and
 // its ending has died away when the production ends.
 #include "assets/embedded.h"
-#include "music/file_callbacks.h"
 #include "music/loader.h"
 #include "music/mixer.h"
 #include "music/player.h"
+#include "music/player_start.h"
 #include "music/rows.h"
 #include "music/song.h"
 
@@ -18,11 +18,12 @@
 
 namespace {
 
+// The shipped module, loaded as the tools load it (no device); stopPlayer ends it.
 Song* loadShipped() {
     EmbeddedAsset music = assetMusic();
-    setMemoryModule(music.data, static_cast<int32_t>(music.size));
-    setFileCallbacks(memOpen, memClose, memRead, memSeek, memTell);
-    return loadSong("music.xm");
+    PlayerDesc desc = {};
+    desc.output = PlayerOutput::Blocks;
+    return startPlayer(music.data, static_cast<int32_t>(music.size), desc).song;
 }
 
 // Mixes the song from its start, tick by tick as the block filler does but
@@ -72,7 +73,7 @@ TEST(MusicModuleInOurPlayer, LoadsWithItsFacts) {
     }
     EXPECT_TRUE(loopModes[1] && loopModes[2] && loopModes[4]);
     EXPECT_TRUE(envelopes);
-    freeSong(song);
+    stopPlayer(song);
 }
 
 TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
@@ -85,8 +86,7 @@ TEST(MusicModuleInOurPlayer, OnePassStaysBelowFullScale) {
     });
     EXPECT_LT(peak, 32767.0f * 0.94f) << "peak " << peak;  // at least half a decibel of headroom
     EXPECT_GT(peak, 32767.0f * 0.5f) << "peak " << peak;   // and not timid either
-    stopSong(song);                                        // mixFromStart made it the current song
-    freeSong(song);
+    stopPlayer(song);
 }
 
 TEST(MusicModuleInOurPlayer, TheFinalHitDiesAwayBeforeTheProductionEnds) {
@@ -110,6 +110,5 @@ TEST(MusicModuleInOurPlayer, TheFinalHitDiesAwayBeforeTheProductionEnds) {
     EXPECT_GT(hit, -16.0);
     EXPECT_LT(middle, hit - 15.0);
     EXPECT_LT(last, -60.0);
-    stopSong(song);  // mixFromStart made it the current song
-    freeSong(song);
+    stopPlayer(song);
 }
