@@ -303,7 +303,7 @@ TEST_F(PlayerRun, NoSoundDeviceSaysSoundInitFailedAndEndsWithOne) {
     PlayerOptions o;
     o.screen = ScreenChoice::Windowed;
     headlessAudio.failOpen = true;
-    headlessScript.onSwap = [](int) { headlessScript.messages.push_back(message(MSG_CLOSE)); };
+    headlessScript.onSwap = [](int) { headlessScript.events.push_back(eventOf(EventKind::Close)); };
     testing::internal::CaptureStdout();
     bool endedByItself = false;
     EXPECT_EQ(run(o, &endedByItself), 1);
