@@ -78,6 +78,7 @@ Outcome hostDriven(const Case& c) {
     } while (step.verdict == StepVerdict::GoOn && out.steps < 1000);
     out.verdict = step.verdict;
     out.status = step.verdict == StepVerdict::Quit ? endProduction() : step.status;
+    if (step.verdict == StepVerdict::Finished) stopMusic();  // what leaving the process would do
     out.swaps = headlessRecord.swaps;
     out.tornDown = logged("destroy window");
     return out;
@@ -98,6 +99,7 @@ Outcome native(const Case& c) {
     } catch (const HeadlessExit& exit) {
         out.status = exit.status;
         out.verdict = StepVerdict::Finished;
+        stopMusic();  // the process would have ended with it
     }
     out.swaps = headlessRecord.swaps;
     out.tornDown = logged("destroy window");
