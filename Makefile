@@ -172,3 +172,15 @@ assets: deps
 
 clean:
 	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(WINDOWS_BUILD) $(WINDOWS_BUILD)64
+
+# The page in a browser (in progress: its sound so far): out/web holds index.html,
+# its scripts and the player's WebAssembly, for any static file server.
+WEB_BUILD ?= build-web
+.PHONY: web
+web: DEPS = web
+web: deps
+	@$(call configure_preset,web,$(WEB_BUILD))
+	@cmake --build $(WEB_BUILD) -j$(JOBS) -- --no-print-directory
+	@rm -rf out/web.partial && mkdir -p out && cp -r $(WEB_BUILD)/page out/web.partial
+	@rm -rf out/web && mv out/web.partial out/web
+	@ls -l out/web/isoline-music.wasm | awk '{print $$9 ": " $$5 " bytes"}'

@@ -5,9 +5,17 @@ function(isoline_embed target name file)
   # ELF has .previous; PE/COFF has neither it nor .rodata, so the bytes go to its
   # read-only .rdata and the assembler returns to .text, where the compiler's own
   # output names every section it uses anyway.
+  # WebAssembly objects have neither .previous nor one shared .rodata: each asset is
+  # a data segment of its own, and its symbols need sizes (the bytes with the zero
+  # after them, and the end label's one byte) before the linker will place them:
+  # its closing lines give those sizes where the others return to the previous section.
   if(WIN32)
     set(section ".section .rdata,\\\"dr\\\"")
     set(previous ".text")
+  elseif(EMSCRIPTEN)
+    set(section ".section .rodata.isoline_${name},\\\"\\\",@")
+    string(CONCAT previous ".size isoline_${name}_begin, isoline_${name}_end - isoline_${name}_begin + 1\\n\"\n"
+                  "        \".size isoline_${name}_end, 1")
   else()
     set(section ".section .rodata")
     set(previous ".previous")

@@ -8,7 +8,7 @@ import subprocess
 import sys
 
 FOLDERS = ["platform", "assets", "music", "textures", "geometry", "timeline", "text", "behaviours", "script",
-           "shell", "tools", "tests", "bench"]
+           "shell", "tools", "web", "tests", "bench"]
 
 
 def main():

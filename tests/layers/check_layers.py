@@ -19,13 +19,13 @@ LAYERS = [
     ["behaviours"],
     ["script"],
     ["shell"],
-    ["tools"],
+    ["tools", "web"],
 ]
 LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in folders}
 # Outside the layers: they may use any layer's public headers (and, being white-box,
 # a folder's state.h), and nothing may include them.
 OUTSIDE = {"tests", "bench"}
-BACKENDS = ("platform/sdl/", "platform/win32/", "platform/headless/")
+BACKENDS = ("platform/sdl/", "platform/win32/", "platform/headless/", "platform/web/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 LINK = re.compile(r"target_link_libraries\(\s*isoline_(\w+)([^)]*)\)", re.S)
 
@@ -58,7 +58,7 @@ def breaches(root):
                     yield f"{where}: {used}/ is {kind} of {home}/"
                 if target.endswith("/state.h") and used != home:
                     yield f"{where}: {used}/state.h is private to {used}/"
-                if target.startswith(BACKENDS) and home not in ("platform", "tools") and not (
+                if target.startswith(BACKENDS) and home not in ("platform", "tools", "web") and not (
                     path.startswith(BACKENDS)
                 ):
                     yield f"{where}: a backend's own header; subsystems call platform/platform.h"

@@ -1,0 +1,97 @@
+// The page's sound in real headless chromium: the player's own mix, sample for
+// sample xm2wav's, and still in step after the main thread was held. Settings
+// (tests/web/CMakeLists.txt): ISOLINE_PAGE_DIR, the built page; ISOLINE_XM2WAV,
+// the native xm2wav; ISOLINE_MODULE, the embedded module's file.
+import {test, before, after} from 'node:test';
+import assert from 'node:assert/strict';
+import {mkdtemp, rm} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
+import path from 'node:path';
+import {serve, launch, openPlaying, waitForTapped, compareTapped, renderedFrames} from './harness.mjs';
+
+const rate = 44100;
+let site;
+let browser;
+let scratch;
+
+before(async () => {
+  site = await serve(process.env.ISOLINE_PAGE_DIR);
+  browser = await launch();
+  scratch = await mkdtemp(path.join(tmpdir(), 'isoline-web-'));
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+  if (scratch) await rm(scratch, {recursive: true, force: true});
+});
+
+// The tap listened from before the music's first frame, and what it heard at each
+// context frame is xm2wav's frame as far after the start. Where the browser's
+// audio thread fell behind, its clock skips frames that nobody hears (a glitch, on
+// a loaded machine); the music skips them too, so most of the sound must be heard.
+function assertHeardInStep(result, frames) {
+  assert.ok(result.firstFrame <= result.startFrame, 'the tap listened before the music started');
+  assert.equal(result.heard, result.rendered, `the sound at each context frame is xm2wav's (skips at ${result.skips})`);
+  assert.ok(result.frames >= frames * 0.9, `${result.frames} of ${frames} frames heard (skips at ${result.skips})`);
+  return `${result.frames} of ${frames} frames heard; the context's clock skipped ${result.skips.length} times`;
+}
+
+test("the page's first 20 s of sound are xm2wav's render", async (t) => {
+  const frames = 20 * rate;
+  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, scratch);
+  const context = await browser.newContext();
+  try {
+    const page = await openPlaying(context, site.url);
+    await waitForTapped(page, frames);
+    t.diagnostic(assertHeardInStep(await compareTapped(page, await wav, frames), frames));
+  } finally {
+    await context.close();
+  }
+});
+
+// What a hidden tab does to a page is to hold back its main thread (timers a
+// second apart, no animation frames); headless chromium keeps every tab visible
+// and will not freeze a visible one, so the main thread is held here directly:
+// 4 s in which it runs nothing else, then one 1.5 s frame.
+test('the sound stays in step while the main thread is held for 4 s and for one slow frame', async (t) => {
+  const frames = 12 * rate;
+  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, scratch);
+  const context = await browser.newContext();
+  try {
+    const page = await openPlaying(context, site.url);
+    await waitForTapped(page, 2 * rate);
+    for (const milliseconds of [4000, 1500]) {
+      const played = await page.evaluate((ms) => {
+        const clock = window.isolineSound.context;
+        const begin = clock.currentTime;
+        const end = performance.now() + ms;
+        while (performance.now() < end);
+        return clock.currentTime - begin;
+      }, milliseconds);
+      // The context's clock ran on meanwhile (on a loaded machine it may run a little
+      // slow, never stop).
+      assert.ok(played > milliseconds / 4000, `the sound played on (${played.toFixed(2)} s of ${milliseconds / 1000})`);
+    }
+    await waitForTapped(page, frames);
+    t.diagnostic(assertHeardInStep(await compareTapped(page, await wav, frames), frames));
+  } finally {
+    await context.close();
+  }
+});
+
+test('with ?nosound the page starts without opening the sound or fetching the player', async () => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    const fetched = [];
+    page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
+    await page.goto(`${site.url}?nosound`);
+    await page.click('#start');
+    await page.waitForFunction(() => window.isolineSound !== null);
+    assert.equal(await page.evaluate(() => window.isolineSound.context), null);
+    assert.deepEqual(fetched.filter((name) => /isoline-music\.wasm|music-worklet\.js/.test(name)), []);
+  } finally {
+    await context.close();
+  }
+});
