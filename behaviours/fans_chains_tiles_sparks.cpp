@@ -6,11 +6,10 @@
 
 #include "behaviours/state.h"
 #include "geometry/mesh_store.h"
+#include "render/render.h"
 #include "textures/hsv.h"
 #include "textures/random.h"
 #include "timeline/model_view.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -36,7 +35,7 @@ float cosf64(float x) { return static_cast<float>(std::cos(static_cast<double>(x
 // The fan's colour: hue wraps at 256, saturation 64, full value, opaque.
 void setFanColour(int hue) {
     const Rgb rgb = hsvToRgb(hue & 255, 64, 255);
-    glColor4ub(rgb.red, rgb.green, rgb.blue, 255);
+    renderColourBytes(rgb.red, rgb.green, rgb.blue, 255);
 }
 
 }  // namespace

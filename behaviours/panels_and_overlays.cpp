@@ -5,9 +5,8 @@
 
 #include "behaviours/catalogue.h"
 #include "geometry/mesh_store.h"
+#include "render/render.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -71,16 +70,16 @@ void SplitPanel(SceneObject* object, uint32_t, float) {
 // Draws by itself (its group has no draw flag), so the texture matrix it loads
 // applies to this draw only; it leaves the identity behind for the next object.
 void ScrollingPanel(SceneObject* object, uint32_t, float t) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glScalef(1.5f, 1.5f, 1.0f);
-    glTranslatef(0.0005f * t, 0.0f, 0.0f);
-    glMatrixMode(GL_MODELVIEW);
+    renderSelectMatrix(RenderMatrix::Texture);
+    renderLoadIdentity();
+    renderScale(1.5f, 1.5f, 1.0f);
+    renderTranslate(0.0005f * t, 0.0f, 0.0f);
+    renderSelectMatrix(RenderMatrix::ModelView);
     anchorToView(1.0f / currentViewZoom(), 1.0f / currentViewZoom(), 0.0f, 0.0f, -0.6f);
     drawMesh(object->mesh);
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+    renderSelectMatrix(RenderMatrix::Texture);
+    renderLoadIdentity();
+    renderSelectMatrix(RenderMatrix::ModelView);
 }
 
 // Far behind everything, enlarged to fill the view.

@@ -2,9 +2,8 @@
 // the scene time alone; nothing is kept between draws.
 #include "behaviours/spinning_and_curve_pieces.h"
 
+#include "render/render.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -46,10 +45,10 @@ void PhasedSpin(SceneObject* object, uint32_t argument, float t) {
     if (argument == 0) return;
     object->colour[3] = 255;
     object->colour[0] = 32;
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glTranslatef((phase - 0.5f) * t * 0.005f, phase * t * 0.0058f, 0.0f);
-    glMatrixMode(GL_MODELVIEW);
+    renderSelectMatrix(RenderMatrix::Texture);
+    renderLoadIdentity();
+    renderTranslate((phase - 0.5f) * t * 0.005f, phase * t * 0.0058f, 0.0f);
+    renderSelectMatrix(RenderMatrix::ModelView);
 }
 
 // Six pieces of an assembled shape, paired by mesh number (20/21, 22/23, 24/25):

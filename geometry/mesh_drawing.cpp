@@ -1,46 +1,31 @@
-// The GL side of the mesh store: client arrays, display lists and material passes.
+// The drawing side of the mesh store: the vertex arrays, static meshes and material passes.
 #include "geometry/mesh_store.h"
 
 #include "geometry/state.h"
-#include "platform/platform.h"
-
-#include <GL/gl.h>
+#include "platform/check.h"
+#include "render/render.h"
 
 void setUpVertexArrays() {
     const Vertex* first = geometryState.vertexBuffer;
-    glVertexPointer(3, GL_FLOAT, sizeof(Vertex), first->position);
-    glNormalPointer(GL_FLOAT, sizeof(Vertex), first->normal);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), first->texCoord);
-    glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), first->colour);
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_INDEX_ARRAY);
-    glDisableClientState(GL_EDGE_FLAG_ARRAY);
-    // The colour array stays as the context starts it: disabled.
+    renderVertexArrays(RenderVertexArrays{first->position, first->normal, first->texCoord, first->colour,
+                                          static_cast<int>(sizeof(Vertex))});
 }
 
-void compileMeshLists() {
-    // The colour array is off from the context's start until the first mesh
-    // without colours, and back on after each of them.
+bool compileMeshLists() {
+    // Vertex colours are off from the context's start until the first mesh
+    // without colours, and back on after each of them: the meshes before it keep
+    // no colours either.
     for (int n = 0; n < geometryState.meshStoreCount; n++) {
         if (geometryState.meshStore[n].listFlags & ListWithoutColours) {
-            glDisableClientState(GL_COLOR_ARRAY);
-            compileMesh(n);
-            glEnableClientState(GL_COLOR_ARRAY);
-        } else {
-            compileMesh(n);
+            renderVertexColours(false);
+            const bool made = compileMesh(n);
+            renderVertexColours(true);
+            if (!made) return false;
+        } else if (!compileMesh(n)) {
+            return false;
         }
     }
-}
-
-void compileMesh(int n) {
-    const GLuint name = glGenLists(1);
-    if (name == 0) platformExit(2);
-    glNewList(name, GL_COMPILE);
-    drawMesh(n);
-    glEndList();
-    geometryState.meshStore[n].displayList = name;
+    return true;
 }
 
 namespace {
@@ -67,11 +52,31 @@ void forEachPass(int n, Visit visit) {
 
 }  // namespace
 
+bool compileMesh(int n) {
+    // A chain walks the slots up to the last at most twice (the second time from the
+    // alternate slot on); a longer one would never end in drawMesh either.
+    constexpr int longestChain = 2 * textureSlotCount;
+    const RenderPass* passes[longestChain];
+    RenderPass passStates[longestChain];
+    int count = 0;
+    forEachPass(n, [&](const Material* material) {
+        ISOLINE_ASSERT(count < longestChain, "a material chain ends");
+        if (count == longestChain) return;
+        passes[count] = material ? &(passStates[count] = materialPass(*material)) : nullptr;
+        count++;
+    });
+    const Mesh& mesh = geometryState.meshStore[n];
+    const uint32_t name = renderMakeStaticMesh(passes, count, mesh.indices, mesh.indexCount);
+    if (name == 0) return false;
+    geometryState.meshStore[n].staticMesh = name;
+    return true;
+}
+
 void drawMesh(int n) {
     const Mesh& mesh = geometryState.meshStore[n];
     forEachPass(n, [&mesh](const Material* material) {
         applyMaterial(material);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
+        renderDrawTriangles(mesh.indices, mesh.indexCount);
     });
 }
 

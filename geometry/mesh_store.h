@@ -1,5 +1,5 @@
 // The mesh store: every mesh of the production, all sharing one interleaved vertex
-// array that the GL client-array pointers are set to once. Meshes are named by
+// array that the render layer's vertex arrays are set to once. Meshes are named by
 // their store number everywhere.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-// One interleaved vertex; the GL array pointers rely on this exact layout.
+// One interleaved vertex; the vertex arrays (setUpVertexArrays) rely on this exact layout.
 struct Vertex {
     float texCoord[2];  // u, v (bytes 0-7)
     float normal[3];    // not necessarily unit length (bytes 8-19)
@@ -17,7 +17,7 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 36, "the client arrays use a 36-byte stride");
 
 struct Mesh {
-    uint32_t displayList;   // GL display list name made by compileMesh
+    uint32_t staticMesh;    // static mesh name (renderMakeStaticMesh) made by compileMesh
     uint32_t* indices;      // triangle list of absolute vertex numbers in the vertex array
     int32_t indexCount;     // entries drawn, a multiple of 3; 0 after a failed polygonization
     int32_t indexCapacity;  // entries allocated
@@ -29,7 +29,7 @@ struct Mesh {
 
 // A generator's parameter record starts with these two bytes; its own bytes follow.
 enum : uint8_t {
-    ListWithoutColours = 0x01,  // mesh flags: compile the display list with the colour array off
+    ListWithoutColours = 0x01,  // mesh flags: make the static mesh with vertex colours off
 };
 
 // Generator routine: pass 0 touches nothing and returns the vertex slots it needs;
@@ -56,21 +56,23 @@ void createMeshStore();
 // (after pass 0: the vertex slots needed). Pass 0 sets firstVertex and vertexCount;
 // pass 1 fills the meshes and sets their materials and list flags. No GL.
 int buildMeshes(int pass);
-// After the building pass, with a GL context: compiles every mesh of the store into
-// its display list, in store order (names ascending).
-void compileMeshLists();
+// After the building pass, with a GL context: makes every mesh of the store into
+// its static mesh, in store order (names ascending). False as soon as one cannot be
+// made (no name), with the meshes from it on left unmade.
+bool compileMeshLists();
 // Allocates vertexBuffer (zero-filled, colours white) without touching GL.
 void allocateVertexBuffer(int total);
-// With a GL context: points and enables the GL client arrays at the allocated vertexBuffer.
+// With a GL context: points the render layer's vertex arrays at the allocated vertexBuffer.
 void setUpVertexArrays();
 // Gives mesh nextMesh a zero-filled index array of count entries (indexCount =
 // indexCapacity = count), advances nextMesh and returns that mesh.
 Mesh* allocateMeshIndices(int count);
-// Compiles mesh n (drawMesh) into a new display list; exit status 2 if GL gives no name.
-void compileMesh(int n);
+// Makes mesh n, as drawMesh draws it, into a new static mesh; false (nothing made) when
+// the render layer gives no name.
+bool compileMesh(int n);
 // Draws mesh n from the vertex arrays, once per material of its chain.
 void drawMesh(int n);
-// The GL state drawMesh(n) leaves (every material of its chain applied in turn),
+// The render state drawMesh(n) leaves (every material of its chain applied in turn),
 // with nothing drawn.
 void applyMeshMaterials(int n);
 // Whether drawing mesh n may write depth: a pass of its chain with depth writes on,

@@ -62,10 +62,18 @@ void instantiateAndMarkRunStart(const ContentOptions&) {
     std::memcpy(runStart.trailSamples, trail.samples, runStart.trailSampleCount * sizeof(GridSample));
 }
 
+// What a caller step that could not make its GL objects reports; the build stops
+// after that step and buildContentSteps returns it.
+ContentResult stepFailure = ContentResult::Built;
+
+void buildTextureSlots(const ContentOptions& options) {
+    if (options.gl && !buildTextureTable()) stepFailure = ContentResult::NoTextureName;
+}
+
 void setUpMeshLists(const ContentOptions& options) {
     if (!options.gl) return;
     setUpVertexArrays();
-    compileMeshLists();
+    if (!compileMeshLists()) stepFailure = ContentResult::NoStaticMeshName;
 }
 
 enum class Lane : bool { Caller, Worker };
@@ -84,7 +92,7 @@ const ContentBuilder contentBuilders[static_cast<int>(ContentStep::Count)] = {
     // clang-format off
     {"views",                         Lane::Caller, [](const ContentOptions&) { createViews(productionScript); }},
     {"texture channels",              Lane::Caller, [](const ContentOptions&) { buildChannels(); }},
-    {"texture table",                 Lane::Caller, [](const ContentOptions& o) { if (o.gl) buildTextureTable(); }},
+    {"texture table",                 Lane::Caller, buildTextureSlots},
     {"lookup tables",                 Lane::Worker, [](const ContentOptions&) { buildLookupTables(); }},
     {"case tables and grids",         Lane::Worker, [](const ContentOptions&) { buildCaseTables(); }},
     {"mesh store and counting pass",  Lane::Worker, buildMeshStoreAndArrays},
@@ -113,7 +121,8 @@ void runWorkerSteps(void* argument) {
 
 const char* contentStepName(ContentStep step) { return contentBuilders[static_cast<int>(step)].name; }
 
-void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options) {
+ContentResult buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options) {
+    stepFailure = ContentResult::Built;
     const StepRange range{static_cast<int>(first), static_cast<int>(last), &options};
     PlatformWorker* worker = nullptr;
     for (int k = range.first; k <= range.last; k++) {
@@ -133,8 +142,10 @@ void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions
             worker = nullptr;
         }
         contentBuilders[k].run(options);
+        if (stepFailure != ContentResult::Built) break;
     }
     platformFinishWorker(worker);
+    return stepFailure;
 }
 
 void rewindContent() {
@@ -145,6 +156,6 @@ void rewindContent() {
                 runStart.trailSampleCount * sizeof(GridSample));
 }
 
-void buildContent(const ContentOptions& options) {
-    buildContentSteps(ContentStep::Views, ContentStep::GlyphAtlas, options);
+ContentResult buildContent(const ContentOptions& options) {
+    return buildContentSteps(ContentStep::Views, ContentStep::GlyphAtlas, options);
 }

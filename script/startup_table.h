@@ -29,14 +29,23 @@ enum class ContentStep {
     Count,
 };
 
+// How a build ended: every step done, or stopped after the step that could not make
+// its GL objects (the caller decides what that means to the user).
+enum class ContentResult {
+    Built,
+    NoTextureName,     // the texture table: no texture name could be made
+    NoStaticMeshName,  // the display lists: no static mesh name could be made
+};
+
 // Every step in order. With gl (the default) a GL context must be current, its
 // viewport set to the window (resizeViewport).
-void buildContent(const ContentOptions& options);
+ContentResult buildContent(const ContentOptions& options);
 // Steps first..last, inclusive. The worker steps of the range run in order on one
 // worker thread started at once; the others run in order on the calling thread, and
 // each that the table places after a worker step first waits for the worker. All
-// are done on return. A platformExit on the worker leaves from the calling thread.
-void buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options);
+// are done on return, except the caller's steps after one that fails. A
+// platformExit on the worker leaves from the calling thread.
+ContentResult buildContentSteps(ContentStep first, ContentStep last, const ContentOptions& options);
 const char* contentStepName(ContentStep step);
 
 // What frames change and a run from the start finds fresh: the scene objects with

@@ -1,9 +1,8 @@
 #include "shell/picture.h"
 
+#include "render/render.h"
 #include "shell/state.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 PictureRect centredPicture(int width, int height) {
     if (width * 3 > height * 4) {
@@ -39,10 +38,10 @@ void paintPictureBars() {
         p.x > 0 ? PictureRect{p.x + p.width, 0, shellState.drawableWidth - p.x - p.width, p.height}
                 : PictureRect{0, p.y + p.height, p.width, shellState.drawableHeight - p.y - p.height},
     };
-    glEnable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    renderEnable(RenderSwitch::ScissorTest);
+    renderClearColour(0.0f, 0.0f, 0.0f, 1.0f);
     for (const PictureRect& bar : bars) {
-        glScissor(bar.x, bar.y, bar.width, bar.height);
-        glClear(GL_COLOR_BUFFER_BIT);
+        renderScissor(bar.x, bar.y, bar.width, bar.height);
+        renderClear(RenderColourBuffer);
     }
 }

@@ -2,19 +2,18 @@
 
 #include "behaviours/frame_preparation.h"
 #include "platform/check.h"
+#include "render/render.h"
 #include "script/production_script.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
-
 void renderFrame(float t) {
     ISOLINE_ASSERT(t < productionEnd(), "frames end before the production's end: the step ends the run there");
     finishPreparedFrame();  // what was started ahead is this frame's
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.25f, 0.25f, 0.25f, 1.0f);
+    renderDisable(RenderSwitch::ScissorTest);
+    renderClearColour(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
-    glEnable(GL_SCISSOR_TEST);
+    renderEnable(RenderSwitch::ScissorTest);
     drawTracks(productionScript, t);
 }
 

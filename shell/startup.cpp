@@ -2,11 +2,11 @@
 // start-up table in its fixed order, then the clock.
 #include "shell/production.h"
 
+#include "platform/platform.h"
+#include "render/render.h"
 #include "script/startup_table.h"
 #include "shell/clock.h"
 #include "shell/state.h"
-
-#include <GL/gl.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -27,20 +27,16 @@ void keepFreedMemoryMapped() {
 }
 
 void setFixedRenderState() {
-    glDepthFunc(GL_LEQUAL);
-    glShadeModel(GL_SMOOTH);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glEnable(GL_DITHER);
-    glEnable(GL_TEXTURE_2D);
-    // Generation stays off: materials switch it on for sphere-mapped passes.
-    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
-    glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderStartUp();  // smooth shading, sphere-map generation (off for now), clear depth 1
+    renderDepthTest(RenderDepthTest::LessEqual);
+    renderBlend(RenderBlend::Over);
+    renderEnable(RenderSwitch::DepthTest);
+    renderEnable(RenderSwitch::CullBackFaces);
+    renderEnable(RenderSwitch::Blending);
+    renderEnable(RenderSwitch::Dithering);
+    renderEnable(RenderSwitch::Texturing);
+    renderDepthWrites(true);
+    renderClear(RenderColourBuffer | RenderDepthBuffer);
     platformSwapBuffers(shellState.window);  // black while the content is built
 }
 
@@ -49,6 +45,12 @@ void setFixedRenderState() {
 void startUp() {
     keepFreedMemoryMapped();
     setFixedRenderState();
-    buildContent(ContentOptions{});
+    // The statuses of a GL that cannot make the production's objects: 3 without a
+    // texture name, 2 without a display list.
+    switch (buildContent(ContentOptions{})) {
+        case ContentResult::Built: break;
+        case ContentResult::NoTextureName: platformExit(3);
+        case ContentResult::NoStaticMeshName: platformExit(2);
+    }
     shellState.clockStart = clockNow();
 }

@@ -1,6 +1,8 @@
 // The texture table's slots and the render state a slot applies for one draw pass.
 #pragma once
 
+#include "render/render.h"
+
 #include <cstdint>
 
 // Material flags. Build flags say how a slot's texels were made; draw flags are
@@ -20,7 +22,7 @@ enum : uint32_t {
 };
 
 struct Material {
-    uint32_t texture;  // GL texture object name, created at start
+    uint32_t texture;  // texture name (renderMakeTexture), created at start
     uint32_t flags;    // MAT_* from the slot's descriptor; slot 29's change at run time
 };
 
@@ -34,12 +36,15 @@ Material& textureSlot(int slot);
 struct TexelSources;
 
 // Creates, fills and uploads all 42 slots in order from the built channels and the
-// embedded pictures (buildChannels first; a GL context must be current). A texture
-// name of 0 ends the process with status 3, no memory for texels with status 1.
-void buildTextureTable();
+// embedded pictures (buildChannels first; a GL context must be current). False,
+// with the slots from the failing one on left unmade, when no texture name can be
+// made; no memory for texels ends the process with status 1.
+bool buildTextureTable();
 // The same from other sources (tests give their own channels and pictures).
-void buildTextureTableFrom(const TexelSources& sources);
+bool buildTextureTableFrom(const TexelSources& sources);
 
-// Binds the slot's texture and sets depth writes, depth function, sphere mapping
-// and blending from its flags. A null material changes nothing.
+// The render state of one draw pass of the material: its texture, depth writes,
+// depth test, sphere mapping and blend mode, from its flags.
+RenderPass materialPass(const Material& material);
+// Applies materialPass of the material (renderApplyPass). A null material changes nothing.
 void applyMaterial(const Material* material);

@@ -6,13 +6,12 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "textures/material.h"
 #include "timeline/draw_culling.h"
 #include "timeline/scenes.h"
 #include "timeline/state.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 namespace {
 
@@ -21,7 +20,7 @@ constexpr int atlasSlot = 29;
 constexpr int atlasSquare = 128;
 
 // The relief rim and the face of a glyph: drawn in this order at one depth, so
-// later rows cover earlier ones (GL_LEQUAL) and the face lies on top.
+// later rows cover earlier ones (less-or-equal) and the face lies on top.
 struct OutlineRow {
     uint8_t offsetBits;  // 0x01 x +, 0x02 x - (wins), 0x04 y +, 0x08 y - (wins)
     uint8_t slot;
@@ -58,10 +57,10 @@ CaptureTarget captureTarget(uint16_t flags) {
 void captureDraw(uint16_t flags, uint16_t mesh) {
     const CaptureTarget target = captureTarget(flags);
     if (!timelineState.captureOpen) {
-        glDisable(GL_SCISSOR_TEST);
+        renderDisable(RenderSwitch::ScissorTest);
         timelineState.tracked.scissorTest = false;
         settleBackdropDepth();  // owed in the view's viewport
-        glViewport(squareX, squareY, target.size, target.size);
+        renderViewport(squareX, squareY, target.size, target.size);
         timelineState.captureOpen = true;
         timelineState.captureX = squareX;
         timelineState.captureY = squareY;
@@ -69,15 +68,15 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
     }
     drawObjectMesh(flags, mesh);
     if (flags & CaptureEnd) {
-        glBindTexture(GL_TEXTURE_2D, textureSlot(target.slot).texture);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, squareX, squareY, target.size, target.size, 0);
+        renderBindTexture(textureSlot(target.slot).texture);
+        renderCopyToTexture(squareX, squareY, target.size, target.size);
         restorePictureViewport();
         // The scissor test is still off: the whole window is cleared, including
         // what earlier tracks drew in this frame.
-        glDepthMask(GL_TRUE);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderDepthWrites(true);
+        renderClear(RenderColourBuffer | RenderDepthBuffer);
         forgetBackdropDepth();
-        glEnable(GL_SCISSOR_TEST);
+        renderEnable(RenderSwitch::ScissorTest);
         timelineState.tracked.scissorTest = true;
         timelineState.captureOpen = false;
     }
@@ -107,42 +106,39 @@ void reduceTile(const uint8_t* readback, uint8_t* tile) {
 }
 
 void averageTile() {
-    glReadPixels(squareX, squareY, atlasSquare, atlasSquare, GL_RGBA, GL_UNSIGNED_BYTE,
-                 timelineState.atlasReadbackImage);
+    renderReadPixels(squareX, squareY, atlasSquare, atlasSquare, timelineState.atlasReadbackImage);
     reduceTile(timelineState.atlasReadbackImage, timelineState.atlasTileImage);
 }
 
 bool bakeGlyphAtlas() {
     if (!glyphAtlasFits(timelineState.windowWidth, timelineState.windowHeight)) return false;
     if (!setupView(0)) return false;
-    glLoadIdentity();
-    glEnable(GL_TEXTURE_GEN_S);
-    glEnable(GL_TEXTURE_GEN_T);
-    glViewport(squareX, squareY, atlasSquare, atlasSquare);
-    glDisable(GL_CULL_FACE);
-    glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+    renderLoadIdentity();
+    renderEnable(RenderSwitch::SphereMap);
+    renderViewport(squareX, squareY, atlasSquare, atlasSquare);
+    renderDisable(RenderSwitch::CullBackFaces);
+    renderClearColour(0.0f, 1.0f, 0.0f, 1.0f);
     for (int g = 0; g < glyphCount; g++) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderClear(RenderColourBuffer | RenderDepthBuffer);
         const float* box = glyphBox(g);
         for (const OutlineRow& row : glyphOutlineRows) {
-            glPushMatrix();
-            glBindTexture(GL_TEXTURE_2D, textureSlot(row.slot).texture);
+            renderPushMatrix();
+            renderBindTexture(textureSlot(row.slot).texture);
             // Negative scales (x0 < x1): the glyph fills a unit square turned by 180
             // degrees; the glyph quads map their tile turned back.
-            glScalef(1.0f / (box[0] - box[2]), 1.0f / (box[1] - box[3]), 1.0f);
-            glTranslatef(-(box[0] + box[2]) / 2, -(box[1] + box[3]) / 2, 0.0f);
-            glTranslatef(offsetOf(row.offsetBits, 0x01, 0x02), offsetOf(row.offsetBits, 0x04, 0x08), -0.51f);
+            renderScale(1.0f / (box[0] - box[2]), 1.0f / (box[1] - box[3]), 1.0f);
+            renderTranslate(-(box[0] + box[2]) / 2, -(box[1] + box[3]) / 2, 0.0f);
+            renderTranslate(offsetOf(row.offsetBits, 0x01, 0x02), offsetOf(row.offsetBits, 0x04, 0x08), -0.51f);
             drawMesh(firstGlyphMesh + g);
-            glPopMatrix();
+            renderPopMatrix();
         }
-        glBindTexture(GL_TEXTURE_2D, textureSlot(atlasSlot).texture);
+        renderBindTexture(textureSlot(atlasSlot).texture);
         averageTile();
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 32 * (g % 8), 32 * (g / 8), 32, 32, GL_RGBA, GL_UNSIGNED_BYTE,
-                        timelineState.atlasTileImage);
+        renderUpdateTexture(32 * (g % 8), 32 * (g / 8), 32, 32, timelineState.atlasTileImage);
     }
-    glEnable(GL_CULL_FACE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderEnable(RenderSwitch::CullBackFaces);
+    renderClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    renderClear(RenderColourBuffer | RenderDepthBuffer);
     restorePictureViewport();
     timelineState.glyphAtlasDone = true;
     return true;

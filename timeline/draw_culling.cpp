@@ -1,6 +1,6 @@
 // The tests work on the bounding box or the vertices of a mesh in clip space
 // (current projection x model-view, in double precision: while a scene is drawn,
-// the copy the scene draw keeps (model_view.h), else GL's own). A box corner may lie
+// the copy the scene draw keeps (model_view.h), else the render layer's own). A box corner may lie
 // behind the eye: the six half-spaces are tested in homogeneous form (x - a w < 0
 // holds for no visible point when a is the area's left edge in normalised device
 // coordinates), which is exact for any w. Margins: two pixels around the area and a
@@ -10,13 +10,12 @@
 
 #include "geometry/mesh_store.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "textures/material.h"
 #include "textures/texture_descriptors.h"
 #include "timeline/model_view.h"
 #include "timeline/scenes.h"
 #include "timeline/state.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -30,7 +29,7 @@ struct Clip {
 };
 
 struct Transform {
-    double m[16];  // column-major, as GL stores it
+    double m[16];  // column-major, as the render layer stores it
     Clip apply(const float* p) const {
         return Clip{m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12], m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13],
                     m[2] * p[0] + m[6] * p[1] + m[10] * p[2] + m[14], m[3] * p[0] + m[7] * p[1] + m[11] * p[2] + m[15]};
@@ -54,27 +53,27 @@ Transform transformOf(const Number* m) {
     return t;
 }
 
-Transform currentMatrix(GLenum which) {
+Transform currentMatrix(RenderMatrix which) {
     float f[16];
-    glGetFloatv(which, f);
+    renderGetMatrix(which, f);
     return transformOf(f);
 }
 
-// The scene draw's copy while it is trusted (model_view.h), else GL's.
+// The scene draw's copy while it is trusted (model_view.h), else the render layer's.
 Transform projectionMatrix() {
     const TrackedMatrices& tracked = timelineState.tracked;
-    return tracked.trusted ? transformOf(tracked.projection) : currentMatrix(GL_PROJECTION_MATRIX);
+    return tracked.trusted ? transformOf(tracked.projection) : currentMatrix(RenderMatrix::Projection);
 }
 
 Transform modelViewMatrix() {
     const TrackedMatrices& tracked = timelineState.tracked;
-    return tracked.trusted ? transformOf(tracked.modelView[tracked.depth]) : currentMatrix(GL_MODELVIEW_MATRIX);
+    return tracked.trusted ? transformOf(tracked.modelView[tracked.depth]) : currentMatrix(RenderMatrix::ModelView);
 }
 
-bool enabled(GLenum capability) {
+bool enabled(RenderSwitch capability) {
     const TrackedMatrices& tracked = timelineState.tracked;
-    if (!tracked.trusted) return glIsEnabled(capability);
-    return capability == GL_SCISSOR_TEST ? tracked.scissorTest : tracked.texturing;
+    if (!tracked.trusted) return renderIsEnabled(capability);
+    return capability == RenderSwitch::ScissorTest ? tracked.scissorTest : tracked.texturing;
 }
 
 // Projection x model-view.
@@ -94,7 +93,7 @@ struct Area {
 // The scissor box, or the whole viewport when the scissor test is off.
 VisibleBox visibleBox() {
     if (timelineState.captureOpen) return timelineState.captureBox;
-    if (enabled(GL_SCISSOR_TEST)) return timelineState.scissorBox;
+    if (enabled(RenderSwitch::ScissorTest)) return timelineState.scissorBox;
     return VisibleBox{0,
                       0,
                       timelineState.windowWidth,
@@ -230,8 +229,8 @@ bool coversViewOpaqueBlack(const SceneObject& object) {
     // Vertex colours would multiply the texel; texturing and the scissor box are the production's.
     const bool vertexColours =
         (object.flags & DrawList) ? !(mesh.listFlags & ListWithoutColours) : !(object.flags & NoVertexColours);
-    if (vertexColours || !enabled(GL_TEXTURE_2D)) return false;
-    if (!timelineState.captureOpen && !enabled(GL_SCISSOR_TEST)) return false;
+    if (vertexColours || !enabled(RenderSwitch::Texturing)) return false;
+    if (!timelineState.captureOpen && !enabled(RenderSwitch::ScissorTest)) return false;
     const uint32_t mat = material->flags;
     if ((mat & (MAT_NEXT_PASS | MAT_ADDITIVE | MAT_DARKEN | MAT_NO_DEPTH_WRITE)) || !(mat & MAT_DEPTH_ALWAYS))
         return false;
@@ -298,37 +297,37 @@ void clearInPlaceOfBackdrop(const SceneObject& object) {
         const Clip c = t.apply(vertices[mesh.indices[k]].position);
         nearest = std::fmin(nearest, c.z / c.w);  // w > 0: coversViewOpaqueBlack saw to it
     }
-    glGetFloatv(GL_MODELVIEW_MATRIX, owed.modelView);
-    glGetFloatv(GL_PROJECTION_MATRIX, owed.projection);
-    glGetIntegerv(GL_SCISSOR_BOX, owed.scissor);
+    renderGetMatrix(RenderMatrix::ModelView, owed.modelView);
+    renderGetMatrix(RenderMatrix::Projection, owed.projection);
+    renderGetScissor(owed.scissor);
     owed.inCapture = timelineState.captureOpen;
     owed.nearestDepth = nearest;
     owed.mesh = object.mesh;
     owed.owed = true;
 
     float colour[4];
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, colour);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glDepthMask(GL_TRUE);
+    renderGetClearColour(colour);
+    renderClearColour(0.0f, 0.0f, 0.0f, 1.0f);
+    renderDepthWrites(true);
     if (owed.inCapture) {
         // Captures draw with the scissor test off: cut the clear to the square.
         const VisibleBox& b = timelineState.captureBox;
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(b.x + timelineState.captureX, b.y + timelineState.captureY, b.width, b.height);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glScissor(owed.scissor[0], owed.scissor[1], owed.scissor[2], owed.scissor[3]);
-        glDisable(GL_SCISSOR_TEST);
+        renderEnable(RenderSwitch::ScissorTest);
+        renderScissor(b.x + timelineState.captureX, b.y + timelineState.captureY, b.width, b.height);
+        renderClear(RenderColourBuffer | RenderDepthBuffer);
+        renderScissor(owed.scissor[0], owed.scissor[1], owed.scissor[2], owed.scissor[3]);
+        renderDisable(RenderSwitch::ScissorTest);
     } else {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        renderClear(RenderColourBuffer | RenderDepthBuffer);
     }
-    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    renderClearColour(colour[0], colour[1], colour[2], colour[3]);
     applyMeshMaterials(object.mesh);  // the state the draw would leave
 }
 
 bool mayReachBehindBackdrop(uint16_t flags, int n) {
     const OwedBackdrop& owed = timelineState.owedBackdrop;
     if (!owed.owed || !meshTestsDepth(n)) return false;
-    // A perspective projection (glFrustum's form): a point's depth -P10 + P14 / w
+    // A perspective projection (renderFrustum's form): a point's depth -P10 + P14 / w
     // grows with w, its distance from the eye; no fragment lies farther than the
     // box's farthest corner.
     const Transform p = projectionMatrix();
@@ -357,31 +356,30 @@ void settleBackdropDepth() {
     OwedBackdrop& owed = timelineState.owedBackdrop;
     if (!owed.owed) return;
     owed.owed = false;
-    GLint function = GL_LEQUAL, scissor[4];
-    GLboolean writes = GL_TRUE;
-    glGetIntegerv(GL_DEPTH_FUNC, &function);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
-    glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    if (!owed.inCapture) glScissor(owed.scissor[0], owed.scissor[1], owed.scissor[2], owed.scissor[3]);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadMatrixf(owed.projection);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadMatrixf(owed.modelView);
+    int scissor[4];
+    const RenderDepthTest function = renderGetDepthTest();
+    const bool writes = renderGetDepthWrites();
+    renderGetScissor(scissor);
+    if (!owed.inCapture) renderScissor(owed.scissor[0], owed.scissor[1], owed.scissor[2], owed.scissor[3]);
+    renderColourWrites(false);
+    renderDepthTest(RenderDepthTest::LessEqual);
+    renderDepthWrites(true);
+    renderSelectMatrix(RenderMatrix::Projection);
+    renderPushMatrix();
+    renderLoadMatrix(owed.projection);
+    renderSelectMatrix(RenderMatrix::ModelView);
+    renderPushMatrix();
+    renderLoadMatrix(owed.modelView);
     const Mesh& mesh = storeMesh(owed.mesh);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, mesh.indices);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthFunc(static_cast<GLenum>(function));
-    glDepthMask(writes);
-    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    renderDrawTriangles(mesh.indices, mesh.indexCount);
+    renderPopMatrix();
+    renderSelectMatrix(RenderMatrix::Projection);
+    renderPopMatrix();
+    renderSelectMatrix(RenderMatrix::ModelView);
+    renderColourWrites(true);
+    renderDepthTest(function);
+    renderDepthWrites(writes);
+    renderScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
 }
 
 void forgetBackdropDepth() { timelineState.owedBackdrop.owed = false; }

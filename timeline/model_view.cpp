@@ -1,8 +1,7 @@
 #include "timeline/model_view.h"
 
+#include "render/render.h"
 #include "timeline/state.h"
-
-#include <GL/gl.h>
 
 #include <cmath>
 
@@ -34,7 +33,7 @@ void multiplyMatrices(const double* a, const double* b, double* out) {
 }
 
 void modelViewPush() {
-    glPushMatrix();
+    renderPushMatrix();
     TrackedMatrices& t = timelineState.tracked;
     if (t.depth + 1 >= TrackedMatrices::stackSize) {
         t.trusted = false;  // deeper than the copy holds: GL's matrices are read instead
@@ -45,7 +44,7 @@ void modelViewPush() {
 }
 
 void modelViewPop() {
-    glPopMatrix();
+    renderPopMatrix();
     TrackedMatrices& t = timelineState.tracked;
     if (t.depth == 0) {
         t.trusted = false;  // an entry pushed before the copy began
@@ -55,27 +54,27 @@ void modelViewPop() {
 }
 
 void modelViewLoadIdentity() {
-    glLoadIdentity();
+    renderLoadIdentity();
     double* m = current();
     for (int k = 0; k < 16; k++) m[k] = (k % 5 == 0) ? 1.0 : 0.0;
 }
 
 void modelViewTranslate(float x, float y, float z) {
-    glTranslatef(x, y, z);
+    renderTranslate(x, y, z);
     double* m = current();
     for (int row = 0; row < 4; row++) m[12 + row] += m[row] * x + m[4 + row] * y + m[8 + row] * z;
 }
 
 void modelViewScale(float x, float y, float z) {
-    glScalef(x, y, z);
+    renderScale(x, y, z);
     double* m = current();
     for (int row = 0; row < 4; row++) m[row] *= x, m[4 + row] *= y, m[8 + row] *= z;
 }
 
 void modelViewRotate(float degrees, float x, float y, float z) {
-    glRotatef(degrees, x, y, z);
+    renderRotate(degrees, x, y, z);
     const double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
-    if (!(length > 0)) return;  // GL leaves the matrix as it is
+    if (!(length > 0)) return;  // the render layer leaves the matrix as it is
     const double a = x / length, b = y / length, c = z / length;
     const double angle = degrees * (M_PI / 180.0), s = std::sin(angle), k = std::cos(angle), v = 1.0 - k;
     // clang-format off

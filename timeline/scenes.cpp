@@ -5,6 +5,7 @@
 
 #include "geometry/mesh_store.h"
 #include "platform/platform.h"
+#include "render/render.h"
 #include "timeline/capture.h"
 #include "timeline/draw_culling.h"
 #include "timeline/model_view.h"
@@ -13,8 +14,6 @@
 #include "timeline/views.h"
 
 #include <cstring>
-
-#include <GL/gl.h>
 
 void instantiateScenes(const Script& script) {
     size_t bytes = sceneCount * sizeof(SceneInstances);
@@ -71,7 +70,7 @@ void drawObjectMesh(uint16_t flags, uint16_t mesh) {
     }
     if (mayReachBehindBackdrop(flags, mesh)) settleBackdropDepth();
     if (flags & DrawList) {
-        glCallList(storeMesh(mesh).displayList);
+        renderDrawStaticMesh(storeMesh(mesh).staticMesh);
     } else {
         drawMesh(mesh);
     }
@@ -85,8 +84,8 @@ namespace {
 void trustTrackedMatrices() {
     TrackedMatrices& tracked = timelineState.tracked;
     tracked.trusted = true;
-    tracked.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
-    tracked.texturing = glIsEnabled(GL_TEXTURE_2D);
+    tracked.scissorTest = renderIsEnabled(RenderSwitch::ScissorTest);
+    tracked.texturing = renderIsEnabled(RenderSwitch::Texturing);
 }
 
 }  // namespace
@@ -140,15 +139,15 @@ bool changesNoPixel(const SceneObject& object) {
 }  // namespace
 
 void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
+    renderSelectMatrix(RenderMatrix::Texture);
+    renderLoadIdentity();
+    renderSelectMatrix(RenderMatrix::ModelView);
     modelViewPush();
     const uint16_t flags = object.flags;
     if (flags & NoVertexColours) {
-        glDisableClientState(GL_COLOR_ARRAY);
+        renderVertexColours(false);
     } else {
-        glEnableClientState(GL_COLOR_ARRAY);
+        renderVertexColours(true);
     }
     // A behaviour that draws by itself (its group has no draw flag) is not tested
     // against an owed backdrop depth: the script says whether it draws depth-tested.
@@ -165,7 +164,7 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
         turn0 += view.rig.camYaw;
         turn1 += view.rig.camPitch;
     }
-    glColor4ubv(object.colour);
+    renderColourBytes(object.colour[0], object.colour[1], object.colour[2], object.colour[3]);
     modelViewTranslate(object.position[0], object.position[1], object.position[2]);
     modelViewRotate(turn0, 0.0f, -1.0f, 0.0f);
     modelViewRotate(turn1, -1.0f, 0.0f, 0.0f);

@@ -1,16 +1,15 @@
 // Views are expressed only through the scissor box and an off-centre frustum: the
-// GL viewport always covers the whole window, so a view that slides partly off the
+// viewport always covers the whole window, so a view that slides partly off the
 // screen keeps its proportions and is simply cut.
 #include "timeline/views.h"
 
 #include "platform/platform.h"
+#include "render/render.h"
 #include "timeline/draw_culling.h"
 #include "timeline/model_view.h"
 #include "timeline/scenes.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -134,10 +133,10 @@ bool setupView(int n) {
     View* view = &timelineState.views[n];
     placeSceneView(view);
     if (!view->visible) return false;
-    glMatrixMode(GL_TEXTURE);
-    glLoadIdentity();
+    renderSelectMatrix(RenderMatrix::Texture);
+    renderLoadIdentity();
     if (!setScissor(view->clipRect)) {
-        glMatrixMode(GL_MODELVIEW);  // callers go on with the model-view matrix current
+        renderSelectMatrix(RenderMatrix::ModelView);  // callers go on with the model-view matrix current
         return false;
     }
     const CameraRig& rig = view->rig;
@@ -169,12 +168,12 @@ Frustum viewFrustum(const Rect& frame, float nearDistance, float farDistance, fl
 }
 
 void setProjection(const View* view, float nearDistance, float farDistance, float zoom) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    renderSelectMatrix(RenderMatrix::Projection);
+    renderLoadIdentity();
     const Frustum f = viewFrustum(view->frameRect, nearDistance, farDistance, zoom);
     timelineState.viewZoom = zoom;
-    glFrustum(f.left, f.right, f.bottom, f.top, f.nearPlane, f.farPlane);
-    // glFrustum's matrix, kept for the draw culling (column-major).
+    renderFrustum(f.left, f.right, f.bottom, f.top, f.nearPlane, f.farPlane);
+    // The frustum's matrix, kept for the draw culling (column-major).
     double* p = timelineState.tracked.projection;
     const double l = f.left, r = f.right, b = f.bottom, t = f.top, n = f.nearPlane, d = f.farPlane;
     for (int k = 0; k < 16; k++) p[k] = 0;
@@ -185,7 +184,7 @@ void setProjection(const View* view, float nearDistance, float farDistance, floa
     p[10] = -(d + n) / (d - n);
     p[11] = -1;
     p[14] = -2 * d * n / (d - n);
-    glMatrixMode(GL_MODELVIEW);
+    renderSelectMatrix(RenderMatrix::ModelView);
     timelineState.tracked.depth = 0;
     modelViewLoadIdentity();
 }
@@ -209,7 +208,7 @@ bool glyphAtlasFits(int width, int height) {
 bool setScissor(const Rect& rect) {
     ScissorBox box;
     if (!scissorBox(rect, timelineState.windowWidth, timelineState.windowHeight, &box)) return false;
-    glScissor(timelineState.pictureX + box.x, timelineState.pictureY + box.y, box.width, box.height);
+    renderScissor(timelineState.pictureX + box.x, timelineState.pictureY + box.y, box.width, box.height);
     setVisibleBox(box.x, box.y, box.width, box.height);
     return true;
 }
@@ -219,7 +218,7 @@ float currentViewZoom() { return timelineState.viewZoom; }
 void resizeViewport(int width, int height) { placePicture(0, 0, width, height); }
 
 void placePicture(int x, int y, int width, int height) {
-    glViewport(x, y, width, height);
+    renderViewport(x, y, width, height);
     timelineState.pictureX = x;
     timelineState.pictureY = y;
     timelineState.windowWidth = width;
@@ -227,7 +226,8 @@ void placePicture(int x, int y, int width, int height) {
 }
 
 void restorePictureViewport() {
-    glViewport(timelineState.pictureX, timelineState.pictureY, timelineState.windowWidth, timelineState.windowHeight);
+    renderViewport(timelineState.pictureX, timelineState.pictureY, timelineState.windowWidth,
+                   timelineState.windowHeight);
 }
 
 int windowWidth() { return timelineState.windowWidth; }
@@ -236,10 +236,10 @@ int windowHeight() { return timelineState.windowHeight; }
 
 void clearView() {
     // Over the whole window nothing owed matters any more; else it is drawn first.
-    if (glIsEnabled(GL_SCISSOR_TEST))
+    if (renderIsEnabled(RenderSwitch::ScissorTest))
         settleBackdropDepth();
     else
         forgetBackdropDepth();
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    renderDepthWrites(true);
+    renderClear(RenderColourBuffer | RenderDepthBuffer);
 }

@@ -8,14 +8,13 @@
 // production times (clock units) as DIR/frame-T.rgba (640 x 480, bottom row first).
 #include "bench/frames/frame_clocks.h"
 #include "platform/headless/headless.h"
+#include "render/render.h"
 #include "shell/production.h"
 #include "shell/state.h"
 #include "shell/window.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
 #include "script/production_script.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -85,7 +84,7 @@ int main(int argc, char** argv) {
         const double mainBefore = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID);
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
-            glFinish();
+            renderFinish();
             platformSwapBuffers(shellState.window);
         }
         std::printf("t=%d (%s): %.2f ms CPU (main thread %.2f), %.2f ms wall per frame over %d frames\n", repeatTime,
@@ -116,10 +115,10 @@ int main(int argc, char** argv) {
         // --prepare: the next frame's first work starts while this one is rasterised
         // (the program's loop reads the next frame's time only after the swap).
         if (prepare) {
-            glFlush();
+            renderFlush();
             prepareNextFrame(static_cast<float>((n + 1) * 100 / fps));
         }
-        glFinish();
+        renderFinish();
         const bool dumping = dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t;
         if (!dumping) platformSwapBuffers(shellState.window);
         const Frame frame{clockMilliseconds(CLOCK_MONOTONIC) - wall0,
@@ -128,7 +127,7 @@ int main(int argc, char** argv) {
         frames.push_back(frame);
         byScenes[sceneSet(static_cast<float>(t))].push_back(frame);
         while (dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t) {
-            glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            renderReadPixels(0, 0, 640, 480, pixels.data());
             const std::string path =
                 std::string(dumpFolder) + "/frame-" + std::to_string(dumpTimes[nextDump]) + ".rgba";
             if (FILE* f = std::fopen(path.c_str(), "wb")) {

@@ -23,7 +23,7 @@ namespace {
 
 void releaseMeshBuild(bool lists) {
     for (int n = 0; n < geometryState.meshStoreCount; n++) {
-        if (lists) glDeleteLists(geometryState.meshStore[n].displayList, 1);
+        if (lists) glDeleteLists(geometryState.meshStore[n].staticMesh, 1);
         std::free(geometryState.meshStore[n].indices);
     }
     std::free(geometryState.meshStore);

@@ -5,12 +5,12 @@
 // A first touch costs what the machine's page tables make it cost (microseconds
 // under a virtual machine's shadow tables), so the bench measures that too.
 #include "platform/headless/headless.h"
+#include "render/render.h"
 #include "shell/production.h"
 #include "script/startup_table.h"
 #include "shell/state.h"
 #include "shell/window.h"
 
-#include <GL/gl.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         startUpTimes.add(t1);
         const Mark t2 = now();
         renderFrame(0.0f);
-        glFinish();
+        renderFinish();
         firstFrame.add(t2);
         destroyWindow();
     }
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
             const ContentStep step = static_cast<ContentStep>(k);
             const Mark t = now();
             buildContentSteps(step, step, ContentOptions{});
-            glFinish();
+            renderFinish();
             steps[k].add(t);
         }
         destroyWindow();

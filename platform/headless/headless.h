@@ -64,6 +64,10 @@ void headlessReset();
 void headlessFail(PlatformStep step);
 void headlessSetMilliseconds(uint32_t ms);
 
+// Makes the open window's context current again, or (false) no context current:
+// a test's GL that can make no objects. True when that took.
+bool headlessMakeWindowCurrent(bool current);
+
 // platformExit throws this in the headless backend, so a test or the capture tool
 // sees the status instead of losing the process.
 struct HeadlessExit {

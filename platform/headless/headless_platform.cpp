@@ -26,6 +26,7 @@ namespace {
 uint32_t clockMilliseconds = 0;
 NativeWindow* theWindow = nullptr;
 void* currentContext = nullptr;
+NativeContext* windowContext = nullptr;  // the window's context, until deleted
 
 // Plain context for headlessOpenGl.
 HeadlessSurface plainSurface;
@@ -71,7 +72,9 @@ void headlessReset() {
         theWindow = nullptr;
     }
     if (currentContext) headlessDeleteContext(currentContext);
+    if (windowContext && windowContext != currentContext) headlessDeleteContext(windowContext);
     currentContext = nullptr;
+    windowContext = nullptr;
     headlessScript = HeadlessScript{};
     headlessRecord = HeadlessRecord{};
     pumpReset();
@@ -203,7 +206,8 @@ NativeContext* nativeCreateContext(NativeDevice* device) {
     note("create context");
     if (failing(PlatformStep::CreateContext) || !device) return nullptr;
     auto* window = reinterpret_cast<NativeWindow*>(device);
-    return static_cast<NativeContext*>(headlessCreateContext(window->surface));
+    windowContext = static_cast<NativeContext*>(headlessCreateContext(window->surface));
+    return windowContext;
 }
 
 bool nativeMakeCurrent(NativeDevice* device, NativeContext* context) {
@@ -228,7 +232,14 @@ bool nativeDeleteContext(NativeContext* context) {
     note("delete context");
     if (failing(PlatformStep::DeleteContext)) return false;
     if (context == currentContext) currentContext = nullptr;
+    if (context == windowContext) windowContext = nullptr;
     return headlessDeleteContext(context);
+}
+
+bool headlessMakeWindowCurrent(bool current) {
+    if (!current) return nativeMakeCurrent(nullptr, nullptr);
+    if (!theWindow || !windowContext) return false;
+    return nativeMakeCurrent(reinterpret_cast<NativeDevice*>(theWindow), windowContext);
 }
 
 void nativeSwapBuffers(NativeDevice* device) {

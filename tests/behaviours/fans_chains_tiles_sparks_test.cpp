@@ -299,7 +299,7 @@ protected:
         glEndList();
         savedStore = geometryState.meshStore;
         for (Mesh& m : meshes) m = Mesh{};
-        meshes[3].displayList = list;  // the other meshes' list 0 draws nothing
+        meshes[3].staticMesh = list;  // the other meshes' list 0 draws nothing
         geometryState.meshStore = meshes;
     }
     static void TearDownTestSuite() {

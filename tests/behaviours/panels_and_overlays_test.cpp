@@ -8,6 +8,8 @@
 #include "tests/behaviours/started_content.h"
 #include "timeline/views.h"
 
+#include <GL/gl.h>
+
 #include <array>
 #include <cmath>
 #include <cstring>

@@ -6,12 +6,12 @@
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
 #include "platform/headless/headless.h"
+#include "render/render.h"
 #include "shell/production.h"
 #include "script/startup_table.h"
 #include "timeline/state.h"
 #include "timeline/tracks.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,8 +27,8 @@ protected:
     // Every test starts as a plain (incoming) scene draw and leaves it so.
     void SetUp() override {
         timelineState.drawingOutgoingScene = false;
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        renderSelectMatrix(RenderMatrix::ModelView);
+        renderLoadIdentity();
     }
     void TearDown() override { timelineState.drawingOutgoingScene = false; }
 };

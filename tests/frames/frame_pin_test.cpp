@@ -15,10 +15,10 @@
 #include "tests/support/png_image.h"
 
 #include "platform/headless/headless.h"
+#include "render/render.h"
 #include "shell/production.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -68,7 +68,7 @@ uint64_t fingerprint(const RgbImage& image) {
 
 RgbImage readBackBuffer() {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    renderReadPixels(0, 0, width, height, rgba.data());
     RgbImage image{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 3)};
     for (int y = 0; y < height; ++y) {
         const uint8_t* from = rgba.data() + static_cast<size_t>(height - 1 - y) * width * 4;
@@ -143,7 +143,7 @@ TEST_F(FramePin, ChosenFramesMatchTheirReferences) {
         // Every frame before it is drawn: sparks, chains and the trail advance once a frame.
         for (; frame <= pinned.frame; ++frame) {
             renderFrame(static_cast<float>(frame * clockUnitsPerFrame));
-            glFinish();
+            renderFinish();
         }
         const RgbImage drawn = readBackBuffer();
         const RgbImage small = shrink(drawn);

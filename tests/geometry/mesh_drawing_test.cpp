@@ -200,9 +200,9 @@ const std::array<int, 3> green = {0, 255, 0}, white = {255, 255, 255}, blue = {0
 TEST_F(MeshLists, EveryMeshHasItsOwnList) {
     EXPECT_EQ(geometryState.meshStoreCount, 132);
     for (int n = 0; n < geometryState.meshStoreCount; n++) {
-        EXPECT_TRUE(glIsList(geometryState.meshStore[n].displayList)) << n;
+        EXPECT_TRUE(glIsList(geometryState.meshStore[n].staticMesh)) << n;
         if (n > 0) {
-            EXPECT_NE(geometryState.meshStore[n].displayList, geometryState.meshStore[n - 1].displayList);
+            EXPECT_NE(geometryState.meshStore[n].staticMesh, geometryState.meshStore[n - 1].staticMesh);
         }
     }
     // The colour array is left on after the last mesh without colours.
@@ -218,9 +218,9 @@ TEST_F(MeshLists, EveryMeshHasItsOwnList) {
 TEST_F(MeshLists, ListsCarryVertexColoursOnlyWhenCompiledWithThem) {
     // 0: flags 0 but compiled before any mesh without colours, while the array was
     // still off; 16: ListWithoutColours; 2: flags 0, compiled with the array on.
-    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[0].displayList); }), green);
-    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[16].displayList); }), green);
-    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[2].displayList); }), white);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[0].staticMesh); }), green);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[16].staticMesh); }), green);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[2].staticMesh); }), white);
 }
 
 TEST_F(MeshLists, LaterVertexChangesShowInDrawMeshNotInTheList) {
@@ -231,7 +231,7 @@ TEST_F(MeshLists, LaterVertexChangesShowInDrawMeshNotInTheList) {
     }
     glEnableClientState(GL_COLOR_ARRAY);
     EXPECT_EQ(centreAfter([] { drawMesh(2); }), blue);
-    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[2].displayList); }), white);
+    EXPECT_EQ(centreAfter([] { glCallList(geometryState.meshStore[2].staticMesh); }), white);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(StartUpMeshes, StartUpBuildsEveryMeshAndItsList) {
     EXPECT_EQ(geometryState.vertexBufferCount, 179244);
     EXPECT_EQ(geometryState.nextMesh, 132);
     for (int n = 0; n < geometryState.meshStoreCount; n++) {
-        EXPECT_TRUE(glIsList(geometryState.meshStore[n].displayList)) << n;
+        EXPECT_TRUE(glIsList(geometryState.meshStore[n].staticMesh)) << n;
         EXPECT_GT(geometryState.meshStore[n].indexCount, 0) << n;
     }
     GLvoid* pointer = nullptr;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Holds the code to its layers: every #include "folder/..." of the production code
 and every library a folder's CMakeLists links must point to a lower layer (or the
-file's own folder), a folder's state.h stays inside it, and only programs, tests
-and benchmarks reach a platform backend's own headers.
+file's own folder), a folder's state.h stays inside it, only programs, tests
+and benchmarks reach a platform backend's own headers, and only render/ talks to GL
+(platform/ may include the GL and EGL headers to make contexts, never call GL; a
+test or benchmark that checks or measures the GL backend itself is named in GL_ALLOWED).
 
 Usage: check_layers.py [SOURCE_DIR]   (exit 1 and one line per breach)"""
 import os
@@ -12,6 +14,7 @@ import sys
 # Bottom to top; folders on one line are siblings and may not use each other.
 LAYERS = [
     ["platform", "assets"],
+    ["render"],
     ["music", "textures"],
     ["geometry"],
     ["timeline"],
@@ -27,6 +30,29 @@ LEVEL = {folder: level for level, folders in enumerate(LAYERS) for folder in fol
 OUTSIDE = {"tests", "bench"}
 BACKENDS = ("platform/sdl/", "platform/win32/", "platform/headless/", "platform/web/")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# The graphics interface: its headers, and any call of a gl* entry point.
+GL_HEADER = re.compile(r"^\s*#\s*include\s*[<\"]((?:GL|GLES\d*|EGL|KHR)/[^>\"]+|SDL_opengl[^>\"]*)[>\"]")
+GL_CALL = re.compile(r"\bgl[A-Z][A-Za-z0-9_]*\s*\(")
+# Tests and benchmarks that may call GL beside the render layer, and why: each
+# checks or measures GL's own state or work, which the layer does not show.
+GL_ALLOWED = {
+    "tests/render/gl11_backend_test.cpp": "the backend's calls against GL's own state",
+    "tests/textures/texture_table_gl_test.cpp": "the uploaded textures' parameters and texels as GL holds them",
+    "tests/geometry/mesh_drawing_test.cpp": "client arrays, list names and fragments passed, as GL counts them",
+    "tests/geometry/startup_meshes_test.cpp": "that every mesh's list exists in GL",
+    "tests/timeline/draw_culling_test.cpp": "culled draws against GL's own draw of the same mesh",
+    "tests/timeline/scene_draw_test.cpp": "captured textures and the scissor state as GL holds them",
+    "tests/text_pages/page_panel_clearance_test.cpp": "glyph positions from GL's feedback mode",
+    "tests/text_pages/text_pages_gl_test.cpp": "GL errors and matrix stack depths after drawing",
+    "tests/behaviours/fans_chains_tiles_sparks_test.cpp": "spark positions from GL's feedback mode",
+    "tests/behaviours/spinning_and_curve_pieces_test.cpp": "the matrices and the matrix mode GL is left with",
+    "tests/behaviours/panels_and_overlays_test.cpp": "texture matrices and stack depths as GL holds them",
+    "tests/behaviours/families_in_the_production_test.cpp": "GL errors and stack depths after every family",
+    "tests/shell/window_test.cpp": "the viewport GL was given",
+    "bench/frames/frame_profile.cpp": "wraps GL's entry points to count and time them",
+    "bench/geometry/mesh_build_bench.cpp": "frees GL's lists between timed builds",
+    "bench/textures/texture_build_bench.cpp": "frees GL's textures between timed builds",
+}
 LINK = re.compile(r"target_link_libraries\(\s*isoline_(\w+)([^)]*)\)", re.S)
 
 
@@ -76,16 +102,37 @@ def breaches(root):
                     yield f"{home}/CMakeLists.txt: isoline_{home} links isoline_{used}, not below it"
 
 
+def gl_breaches(root):
+    for path in source_files(root):
+        home = path.split("/")[0]
+        if home == "render":
+            continue
+        allowed = path in GL_ALLOWED
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                where = f"{path}:{number}"
+                header = GL_HEADER.match(line)
+                if header and not allowed and home != "platform":
+                    yield f"{where}: includes <{header.group(1)}>; only render/ (and platform/, to make contexts) may"
+                code = line.split("//", 1)[0]
+                call = GL_CALL.search(code)
+                if call and not allowed:
+                    yield f"{where}: calls {call.group(0).rstrip('( ')}; GL is called through render/render.h only"
+    for path in sorted(GL_ALLOWED):
+        if not os.path.exists(os.path.join(root, path)):
+            yield f"{path}: allowed to call GL in GL_ALLOWED, but there is no such file"
+
+
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
-    found = list(breaches(root))
+    found = list(breaches(root)) + list(gl_breaches(root))
     for line in found:
         print(line)
     if found:
         print(f"{len(found)} breach(es) of the layer order (bottom to top: "
               + " > ".join("|".join(f) for f in LAYERS) + ")")
         return 1
-    print("layers: every include and library link points down")
+    print("layers: every include and library link points down, and only render/ calls GL")
     return 0
 
 

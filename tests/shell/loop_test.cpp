@@ -2,6 +2,7 @@
 // scripted viewer: messages are queued, the clock advances per swap, and each
 // swap lets the test look at the frame and add input.
 #include "platform/headless/headless.h"
+#include "render/render.h"
 #include "shell/clock.h"
 #include "shell/production.h"
 #include "shell/state.h"
@@ -9,7 +10,6 @@
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +21,7 @@ namespace {
 
 bool isRed(int x, int y) {
     unsigned char rgba[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    renderReadPixels(x, y, 1, 1, rgba);
     return rgba[0] == 255 && rgba[1] == 0 && rgba[2] == 0;
 }
 
@@ -29,9 +29,9 @@ bool isRed(int x, int y) {
 bool frameDrawnAtCentre() { return !isRed(320, 240); }
 
 void paintRed() {
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(1, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    renderDisable(RenderSwitch::ScissorTest);
+    renderClearColour(1, 0, 0, 1);
+    renderClear(RenderColourBuffer);
 }
 
 bool logged(const std::string& line) {
@@ -91,7 +91,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
     headlessScript.onSwap = [&](int swap) {
         if (swap == 1) {
             unsigned char rgba[4] = {};
-            glReadPixels(320, 240, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+            renderReadPixels(320, 240, 1, 1, rgba);
             EXPECT_EQ(rgba[0] | rgba[1] | rgba[2], 0);  // black while content is built
             EXPECT_FALSE(shellState.keys['A']);
             paintRed();

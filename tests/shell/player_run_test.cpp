@@ -4,6 +4,7 @@
 // device, and the frame statistics.
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
+#include "render/render.h"
 #include "shell/clock.h"
 #include "shell/frame_stats.h"
 #include "shell/picture.h"
@@ -16,7 +17,6 @@
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,7 +40,7 @@ bool asked() {
 // The drawable as RGB rows from the top, as the capture writes its frames.
 RgbImage readDrawable(int width, int height) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    renderReadPixels(0, 0, width, height, rgba.data());
     RgbImage image;
     image.width = width;
     image.height = height;

@@ -1,7 +1,10 @@
 // Every start-up allocation that can fail leaves the same way: status 1, with the
-// full-screen mode restored and the cursor shown, whichever builder asked.
+// full-screen mode restored and the cursor shown, whichever builder asked; a GL that
+// can make no texture leaves with status 3, one that can make no display list with 2.
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 #include "script/startup_table.h"
+#include "shell/production.h"
 #include "shell/state.h"
 #include "shell/window.h"
 
@@ -103,3 +106,37 @@ TEST(StartupFailure, AnAllocationRefusedOnEitherThreadBesideTheOtherExitsOne) {
 }
 
 }  // namespace
+
+// A GL that can make no objects (here: none is current, so every name it gives is 0).
+// The start-up stops at the texture table, and the shell ends the process with status 3.
+TEST(StartupFailure, NoTextureNameExitsThree) {
+    headlessReset();
+    shellState = ShellState{};
+    ASSERT_TRUE(createWindow("isoline", 640, 480, 32, false));
+    ASSERT_TRUE(headlessMakeWindowCurrent(false));
+    int status = -1;
+    try {
+        startUp();
+    } catch (const HeadlessExit& exit) {
+        status = exit.status;
+    }
+    EXPECT_EQ(status, 3);
+    ASSERT_TRUE(headlessMakeWindowCurrent(true));
+    destroyWindow();
+    headlessReset();
+}
+
+// With its textures made, a build whose display lists get no name stops there and
+// says so; startUp turns that into status 2.
+TEST(StartupFailure, NoDisplayListNameStopsTheBuildAtTheLists) {
+    headlessReset();
+    shellState = ShellState{};
+    ASSERT_TRUE(createWindow("isoline", 640, 480, 32, false));
+    ASSERT_EQ(buildContentSteps(ContentStep::Views, ContentStep::MeshBuild, ContentOptions{}), ContentResult::Built);
+    ASSERT_TRUE(headlessMakeWindowCurrent(false));
+    EXPECT_EQ(buildContentSteps(ContentStep::MeshLists, ContentStep::GlyphAtlas, ContentOptions{}),
+              ContentResult::NoStaticMeshName);
+    ASSERT_TRUE(headlessMakeWindowCurrent(true));
+    destroyWindow();
+    headlessReset();
+}

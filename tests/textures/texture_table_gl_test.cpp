@@ -179,16 +179,15 @@ TEST_F(MaterialGl, BuildCreatesAndUploadsAll42Slots) {
     for (int k = 0; k < 256 * 256; k++) ASSERT_EQ(expected[k * 4 + 3], 255) << k;
 }
 
-TEST(TextureTable, NoTextureNameEndsWithStatus3) {
+// The table reports it and leaves the policy to its caller (the shell's status 3).
+TEST(TextureTable, NoTextureNameStopsTheBuildAndSaysSo) {
     headlessReset();  // no GL context: no name can be created
     buildChannels();
     static FixturePictures pictures;
-    try {
-        buildTextureTableFrom({channelTexels, pictures.assets});
-        FAIL() << "the build did not end the process";
-    } catch (const HeadlessExit& exit) {
-        EXPECT_EQ(exit.status, 3);
-    }
+    textureState.textureTable[0] = {};
+    EXPECT_FALSE(buildTextureTableFrom({channelTexels, pictures.assets}));
+    EXPECT_EQ(textureState.textureTable[0].texture, 0u);
+    EXPECT_EQ(textureState.textureTable[0].flags, 0u) << "the failing slot is left unmade";
 }
 
 TEST_F(MaterialGl, ProductionBuildUploadsEverySlotFromTheEmbeddedPictures) {

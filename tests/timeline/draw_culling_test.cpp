@@ -137,9 +137,9 @@ TEST_F(DrawCulling, TheClearAndItsOwedDepthGiveTheBackdropsPicture) {
         const float scale = -c.z / 4;  // a few hundred pixels across at any depth
         clearGrey();
         placeBackdrop(550);
-        glCallList(storeMesh(blackPanel).displayList);
+        glCallList(storeMesh(blackPanel).staticMesh);
         place(0, 0, c.z, scale);
-        glCallList(storeMesh(eggBox).displayList);
+        glCallList(storeMesh(eggBox).staticMesh);
         const std::vector<uint8_t> drawn = picture();
 
         clearGrey();
@@ -151,7 +151,7 @@ TEST_F(DrawCulling, TheClearAndItsOwedDepthGiveTheBackdropsPicture) {
         EXPECT_EQ(mayReachBehindBackdrop(DrawArrays, eggBox), c.reaches) << c.what;
         EXPECT_EQ(mayReachBehindBackdrop(DrawList, eggBox), c.reaches) << c.what;
         if (mayReachBehindBackdrop(DrawList, eggBox)) settleBackdropDepth();
-        glCallList(storeMesh(eggBox).displayList);
+        glCallList(storeMesh(eggBox).staticMesh);
         EXPECT_TRUE(picture() == drawn) << c.what;
         forgetBackdropDepth();
     }

@@ -8,9 +8,9 @@
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
+#include "render/render.h"
 #include "tests/timeline/content_on_gl.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,9 +19,9 @@
 namespace {
 
 // The largest difference from GL's matrix, relative to its largest entry.
-double differenceFromGl(GLenum which, const double* copy) {
+double differenceFromGl(RenderMatrix which, const double* copy) {
     float gl[16];
-    glGetFloatv(which, gl);
+    renderGetMatrix(which, gl);
     double largest = 0, difference = 0;
     for (int k = 0; k < 16; k++) {
         largest = std::fmax(largest, std::fabs(gl[k]));
@@ -32,7 +32,7 @@ double differenceFromGl(GLenum which, const double* copy) {
 
 double modelViewDifference() {
     const TrackedMatrices& t = timelineState.tracked;
-    return differenceFromGl(GL_MODELVIEW_MATRIX, t.modelView[t.depth]);
+    return differenceFromGl(RenderMatrix::ModelView, t.modelView[t.depth]);
 }
 
 class ModelView : public ContentOnGl {};
@@ -41,7 +41,7 @@ TEST_F(ModelView, EachCallMovesTheCopyAsGlMovesItsMatrix) {
     View view = sceneView(0);
     view.frameRect = Rect{0.1f, -0.2f, 0.7f, 0.9f};
     setProjection(&view, 0.1f, 10000.0f, 1.7f);
-    EXPECT_LT(differenceFromGl(GL_PROJECTION_MATRIX, timelineState.tracked.projection), 1e-6);
+    EXPECT_LT(differenceFromGl(RenderMatrix::Projection, timelineState.tracked.projection), 1e-6);
     struct Step {
         const char* what;
         std::function<void()> call;
@@ -73,7 +73,7 @@ TEST_F(ModelView, EachCallMovesTheCopyAsGlMovesItsMatrix) {
 TEST_F(ModelView, APopPastTheStartOrAPushPastTheCopysDepthStopsTrustingIt) {
     View view = sceneView(0);
     setProjection(&view, 0.1f, 10000.0f, 1.0f);
-    glPushMatrix();  // an entry the copy did not see
+    renderPushMatrix();  // an entry the copy did not see
     timelineState.tracked.trusted = true;
     modelViewPop();
     EXPECT_FALSE(timelineState.tracked.trusted);
@@ -82,7 +82,7 @@ TEST_F(ModelView, APopPastTheStartOrAPushPastTheCopysDepthStopsTrustingIt) {
     timelineState.tracked.trusted = true;
     for (int k = 0; k < TrackedMatrices::stackSize; k++) modelViewPush();
     EXPECT_FALSE(timelineState.tracked.trusted);
-    for (int k = 0; k < TrackedMatrices::stackSize; k++) glPopMatrix();
+    for (int k = 0; k < TrackedMatrices::stackSize; k++) renderPopMatrix();
 }
 
 // Before each object of every scene the production draws (after the objects before
@@ -94,9 +94,9 @@ void compareWithGl(int, int) {
     if (!t.trusted) return;
     checkedWhileTrusted++;
     worstDifference = std::fmax(worstDifference, modelViewDifference());
-    worstDifference = std::fmax(worstDifference, differenceFromGl(GL_PROJECTION_MATRIX, t.projection));
-    EXPECT_EQ(t.scissorTest, glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE);
-    EXPECT_EQ(t.texturing, glIsEnabled(GL_TEXTURE_2D) == GL_TRUE);
+    worstDifference = std::fmax(worstDifference, differenceFromGl(RenderMatrix::Projection, t.projection));
+    EXPECT_EQ(t.scissorTest, renderIsEnabled(RenderSwitch::ScissorTest));
+    EXPECT_EQ(t.texturing, renderIsEnabled(RenderSwitch::Texturing));
 }
 
 TEST_F(ModelView, TheCopyFollowsGlThroughTheWholeProduction) {

@@ -3,11 +3,9 @@
 // or a WAV.
 #include "isoline_version.h"
 #include "tools/capture/capture_range.h"
-#include "tools/capture/draw_limits.h"
 #include "tools/capture/ffmpeg_pipe.h"
 #include "tools/capture/frame_writer.h"
 #include "tools/capture/picture.h"
-#include "tools/capture/pixel_readback.h"
 #include "tools/capture/sound_track.h"
 #include "tools/capture/video_container.h"
 #include "tools/xm2wav/wav_file.h"
@@ -16,12 +14,12 @@
 #include "platform/headless/headless.h"
 #include "platform/interrupts.h"
 #include "platform/seconds.h"
+#include "render/frame_readback.h"
+#include "render/render.h"
 #include "script/production_script.h"
 #include "shell/production.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
-
-#include <GL/gl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -366,7 +364,7 @@ int openDrawing(const Options& o) {
                      sizeText(drawnWidth, drawnHeight).c_str());
         return 2;
     }
-    const DrawLimits limits = queryDrawLimits();
+    const RenderLimits limits = renderDrawLimits();
     if (drawnWidth <= limits.width && drawnHeight <= limits.height) return 0;
     // The largest 4:3 frame that fits at this supersampling, in even numbers for a video.
     const int n = o.supersample;
@@ -384,8 +382,8 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     if (!drawsPictures(o)) return 0;
     const PictureLayout layout = layoutPicture(o.width, o.height, o.supersample);
     const int drawnWidth = layout.drawnWidth(), drawnHeight = layout.drawnHeight();
-    PixelReadback readback;
-    if (!readbackOpen(&readback, drawnWidth, drawnHeight))
+    RenderReadback readback;
+    if (!renderReadbackOpen(&readback, drawnWidth, drawnHeight))
         return fail(outputs, 2, "the offscreen OpenGL cannot read pixels into buffer objects");
     std::string reason;
     if (!o.outPath.empty()) {
@@ -411,14 +409,14 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     // The writer stops before ffmpeg is stopped under it.
     const auto stop = [&](int status, const std::string& message) {
         writer.abandon();
-        readbackClose(&readback);
+        renderReadbackClose(&readback);
         return fail(outputs, status, message);
     };
     // Frame n, read back since, to the writer; false with the reason when it cannot be.
     const auto handOver = [&](int64_t n) {
         std::vector<uint8_t> drawn = writing ? writer.take() : std::move(unwritten);
         if (drawn.empty()) return writer.finish(&reason);  // the writer failed: its reason
-        if (!readbackTake(&readback, n, drawn.data())) {
+        if (!renderReadbackTake(&readback, n, drawn.data())) {
             reason = "the drawn frame cannot be read back";
             return false;
         }
@@ -450,10 +448,10 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
             const int32_t t = frameTime(o.range, n);
             const double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = seconds(CLOCK_MONOTONIC);
             renderFrame(static_cast<float>(t));
-            if (timed) glFinish();  // llvmpipe rasterises when asked for the result: count that as drawing
+            if (timed) renderFinish();  // llvmpipe rasterises when asked for the result: count that as drawing
             const double cpu1 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall1 = seconds(CLOCK_MONOTONIC);
             // This frame's copy starts; the previous frame's, finished meanwhile, goes on.
-            readbackStart(&readback, n);
+            renderReadbackStart(&readback, n);
             if (n > 0 && !handOver(n - 1)) return stop(3, reason);
             const double cpu2 = seconds(CLOCK_PROCESS_CPUTIME_ID), wall2 = seconds(CLOCK_MONOTONIC);
             if (timed) {
@@ -470,7 +468,7 @@ int capturePictures(const Options& o, Outputs* outputs, const std::string& sound
     }
     if (interrupted()) return stop(3, "interrupted");
     if (!writer.finish(&reason)) return stop(3, reason);
-    readbackClose(&readback);
+    renderReadbackClose(&readback);
     const double wall = seconds(CLOCK_MONOTONIC) - progress.started;
     const double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     if (progress.terminal) std::fputs("\n", stderr);

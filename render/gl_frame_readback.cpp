@@ -1,4 +1,8 @@
-#include "tools/capture/pixel_readback.h"
+// Pixel buffer objects (GL 2.1): the capture tools' frame read-back.
+#include "render/frame_readback.h"
+
+#if !defined(_WIN32)
+#include "platform/check.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -6,7 +10,8 @@
 
 #include <cstring>
 
-bool readbackOpen(PixelReadback* readback, int width, int height) {
+bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
+    ISOLINE_ASSERT(width > 0 && height > 0, "a read-back has pixels");
     readback->width = width;
     readback->height = height;
     glGenBuffers(2, readback->buffers);
@@ -19,14 +24,14 @@ bool readbackOpen(PixelReadback* readback, int width, int height) {
     return glGetError() == GL_NO_ERROR;
 }
 
-void readbackStart(PixelReadback* readback, int64_t n) {
+void renderReadbackStart(RenderReadback* readback, int64_t n) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
     glReadPixels(0, 0, readback->width, readback->height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glFlush();  // the rasteriser's threads start on the queued frame while the caller goes on
 }
 
-bool readbackTake(PixelReadback* readback, int64_t n, uint8_t* to) {
+bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
     const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
     if (pixels) std::memcpy(to, pixels, static_cast<size_t>(readback->width) * readback->height * 4);
@@ -35,7 +40,8 @@ bool readbackTake(PixelReadback* readback, int64_t n, uint8_t* to) {
     return pixels && unmapped;
 }
 
-void readbackClose(PixelReadback* readback) {
+void renderReadbackClose(RenderReadback* readback) {
     if (readback->buffers[0]) glDeleteBuffers(2, readback->buffers);
     readback->buffers[0] = readback->buffers[1] = 0;
 }
+#endif

@@ -1,4 +1,5 @@
-#include "tools/capture/draw_limits.h"
+// What the context can draw: the GL 1.1 backend asks GL its limits.
+#include "render/render.h"
 
 #include <GL/gl.h>
 
@@ -8,14 +9,14 @@
 #define GL_MAX_RENDERBUFFER_SIZE 0x84E8  // GL 3.0; a 1.1 header does not name it
 #endif
 
-DrawLimits queryDrawLimits() {
+RenderLimits renderDrawLimits() {
     GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     // A context without framebuffer objects reports an error and leaves 0: no limit of that kind.
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; i++) {}
-    DrawLimits limits{viewport[0], viewport[1]};
+    RenderLimits limits{viewport[0], viewport[1]};
     for (const GLint other : {texture, renderbuffer}) {
         if (other > 0) {
             limits.width = std::min(limits.width, static_cast<int>(other));

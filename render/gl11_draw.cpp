@@ -1,0 +1,105 @@
+// The GL 1.1 backend's draws, static meshes (display lists) and textures: each call
+// makes the GL calls of today's drawing in their order, so the picture is GL's own.
+#include "platform/check.h"
+#include "render/render.h"
+#include "render/state.h"
+
+#include <GL/gl.h>
+
+void renderVertexArrays(const RenderVertexArrays& arrays) {
+    glVertexPointer(3, GL_FLOAT, arrays.stride, arrays.position);
+    glNormalPointer(GL_FLOAT, arrays.stride, arrays.normal);
+    glTexCoordPointer(2, GL_FLOAT, arrays.stride, arrays.texCoord);
+    glColorPointer(4, GL_UNSIGNED_BYTE, arrays.stride, arrays.colour);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_INDEX_ARRAY);
+    glDisableClientState(GL_EDGE_FLAG_ARRAY);
+    // The colour array stays as renderVertexColours leaves it (the context starts it off).
+    renderState.arraysSet = true;
+}
+
+void renderVertexColours(bool on) {
+    if (on)
+        glEnableClientState(GL_COLOR_ARRAY);
+    else
+        glDisableClientState(GL_COLOR_ARRAY);
+}
+
+void renderDrawTriangles(const uint32_t* indices, int count) {
+    ISOLINE_ASSERT(count >= 0 && count % 3 == 0, "triangles take a multiple of three indices");
+    ISOLINE_ASSERT(count == 0 || (indices && renderState.arraysSet), "a draw has its indices and vertex arrays");
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
+}
+
+void renderApplyPass(const RenderPass& pass) {
+    glBindTexture(GL_TEXTURE_2D, pass.texture);
+    renderDepthWrites(pass.depthWrites);
+    renderDepthTest(pass.depth);
+    if (pass.sphereMap)
+        renderEnable(RenderSwitch::SphereMap);
+    else
+        renderDisable(RenderSwitch::SphereMap);
+    renderBlend(pass.blend);
+}
+
+uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, const uint32_t* indices, int count) {
+    ISOLINE_ASSERT(passCount >= 1, "a static mesh draws at least once");
+    const GLuint name = glGenLists(1);
+    if (name == 0) return 0;
+    // The list records the passes' state changes and the draws with the vertices'
+    // values (and colours, if the colour array is on) dereferenced now.
+    glNewList(name, GL_COMPILE);
+    for (int k = 0; k < passCount; k++) {
+        if (passes[k]) renderApplyPass(*passes[k]);
+        renderDrawTriangles(indices, count);
+    }
+    glEndList();
+    return name;
+}
+
+void renderDrawStaticMesh(uint32_t mesh) {
+    ISOLINE_ASSERT(mesh != 0, "a static mesh drawn was made by renderMakeStaticMesh");
+    glCallList(mesh);
+}
+
+uint32_t renderMakeTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    return name;
+}
+
+void renderBindTexture(uint32_t texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+
+void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool clamp, bool nearest) {
+    ISOLINE_ASSERT(edge >= 1 && edge <= 1024 && (edge & (edge - 1)) == 0, "a texture's edge is a power of two");
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);  // colour times texel
+    const GLint wrap = clamp ? GL_CLAMP : GL_REPEAT;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, edge, edge, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+}
+
+void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* texels) {
+    ISOLINE_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0, "an update lies inside the texture");
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+}
+
+void renderCopyToTexture(int x, int y, int width, int height) {
+    ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, width, height, 0);
+}
+
+void renderReadPixels(int x, int y, int width, int height, uint8_t* out) {
+    ISOLINE_ASSERT(width >= 0 && height >= 0 && (out || width * height == 0), "a read-back has room for its pixels");
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+}
+
+void renderFlush() { glFlush(); }
+
+void renderFinish() { glFinish(); }

@@ -1,0 +1,157 @@
+// The GL 1.1 backend's state calls: each is the GL call of its name, one to one.
+#include "platform/check.h"
+#include "render/render.h"
+#include "render/state.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr GLenum matrixModes[3] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
+constexpr GLenum matrixQueries[3] = {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX, GL_TEXTURE_MATRIX};
+
+int stackIndex(RenderMatrix which) { return static_cast<int>(which); }
+
+GLenum capability(RenderSwitch which) {
+    switch (which) {
+        case RenderSwitch::DepthTest: return GL_DEPTH_TEST;
+        case RenderSwitch::CullBackFaces: return GL_CULL_FACE;
+        case RenderSwitch::Blending: return GL_BLEND;
+        case RenderSwitch::Dithering: return GL_DITHER;
+        case RenderSwitch::Texturing: return GL_TEXTURE_2D;
+        case RenderSwitch::ScissorTest: return GL_SCISSOR_TEST;
+        case RenderSwitch::SphereMap: return GL_TEXTURE_GEN_S;  // T follows S everywhere
+    }
+    return GL_DEPTH_TEST;
+}
+
+GLenum depthFunction(RenderDepthTest test) {
+    switch (test) {
+        case RenderDepthTest::Less: return GL_LESS;
+        case RenderDepthTest::LessEqual: return GL_LEQUAL;
+        case RenderDepthTest::Always: return GL_ALWAYS;
+    }
+    return GL_LESS;
+}
+
+}  // namespace
+
+void renderStartUp() {
+    renderState = RenderState{};
+    glShadeModel(GL_SMOOTH);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glClearDepth(1.0);
+}
+
+void renderSelectMatrix(RenderMatrix which) {
+    renderState.selected = which;
+    glMatrixMode(matrixModes[stackIndex(which)]);
+}
+
+void renderLoadIdentity() { glLoadIdentity(); }
+
+void renderLoadMatrix(const float* m) { glLoadMatrixf(m); }
+
+void renderTranslate(float x, float y, float z) { glTranslatef(x, y, z); }
+
+void renderRotate(float degrees, float x, float y, float z) { glRotatef(degrees, x, y, z); }
+
+void renderScale(float x, float y, float z) { glScalef(x, y, z); }
+
+void renderFrustum(double left, double right, double bottom, double top, double nearPlane, double farPlane) {
+    ISOLINE_ASSERT(nearPlane > 0 && farPlane > 0, "the frustum's near and far distances are positive");
+    glFrustum(left, right, bottom, top, nearPlane, farPlane);
+}
+
+void renderPushMatrix() {
+    int& depth = renderState.stackDepth[stackIndex(renderState.selected)];
+    ISOLINE_ASSERT(depth < renderStackDepth[stackIndex(renderState.selected)], "a push never overflows its stack");
+    depth++;
+    glPushMatrix();
+}
+
+void renderPopMatrix() {
+    int& depth = renderState.stackDepth[stackIndex(renderState.selected)];
+    ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
+    depth--;
+    glPopMatrix();
+}
+
+void renderGetMatrix(RenderMatrix which, float* out) { glGetFloatv(matrixQueries[stackIndex(which)], out); }
+
+void renderViewport(int x, int y, int width, int height) {
+    ISOLINE_ASSERT(width >= 0 && height >= 0, "a viewport's size is not negative");
+    glViewport(x, y, width, height);
+}
+
+void renderScissor(int x, int y, int width, int height) {
+    ISOLINE_ASSERT(width >= 0 && height >= 0, "a scissor box's size is not negative");
+    glScissor(x, y, width, height);
+}
+
+void renderGetScissor(int* out) {
+    GLint box[4];
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    for (int k = 0; k < 4; k++) out[k] = box[k];
+}
+
+void renderEnable(RenderSwitch which) {
+    glEnable(capability(which));
+    if (which == RenderSwitch::SphereMap) glEnable(GL_TEXTURE_GEN_T);
+}
+
+void renderDisable(RenderSwitch which) {
+    glDisable(capability(which));
+    if (which == RenderSwitch::SphereMap) glDisable(GL_TEXTURE_GEN_T);
+}
+
+bool renderIsEnabled(RenderSwitch which) { return glIsEnabled(capability(which)) == GL_TRUE; }
+
+void renderBlend(RenderBlend mode) {
+    switch (mode) {
+        case RenderBlend::Over: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+        case RenderBlend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case RenderBlend::Darken: glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+void renderDepthTest(RenderDepthTest test) { glDepthFunc(depthFunction(test)); }
+
+RenderDepthTest renderGetDepthTest() {
+    GLint function = GL_LESS;
+    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    if (function == GL_LEQUAL) return RenderDepthTest::LessEqual;
+    if (function == GL_ALWAYS) return RenderDepthTest::Always;
+    ISOLINE_ASSERT(function == GL_LESS, "the depth function is one the layer sets");
+    return RenderDepthTest::Less;
+}
+
+void renderDepthWrites(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+
+bool renderGetDepthWrites() {
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    return writes == GL_TRUE;
+}
+
+void renderColourWrites(bool on) {
+    const GLboolean w = on ? GL_TRUE : GL_FALSE;
+    glColorMask(w, w, w, w);
+}
+
+void renderClearColour(float red, float green, float blue, float alpha) { glClearColor(red, green, blue, alpha); }
+
+void renderGetClearColour(float* out) { glGetFloatv(GL_COLOR_CLEAR_VALUE, out); }
+
+void renderClear(unsigned buffers) {
+    ISOLINE_ASSERT(buffers != 0 && (buffers & ~3u) == 0, "a clear names the colour buffer, the depth buffer or both");
+    GLbitfield mask = 0;
+    if (buffers & RenderColourBuffer) mask |= GL_COLOR_BUFFER_BIT;
+    if (buffers & RenderDepthBuffer) mask |= GL_DEPTH_BUFFER_BIT;
+    glClear(mask);
+}
+
+void renderColour(float red, float green, float blue, float alpha) { glColor4f(red, green, blue, alpha); }
+
+void renderColourBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) { glColor4ub(red, green, blue, alpha); }

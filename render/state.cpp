@@ -1,0 +1,3 @@
+#include "render/state.h"
+
+RenderState renderState;

@@ -1,0 +1,12 @@
+// The layer's own bookkeeping: what its rules (render.h) are checked against in the
+// checked builds. One record, touched only on the thread the context is current on.
+#pragma once
+
+#include "render/render.h"
+
+struct RenderState {
+    RenderMatrix selected = RenderMatrix::ModelView;
+    int stackDepth[3] = {1, 1, 1};  // entries on each stack, 1..renderStackDepth
+    bool arraysSet = false;         // renderVertexArrays was called: draws have vertices
+};
+extern RenderState renderState;
