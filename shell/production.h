@@ -51,11 +51,6 @@ void startUp();
 // One frame at production time t (clock units). Precondition: t is before the
 // production's end (the step ends the run there).
 void renderFrame(float t);
-// Starts ahead, on a worker, the first work of the frame at t (behaviours/
-// frame_preparation.h) while the rasteriser finishes the one before; nothing after
-// the production's end. Only for a caller that knows the next frame's time before
-// it swaps (a capture, a benchmark): the player reads it after the swap.
-void prepareNextFrame(float t);
 // A frame at t that is never shown (a capture's lead-in): only what the frames
 // after it depend on, the stateful behaviours, is run (stepTracks); nothing is drawn.
 // Precondition: t is before the production's end.

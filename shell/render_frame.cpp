@@ -1,6 +1,5 @@
 #include "shell/production.h"
 
-#include "behaviours/frame_preparation.h"
 #include "platform/check.h"
 #include "render/render.h"
 #include "script/production_script.h"
@@ -9,7 +8,6 @@
 
 void renderFrame(float t) {
     ISOLINE_ASSERT(t < productionEnd(), "frames end before the production's end: the step ends the run there");
-    finishPreparedFrame();  // what was started ahead is this frame's
     renderDisable(RenderSwitch::ScissorTest);
     renderClearColour(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
@@ -19,10 +17,5 @@ void renderFrame(float t) {
 
 void stepFrame(float t) {
     ISOLINE_ASSERT(t < productionEnd(), "steps end before the production's end");
-    finishPreparedFrame();
     stepTracks(productionScript, t);
-}
-
-void prepareNextFrame(float t) {
-    if (t < productionEnd()) prepareFrame(productionScript, t);
 }
