@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
         frame.fragments = byKind(endDrawRecording());
         frames.push_back(frame);
         if (n % checkEvery == 0) recordedPictures.push_back(frameFingerprint());
-        platformSwapBuffers(shellState.device);
+        platformSwapBuffers(shellState.window);
     }
 
     const std::vector<FillKind>& kinds = drawnFillKinds();
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
         const double main = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - main0;
         if (n % checkEvery == 0) timedPictures.push_back(frameFingerprint());  // not part of the frame's time
         const double swap0 = clockMilliseconds(CLOCK_MONOTONIC);
-        platformSwapBuffers(shellState.device);
+        platformSwapBuffers(shellState.window);
         wall += clockMilliseconds(CLOCK_MONOTONIC) - swap0;
         frames[n].wall = wall;
         frames[n].mainCpu = main;
