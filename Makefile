@@ -64,14 +64,14 @@ run: display production ## build the production alone and run it (needs a displa
 # The whole production at 60 frames/s, 640x480, with its music, rendered offscreen.
 video: build ## render out/isoline.mp4 offscreen (ffmpeg)
 	@mkdir -p out
-	@nice build/tools/capture/isoline-capture --out out/isoline.mp4
+	@nice build/tools/capture/isoline-capture --out out/isoline.mp4 --overwrite
 	@echo "out/isoline.mp4"
 
 # For upload: 1920x1080 at 60 frames/s, the 4:3 picture drawn at twice its size
 # (2880x2160) and filtered down, between black bars; H.264 high profile, AAC 192 kb/s.
 video-hd: build ## render out/isoline-hd.mp4, 1920x1080 for upload
 	@mkdir -p out
-	@nice build/tools/capture/isoline-capture --out out/isoline-hd.mp4 --size 1920x1080 --fps 60 --supersample 2
+	@nice build/tools/capture/isoline-capture --out out/isoline-hd.mp4 --size 1920x1080 --fps 60 --supersample 2 --overwrite
 	@echo "out/isoline-hd.mp4"
 
 # What CI runs (.ci/run): every test on the plain build, then the checked builds, then
