@@ -1,14 +1,13 @@
 #include "shell/production.h"
 
-#include "platform/platform.h"
+#include "platform/check.h"
 #include "render/render.h"
 #include "script/production_script.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
 void renderFrame(float t) {
-    // The end leaves at once: no teardown (the platform still restores the desktop).
-    if (!(t < productionEnd())) platformExit(0);
+    ISOLINE_ASSERT(t < productionEnd(), "frames end before the production's end: the step ends the run there");
     renderDisable(RenderSwitch::ScissorTest);
     renderClearColour(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
@@ -17,6 +16,6 @@ void renderFrame(float t) {
 }
 
 void stepFrame(float t) {
-    if (!(t < productionEnd())) platformExit(0);
+    ISOLINE_ASSERT(t < productionEnd(), "steps end before the production's end");
     stepTracks(productionScript, t);
 }

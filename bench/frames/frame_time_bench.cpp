@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
             renderFinish();
-            platformSwapBuffers(shellState.device);
+            platformSwapBuffers(shellState.window);
         }
         std::printf("t=%d (%s): %.2f ms CPU (main thread %.2f), %.2f ms wall per frame over %d frames\n", repeatTime,
                     sceneSet(repeatTime).c_str(), (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount,
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         }
         renderFinish();
         const bool dumping = dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t;
-        if (!dumping) platformSwapBuffers(shellState.device);
+        if (!dumping) platformSwapBuffers(shellState.window);
         const Frame frame{clockMilliseconds(CLOCK_MONOTONIC) - wall0,
                           clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0,
                           clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - main0, threadsCpu(threads.raster) - raster0};
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
             }
             nextDump++;
         }
-        if (dumping) platformSwapBuffers(shellState.device);
+        if (dumping) platformSwapBuffers(shellState.window);
     }
     const auto column = [](const std::vector<Frame>& list, double Frame::*field) {
         std::vector<double> values;
