@@ -6,6 +6,7 @@
 // into OUT (the two frames and their difference x 8) for a person to look at.
 //
 //   backend_difference ISOLINE_CAPTURE OUT [--to SECONDS]
+//   backend_difference --compare A.png B.png     (two frames already captured)
 #include "tests/support/frame_difference.h"
 #include "tests/support/png_image.h"
 #include "tests/support/run_tool.h"
@@ -52,6 +53,18 @@ void keep(const std::string& out, const std::string& label, const RgbImage& gl11
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--compare") {
+        RgbImage a, b;
+        std::string reason;
+        if (!readPng(argv[2], &a, &reason) || !readPng(argv[3], &b, &reason)) {
+            std::fprintf(stderr, "backend_difference: %s\n", reason.c_str());
+            return 2;
+        }
+        const FrameDifference d = compareFrames(a, b);
+        std::printf("mean %.4f, largest %d at %d, %d (from the top left), off>8 %.4f %%\n", d.mean, d.largest, d.worstX,
+                    d.worstY, d.shareOff * 100);
+        return 0;
+    }
     if (argc != 3 && argc != 5) {
         std::fprintf(stderr, "usage: backend_difference ISOLINE_CAPTURE OUT [--to SECONDS]\n");
         return 1;

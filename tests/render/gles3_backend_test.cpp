@@ -252,6 +252,52 @@ TEST(Gles3Backend, DrawsWhatGl11Draws) {
     }
 }
 
+// GL ES has no GL_CLAMP: a clamped texture is clamped to its edge texels, where GL 1.1
+// blends the edge texel with the border (transparent black) over the outer half
+// texel and beyond. Over a quad whose coordinates run from -1/2 to 3/2, the middle
+// of the texture must agree and the clamped margins must not.
+TEST(Gles3Backend, ClampsToTheEdgeWhereGl11BlendsTheBorder) {
+    const Case clamped{"a clamped texture beyond its edges",
+                       [] {
+                           Vertex quad[4] = {{{-0.5f, -0.5f}, {0, 0, 1}, {-1, -1, 0}, {}},
+                                             {{1.5f, -0.5f}, {0, 0, 1}, {1, -1, 0}, {}},
+                                             {{1.5f, 1.5f}, {0, 0, 1}, {1, 1, 0}, {}},
+                                             {{-0.5f, 1.5f}, {0, 0, 1}, {-1, 1, 0}, {}}};
+                           const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+                           renderVertexArrays(RenderVertexArrays{quad[0].position, quad[0].normal, quad[0].texCoord,
+                                                                 quad[0].colour, sizeof(Vertex)});
+                           renderBindTexture(checkerTexture(true, false));
+                           renderEnable(RenderSwitch::Texturing);
+                           renderColour(1, 1, 1, 1);
+                           renderDrawTriangles(indices, 6);
+                       },
+                       0};
+    const std::vector<uint8_t> gl11 = drawOn(HeadlessApi::DesktopGl, RenderBackend::Gl11, clamped);
+    const std::vector<uint8_t> gles3 = drawOn(HeadlessApi::Es3, RenderBackend::Gles3, clamped);
+    int middleLargest = 0, marginsOff = 0, margins = 0;
+    for (int y = 0; y < edge; y++)
+        for (int x = 0; x < edge; x++) {
+            const float s = -0.5f + 2 * (x + 0.5f) / edge, t = -0.5f + 2 * (y + 0.5f) / edge;
+            const bool middle = s > 0.1f && s < 0.9f && t > 0.1f && t < 0.9f;
+            const bool margin = s < 0 || s > 1 || t < 0 || t > 1;
+            int largest = 0;
+            for (int c = 0; c < 4; c++) {
+                const size_t k = (static_cast<size_t>(y) * edge + x) * 4 + c;
+                largest = std::max(largest, std::abs(int(gl11[k]) - int(gles3[k])));
+            }
+            if (middle) middleLargest = std::max(middleLargest, largest);
+            if (margin) margins++, marginsOff += largest > 8;
+        }
+    EXPECT_LE(middleLargest, 2);
+    EXPECT_GT(marginsOff, margins / 2);
+    // Left of the texture GL ES repeats each row's edge texel: one colour from x = 0 to s = 0.
+    int notHeld = 0;
+    for (int y = 0; y < edge; y++)
+        for (int x = 1; - 0.5f + 2 * (x + 0.5f) / edge < 0; x++)
+            for (int c = 0; c < 4; c++) notHeld += gles3[(y * edge + x) * 4 + c] != gles3[y * edge * 4 + c];
+    EXPECT_EQ(notHeld, 0);
+}
+
 TEST(Gles3Backend, KeepsTheMatrixStacksAsGl11Does) {
     float matrices[2][3][16];
     for (int k = 0; k < 2; k++) {
