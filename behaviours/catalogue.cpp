@@ -1,7 +1,6 @@
 #include "behaviours/catalogue.h"
 
 #include "geometry/mesh_generators.h"
-#include "timeline/draw_culling.h"
 #include "timeline/model_view.h"
 
 void NoBehaviour(SceneObject*, uint32_t, float) {}
@@ -51,13 +50,11 @@ bool behaviourKeepsState(Behaviour routine) {
     return false;
 }
 
-bool behaviourDrawsDepthTested(Behaviour routine) {
-    if (routine == BranchFan) return false;  // its draws are the scene draw's own (drawObjectMesh)
-    if (routine != TextPages) return true;
+OwnDraws behaviourOwnDraws(Behaviour routine) {
+    // Its draws are the scene draw's own (drawObjectMesh), which test for themselves.
+    if (routine == BranchFan) return OwnDraws{false, 0, 0};
     // The text pages draw glyph quads only (and their glow, additively, with the
-    // same material): depth-tested only if a glyph quad's material chain is.
-    for (int g = 0; g < glyphCount; g++) {
-        if (meshTestsDepth(firstGlyphQuadMesh + g)) return true;
-    }
-    return false;
+    // same material).
+    if (routine == TextPages) return OwnDraws{false, firstGlyphQuadMesh, glyphCount};
+    return drawsAnything;
 }

@@ -55,6 +55,7 @@ extern const CatalogueEntry behaviourCatalogue[behaviourCatalogueSize];
 const char* behaviourName(Behaviour routine);
 // Whether the routine keeps state between draws; null keeps none.
 bool behaviourKeepsState(Behaviour routine);
-// Whether the routine, drawing by itself, may draw a depth-tested fragment (the
-// scene draw then gives it any depth a backdrop drawn as a clear still owes).
-bool behaviourDrawsDepthTested(Behaviour routine);
+// What the routine draws by itself (the scene draw gives it any depth a backdrop
+// drawn as a clear still owes if some of it tests depth): nothing for BranchFan,
+// the glyph quads for TextPages, anything for the others.
+OwnDraws behaviourOwnDraws(Behaviour routine);

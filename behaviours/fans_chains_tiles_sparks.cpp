@@ -40,6 +40,7 @@ void setFanColour(int hue) {
 
 }  // namespace
 
+// BranchFan's sideways slide (x of the whole fan): 5 keys, period 724 script units.
 const Curve branchSlideCurve = makeCurve(branchSlideKeys);
 const Curve spokeWaveCurve = makeCurve(spokeWaveKeys);
 
@@ -76,7 +77,7 @@ void BranchFan(SceneObject* object, uint32_t, float t) {
         int hue = hue0 + 8 * i;
         for (int j = 0; j < 5; j++) {
             setFanColour(hue);
-            drawObjectMesh(DrawList, object->mesh);  // left out where it cannot show
+            drawObjectMesh(DrawList, object->mesh, nullptr);  // left out where it cannot show
             if (j < 4) {
                 const float tilt2 = 10.0f * sinf64(0.004f * t);
                 const float bend2 = 5.0f * sinf64(0.009f * t);

@@ -3,8 +3,6 @@
 
 #include "behaviours/catalogue.h"
 
-// BranchFan's sideways slide (x of the whole fan): 5 keys, period 724 script units.
-extern const Curve branchSlideCurve;
 // The wave at both ends of a WavingSpoke chain: 8 keys, period 125 script units.
 extern const Curve spokeWaveCurve;
 

@@ -1,15 +1,14 @@
 // Field objects. They keep no state of their own: everything they change lives in
-// the target mesh (vertices, indices, material), in the grid's samples and in
-// fieldP and fieldScale.
+// the target mesh (vertices, indices, material) and in the grid's samples.
 #include "behaviours/field_objects.h"
 
 #include "behaviours/catalogue.h"
-#include "behaviours/frame_preparation.h"
 #include "geometry/polygonizer.h"
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
 #include "textures/material.h"
 #include "timeline/scenes.h"
+#include "platform/check.h"
 
 #include <cmath>
 
@@ -27,16 +26,31 @@ const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorCount] =
     // clang-format on
 };
 
+FieldParameters fieldObjectParameters(int row, float t) {
+    ISOLINE_ASSERT(row >= 0 && row < fieldObjectDescriptorCount,
+                   "field-object rows are 0..fieldObjectDescriptorCount - 1");
+    const FieldObjectDescriptor& d = fieldObjectDescriptors[row];
+    const double a = static_cast<double>(t) * d.speed;
+    FieldParameters p;
+    p.p1 = static_cast<float>(std::sin(a) * d.amplitude + d.centre);
+    p.p2 = static_cast<float>(std::cos(a) * d.amplitude + d.centre);
+    p.p3 = static_cast<float>(std::sin(static_cast<double>(t * d.p3Speed)) * d.p3Amplitude + d.p3Centre);
+    return p;
+}
+
+float fieldObjectScale(int row) {
+    ISOLINE_ASSERT(row >= 0 && row < fieldObjectDescriptorCount,
+                   "field-object rows are 0..fieldObjectDescriptorCount - 1");
+    return fieldObjectDescriptors[row].scale256 * (1.0f / 256.0f);
+}
+
 void updateFieldObject(SceneObject* object, int row, float t) {
     if (drawingOutgoingScene()) return;
     const FieldObjectDescriptor& d = fieldObjectDescriptors[row];
     Mesh& mesh = storeMesh(object->mesh);
     mesh.material = &textureSlot(d.textureSlot);
-    const double a = static_cast<double>(t) * d.speed;
-    const float p1 = static_cast<float>(std::sin(a) * d.amplitude + d.centre);
-    const float p2 = static_cast<float>(std::cos(a) * d.amplitude + d.centre);
-    const float p3 = static_cast<float>(std::sin(static_cast<double>(t * d.p3Speed)) * d.p3Amplitude + d.p3Centre);
-    polygonizeField(sharedFieldGrid(d.grid), mesh, d.function, d.level, p1, p2, p3, d.scale256 * (1.0f / 256.0f));
+    polygonizeField(sharedFieldGrid(d.grid), mesh, d.function, d.level, fieldObjectParameters(row, t),
+                    fieldObjectScale(row));
 }
 
 int fieldObjectAlpha(int row, float t) {
@@ -71,5 +85,5 @@ void AnimatedIsosurface(SceneObject* object, uint32_t argument, float t) {
     if (drawingOutgoingScene()) return;  // surface and colours stay as the last rebuild left them
     if (argument >= fieldObjectDescriptorCount) return;
     const int row = static_cast<int>(argument);
-    if (!takePreparedFieldObject(object, row, t)) rebuildFieldObject(object, row, t);
+    rebuildFieldObject(object, row, t);
 }

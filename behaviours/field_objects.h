@@ -26,6 +26,12 @@ struct FieldObjectDescriptor {
 constexpr int fieldObjectDescriptorCount = 5;
 extern const FieldObjectDescriptor fieldObjectDescriptors[fieldObjectDescriptorCount];
 
+// The parameters of row's field at scene time t: p1 = centre + amplitude sin(speed t),
+// p2 the same with cos, p3 from the p3 columns; q1..q3 stay 0.
+FieldParameters fieldObjectParameters(int row, float t);
+// Row's vertex position scale: scale256 / 256.
+float fieldObjectScale(int row);
+
 // Rebuilds the object's mesh from descriptor row at scene time t and sets its
 // material; does nothing while drawingOutgoingScene() holds. A surface that outgrows
 // the mesh leaves indexCount 0.

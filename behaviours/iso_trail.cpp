@@ -22,25 +22,34 @@ const IsoTrailAnimation isoTrailAnimations[isoTrailAnimationCount] = {
 
 // Products of floats stay single precision; the sines and cosines are doubles
 // until the result is stored.
-void TwinBlobMotion(FieldGrid& grid, float t) {
+FieldParameters TwinBlobMotion(FieldGrid& grid, float t) {
     const float ax = static_cast<float>(0.7f * std::sin(static_cast<double>(0.036f * t)));
     const float ay = static_cast<float>(0.7f * std::cos(static_cast<double>(0.04f * t)));
     const float az = static_cast<float>(0.7f * std::sin(static_cast<double>(0.048f * t)));
     const float bx = static_cast<float>(0.7f * std::sin(static_cast<double>(0.034f * t)));
     const float by = static_cast<float>(0.7f * std::cos(static_cast<double>(0.041f * t)));
     const float bz = az;  // both blobs share their z, so q3 is 0
-    setFieldQ(0, bx - ax);
-    setFieldQ(1, by - ay);
-    setFieldQ(2, bz - az);
-    addFieldToGrid(grid, fieldTwinBlobs, ax, ay, az);
+    FieldParameters p;
+    p.p1 = ax;
+    p.p2 = ay;
+    p.p3 = az;
+    p.q1 = bx - ax;
+    p.q2 = by - ay;
+    p.q3 = bz - az;
+    addFieldToGrid(grid, fieldTwinBlobs, p);
+    return p;
 }
 
-void SpinningRingMotion(FieldGrid& grid, float t) {
-    setFieldQ(0, static_cast<float>(std::sin(static_cast<double>(0.011f * t))));
-    setFieldQ(1, static_cast<float>(std::cos(static_cast<double>(0.011f * t))));
+FieldParameters SpinningRingMotion(FieldGrid& grid, float t) {
     const double a = 0.015f * t;
-    addFieldToGrid(grid, fieldRing, static_cast<float>(std::sin(a)), static_cast<float>(std::cos(a)),
-                   static_cast<float>(0.25f * std::sin(static_cast<double>(0.062f * t))));
+    FieldParameters p;
+    p.p1 = static_cast<float>(std::sin(a));
+    p.p2 = static_cast<float>(std::cos(a));
+    p.p3 = static_cast<float>(0.25f * std::sin(static_cast<double>(0.062f * t)));
+    p.q1 = static_cast<float>(std::sin(static_cast<double>(0.011f * t)));
+    p.q2 = static_cast<float>(std::cos(static_cast<double>(0.011f * t)));
+    addFieldToGrid(grid, fieldRing, p);  // fieldRing reads no q3
+    return p;
 }
 
 void IsoTrail(SceneObject* object, uint32_t argument, float t) {

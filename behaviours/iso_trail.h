@@ -3,10 +3,12 @@
 // object's mesh. IsoTrail itself is declared in behaviours/catalogue.h.
 #pragma once
 
+#include "geometry/field_functions.h"
 #include "geometry/field_grid.h"
 
-// Sets the field parameters for scene time t and adds the field to the grid.
-using FieldAnimation = void (*)(FieldGrid& grid, float t);
+// Adds the animation's field with its parameters at scene time t to the grid and
+// returns those parameters.
+using FieldAnimation = FieldParameters (*)(FieldGrid& grid, float t);
 
 struct IsoTrailAnimation {
     FieldAnimation animate;
@@ -20,8 +22,8 @@ extern const IsoTrailAnimation isoTrailAnimations[isoTrailAnimationCount];
 constexpr int isoTrailGrid = 3;       // fieldGrids entry: 32^3 cells, kept between draws
 constexpr int isoTrailMaterial = 18;  // texture slot: two passes, slots 18 and 19
 
-// Two blobs on Lissajous paths sharing their z: fieldQ := B - A, adds fieldTwinBlobs at A.
-void TwinBlobMotion(FieldGrid& grid, float t);
-// A ring turning about y: fieldQ[0..1] := (sin, cos)(0.011 t), fieldQ[2] kept; adds
-// fieldRing with p = (sin a, cos a, 0.25 sin(0.062 t)), a = 0.015 t.
-void SpinningRingMotion(FieldGrid& grid, float t);
+// Two blobs on Lissajous paths sharing their z: adds fieldTwinBlobs with p = A, q = B - A.
+FieldParameters TwinBlobMotion(FieldGrid& grid, float t);
+// A ring turning about y: adds fieldRing with p = (sin a, cos a, 0.25 sin(0.062 t)),
+// a = 0.015 t, and (q1, q2) = (sin, cos)(0.011 t); q3 is 0 (fieldRing reads none).
+FieldParameters SpinningRingMotion(FieldGrid& grid, float t);

@@ -4,6 +4,7 @@
 #include "behaviours/panels_and_overlays.h"
 
 #include "behaviours/catalogue.h"
+#include "geometry/mesh_names.h"
 #include "geometry/mesh_store.h"
 #include "render/render.h"
 #include "timeline/views.h"
@@ -20,6 +21,7 @@ constexpr CurveKey pairWobbleKeys[] = {{0, 0}, {78, -28}, {181, 0}};
 const Curve flashCurve = makeCurve(flashKeys);
 const Curve flashHoldCurve = makeCurve(flashHoldKeys);
 const Curve slideCurve = makeCurve(slideKeys);
+// The pair's slide and the wobble added to it (read at 16 times the scene time).
 const Curve pairSlideCurve = makeCurve(pairSlideKeys);
 const Curve pairWobbleCurve = makeCurve(pairWobbleKeys);
 
@@ -44,7 +46,7 @@ uint8_t flashAlpha(const Curve& curve, float t) {
 
 float panelPairSlide(uint16_t mesh, float t) {
     float x = evaluateCurve(pairSlideCurve, t) + evaluateCurve(pairWobbleCurve, 16.0f * t);
-    if (mesh == 32) x += 1.5f;
+    if (mesh == Rectangle12) x += 1.5f;
     return x;
 }
 

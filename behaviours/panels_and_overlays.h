@@ -13,9 +13,6 @@ extern const Curve flashCurve;
 extern const Curve flashHoldCurve;
 // The sliding panel's rest (2.0) and its stay near 1.05 between key times 50 and 330.
 extern const Curve slideCurve;
-// The pair's slide and the wobble added to it (read at 16 times the scene time).
-extern const Curve pairSlideCurve;
-extern const Curve pairWobbleCurve;
 
 // trunc(255 x curve value at t), clamped to 0..255: the overlay's alpha.
 uint8_t flashAlpha(const Curve& curve, float t);

@@ -2,6 +2,7 @@
 // the scene time alone; nothing is kept between draws.
 #include "behaviours/spinning_and_curve_pieces.h"
 
+#include "geometry/mesh_names.h"
 #include "render/render.h"
 #include "timeline/views.h"
 
@@ -24,13 +25,19 @@ constexpr float anchoredPieceDelay = 1448.0f;
 
 }  // namespace
 
+// The keyframe curves behind CurvePiece and CurveTumble (values in 1/256;
+// evaluateCurve returns value / 256). Rectangle0 and 1: slide in x and z, period 500
+// script units.
 const Curve pieceSlideX1 = makeCurve(pieceSlideX1Keys);
 const Curve pieceSlideZ1 = makeCurve(pieceSlideZ1Keys);
+// Rectangle2 and 3: slide in x and z and a half turn (x 180 degrees), period 590.
 const Curve pieceSlideX2 = makeCurve(pieceSlideX2Keys);
 const Curve pieceTurn2 = makeCurve(pieceTurn2Keys);
 const Curve pieceSlideZ2 = makeCurve(pieceSlideZ2Keys);
+// Rectangle4 and 5: a whole turn (x 180 degrees) and a slide in z, period 1590.
 const Curve pieceTurn3 = makeCurve(pieceTurn3Keys);
 const Curve pieceSlideZ3 = makeCurve(pieceSlideZ3Keys);
+// CurveTumble's three angles, read at three offsets; period 90 (360 hundredths).
 const Curve tumbleCurve = makeCurve(tumbleKeys);
 
 // Rates staggered by phase: the k-th of n objects turns ahead of the one before
@@ -51,20 +58,20 @@ void PhasedSpin(SceneObject* object, uint32_t argument, float t) {
     renderSelectMatrix(RenderMatrix::ModelView);
 }
 
-// Six pieces of an assembled shape, paired by mesh number (20/21, 22/23, 24/25):
+// Six pieces of an assembled shape, paired by mesh (Rectangle0/1, 2/3, 4/5):
 // both meshes of a pair move alike, the odd one also pulses in alpha (153..255).
 // Argument 1 replays the motion anchoredPieceDelay later, anchored to the viewer.
 void CurvePiece(SceneObject* object, uint32_t argument, float t) {
     if (argument == 1) t -= anchoredPieceDelay;
     switch (object->mesh) {
-        case 20:
-        case 21:
+        case Rectangle0:
+        case Rectangle1:
             object->position[0] = evaluateCurve(pieceSlideX1, t);
             object->rotation[0] = 0.0f;
             object->position[2] = evaluateCurve(pieceSlideZ1, t);
             break;
-        case 22:
-        case 23: {
+        case Rectangle2:
+        case Rectangle3: {
             object->position[0] = evaluateCurve(pieceSlideX2, t);
             const float turn = 180.0f * evaluateCurve(pieceTurn2, t);
             object->rotation[0] = turn;
@@ -72,14 +79,14 @@ void CurvePiece(SceneObject* object, uint32_t argument, float t) {
             object->position[2] = evaluateCurve(pieceSlideZ2, t);
             break;
         }
-        case 24:
-        case 25:
+        case Rectangle4:
+        case Rectangle5:
             object->rotation[2] = 180.0f * evaluateCurve(pieceTurn3, t);
             object->position[2] = evaluateCurve(pieceSlideZ3, t);
             break;
         default: break;
     }
-    if (object->mesh == 21 || object->mesh == 23 || object->mesh == 25) {
+    if (object->mesh == Rectangle1 || object->mesh == Rectangle3 || object->mesh == Rectangle5) {
         const double pulse = 0.2f * std::cos(static_cast<double>(0.08f * t)) + 0.8f;
         object->colour[3] = static_cast<uint8_t>(static_cast<int>(pulse * 255.0f));
     }

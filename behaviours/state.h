@@ -5,24 +5,7 @@
 // grid (geometry), the sparks' random draws in the texture generator's sequence.
 #pragma once
 
-struct SceneObject;
-struct PlatformWorker;
-
-// A field object's rebuild started ahead (frame_preparation.h).
-struct PreparedRebuild {
-    SceneObject* object;  // null once taken
-    int row;
-    float sceneTime;
-};
-constexpr int maxPreparedRebuilds = 4;
-struct PreparedFrame {
-    PreparedRebuild rebuilds[maxPreparedRebuilds];
-    int count;
-    PlatformWorker* worker;  // running the rebuilds, or null
-};
-
 struct BehaviourState {
-    float sparkOrbitAngle = 0.0f;      // radians, single precision; each spark launch adds a quarter turn (1.57075)
-    PreparedFrame preparedFrame = {};  // the main thread's; the worker reads its rebuilds while it runs
+    float sparkOrbitAngle = 0.0f;  // radians, single precision; each spark launch adds a quarter turn (1.57075)
 };
 extern BehaviourState behaviourState;

@@ -25,8 +25,8 @@ double libraryCosine(double a) { return std::cos(a); }
 // Beyond a radius of 1 the falloff is one constant (its last table entry), so the
 // sine of a swirl there is one value per p1: the last such one is remembered by the
 // bits of its angle.
-double swirlSineFar(float e) {
-    const float angle = 4.0f * (e + geometryState.fieldP[0]);  // swirlSine's angle
+double swirlSineFar(float p1, float e) {
+    const float angle = 4.0f * (e + p1);  // swirlSine's angle
     uint32_t bits;
     std::memcpy(&bits, &angle, sizeof bits);
     FarSwirlSine& far = geometryState.farSwirlSine;
@@ -37,12 +37,12 @@ double swirlSineFar(float e) {
 }
 // The cosines depend on one coordinate only, so the slabs take the same ones slab
 // after slab.
-double probeCosine(float y) {
-    return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + geometryState.fieldP[1]));
-}
+double probeCosine(float p2, float y) { return geometryState.probeCosineMemo.get<libraryCosine>(8.0f * (y + p2)); }
 
 // fieldH(x, y, z): falloff and sine per column, cosine per row.
-ISOLINE_WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+ISOLINE_WIDE_CLONES void swirlSlab(const FieldParameters& f, const float* xs, int columns, const float* ys, int rows,
+                                   float z, float* out) {
+    const float p1 = f.p1, p2 = f.p2;  // held: the stores to out may alias f
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     first.fit(columns);
     double* twoE = first.twoE.data();
@@ -50,12 +50,12 @@ ISOLINE_WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys
     for (int i = 0; i < columns; i++) {
         const float e = swirlFalloff(xs[i], z);
         twoE[i] = 2.0f * e;
-        sine[i] = swirlSineFar(e);
+        sine[i] = swirlSineFar(p1, e);
     }
     const double zUp = z + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
-        const double cosine = probeCosine(y);
+        const double cosine = probeCosine(p2, y);
         const double taper = 1.0f - y * y;
         for (int i = 0; i < columns; i++)
             out[i] = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taper));
@@ -63,8 +63,9 @@ ISOLINE_WIDE_CLONES void swirlSlab(const float* xs, int columns, const float* ys
 }
 
 // fieldH(x, y, z) + fieldH(y, x, z) + 0.5.
-ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const float* ys, int rows, float z,
-                                           float* out) {
+ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const FieldParameters& f, const float* xs, int columns, const float* ys,
+                                           int rows, float z, float* out) {
+    const float p1 = f.p1, p2 = f.p2;
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
@@ -76,18 +77,18 @@ ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const f
     for (int i = 0; i < columns; i++) {
         const float e = swirlFalloff(xs[i], z);
         twoE[i] = 2.0f * e;
-        sine[i] = swirlSineFar(e);
-        cosine2[i] = probeCosine(xs[i]);
+        sine[i] = swirlSineFar(p1, e);
+        cosine2[i] = probeCosine(p2, xs[i]);
         taper2[i] = 1.0f - xs[i] * xs[i];
     }
     const double zUp = z + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float y = ys[j];
-        const double cosine = probeCosine(y);
+        const double cosine = probeCosine(p2, y);
         const double taper = 1.0f - y * y;
         const float e2 = swirlFalloff(y, z);
         const double twoE2 = 2.0f * e2;
-        const double sine2 = swirlSineFar(e2);
+        const double sine2 = swirlSineFar(p1, e2);
         for (int i = 0; i < columns; i++) {
             const float h1 = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taper));
             const float h2 = static_cast<float>(swirlValueOf(twoE2, sine2, cosine2[i], zUp, taper2[i]));
@@ -98,7 +99,9 @@ ISOLINE_WIDE_CLONES void crossedSwirlsSlab(const float* xs, int columns, const f
 
 // 0.25 (fieldH(2x', y', 2z') + fieldH(y', 2x', 2z')) (1 - y'^2) - y' + 0.4 with
 // x' = 1.1 x, y' = 1.1 y, z' = 1.1 z.
-ISOLINE_WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const float* ys, int rows, float z, float* out) {
+ISOLINE_WIDE_CLONES void swirlFloorSlab(const FieldParameters& f, const float* xs, int columns, const float* ys,
+                                        int rows, float z, float* out) {
+    const float p1 = f.p1, p2 = f.p2;
     SwirlColumnTerms& first = geometryState.firstSwirlColumns;
     SwirlColumnTerms& second = geometryState.secondSwirlColumns;
     first.fit(columns);
@@ -112,19 +115,19 @@ ISOLINE_WIDE_CLONES void swirlFloorSlab(const float* xs, int columns, const floa
         const float x2 = 2.0f * (1.1f * xs[i]);
         const float e = swirlFalloff(x2, z2);
         twoE[i] = 2.0f * e;
-        sine[i] = swirlSineFar(e);
-        cosine2[i] = probeCosine(x2);
+        sine[i] = swirlSineFar(p1, e);
+        cosine2[i] = probeCosine(p2, x2);
         taper2[i] = 1.0f - x2 * x2;
     }
     const double zUp = z2 + 1.0f;
     for (int j = 0; j < rows; j++, out += columns) {
         const float ys1 = 1.1f * ys[j];
-        const double cosine = probeCosine(ys1);
+        const double cosine = probeCosine(p2, ys1);
         const float taper = 1.0f - ys1 * ys1;
         const double taperWide = taper;
         const float e2 = swirlFalloff(ys1, z2);
         const double twoE2 = 2.0f * e2;
-        const double sine2 = swirlSineFar(e2);
+        const double sine2 = swirlSineFar(p1, e2);
         for (int i = 0; i < columns; i++) {
             const float h1 = static_cast<float>(swirlValueOf(twoE[i], sine[i], cosine, zUp, taperWide));
             const float h2 = static_cast<float>(swirlValueOf(twoE2, sine2, cosine2[i], zUp, taper2[i]));
@@ -175,22 +178,22 @@ struct FalloffSine {
     float e;
     double sine;
 };
-FalloffSine falloffSine(float a, float c) {
+FalloffSine falloffSine(float p1, float a, float c) {
     const float e = swirlFalloff(a, c);
-    return {e, swirlSineFar(e)};
+    return {e, swirlSineFar(p1, e)};
 }
 // The falloff and sine at a point whose a and c are on the grid, remembered per
 // slab (tag) under variant and a's grid index.
-FalloffSine gridFalloffSine(SwirlEdgeTerms::Falloff& f, uint64_t tag, float a, float c) {
+FalloffSine gridFalloffSine(SwirlEdgeTerms::Falloff& f, uint64_t tag, float p1, float a, float c) {
     if (f.tag != tag) {
-        const FalloffSine v = falloffSine(a, c);
+        const FalloffSine v = falloffSine(p1, a, c);
         f = {tag, v.e, v.sine};
     }
     return {f.e, f.sine};
 }
 // The cosine at a point whose b is on the grid, remembered for the polygonization.
-double gridCosine(SwirlEdgeTerms::Cosine& c, uint64_t epoch, float b) {
-    if (c.tag != epoch) c = {epoch, swirlCosine(b)};
+double gridCosine(SwirlEdgeTerms::Cosine& c, uint64_t epoch, float p2, float b) {
+    if (c.tag != epoch) c = {epoch, swirlCosine(p2, b)};
     return c.value;
 }
 
@@ -203,7 +206,7 @@ double gridCosine(SwirlEdgeTerms::Cosine& c, uint64_t epoch, float b) {
 template <class Axes, int D, int A>
 class SwirlEdgeTerm {
 public:
-    explicit SwirlEdgeTerm(const EdgeProbePoints<Axes>& pts) : T(pts.T) {
+    SwirlEdgeTerm(const FieldParameters& f, const EdgeProbePoints<Axes>& pts) : T(pts.T), p1(f.p1), p2(f.p2) {
         if constexpr (!onGrid) {
             e0 = swirlFalloff(T[A][0], T[2][0]);
             ea = swirlFalloff(T[A][A + 1], T[2][A + 1]);
@@ -216,22 +219,22 @@ public:
         if constexpr (onGrid) {
             // a and c on the grid: one falloff per a index and slab for each variant.
             const uint64_t tag = terms.epoch << 8 | static_cast<uint64_t>(idx[2]);
-            f0 = gridFalloffSine(terms.falloffs[A][0][idx[A]], tag, T[A][0], T[2][0]);
-            fa = gridFalloffSine(terms.falloffs[A][1][idx[A]], tag, T[A][A + 1], T[2][A + 1]);
-            fc = gridFalloffSine(terms.falloffs[A][2][idx[A]], tag, T[A][3], T[2][3]);
+            f0 = gridFalloffSine(terms.falloffs[A][0][idx[A]], tag, p1, T[A][0], T[2][0]);
+            fa = gridFalloffSine(terms.falloffs[A][1][idx[A]], tag, p1, T[A][A + 1], T[2][A + 1]);
+            fc = gridFalloffSine(terms.falloffs[A][2][idx[A]], tag, p1, T[A][3], T[2][3]);
         } else {
-            f0 = {e0, swirlSineFar(e0)};
-            fa = {ea, swirlSineFar(ea)};
-            fc = {ec, swirlSineFar(ec)};
+            f0 = {e0, swirlSineFar(p1, e0)};
+            fa = {ea, swirlSineFar(p1, ea)};
+            fc = {ec, swirlSineFar(p1, ec)};
         }
         double c0, cb;  // at points 0 and B + 1; stepping a or c leaves the cosine
         if constexpr (D != B) {
             // b on the grid: one cosine per b index for the polygonization.
-            c0 = gridCosine(terms.cosines[B][0][idx[B]], terms.epoch, T[B][0]);
-            cb = gridCosine(terms.cosines[B][1][idx[B]], terms.epoch, T[B][B + 1]);
+            c0 = gridCosine(terms.cosines[B][0][idx[B]], terms.epoch, p2, T[B][0]);
+            cb = gridCosine(terms.cosines[B][1][idx[B]], terms.epoch, p2, T[B][B + 1]);
         } else {
-            c0 = swirlCosine(T[B][0]);
-            cb = swirlCosine(T[B][B + 1]);
+            c0 = swirlCosine(p2, T[B][0]);
+            cb = swirlCosine(p2, T[B][B + 1]);
         }
         h[0] = swirlValue(f0.e, f0.sine, c0, T[B][0], T[2][0]);
         h[A + 1] = swirlValue(fa.e, fa.sine, c0, T[B][A + 1], T[2][A + 1]);
@@ -243,6 +246,7 @@ private:
     static constexpr int B = 1 - A;
     static constexpr bool onGrid = D != A && D != 2;  // a and c on the grid
     const float (&T)[3][4];
+    const float p1, p2;            // the swirl's phase and height offset
     float e0 = 0, ea = 0, ec = 0;  // the falloffs off the grid
 };
 
@@ -251,9 +255,9 @@ private:
 struct SwirlEdge {
     using Axes = PlainAxes;
     template <int D>
-    static void probe(const int idx[3], const float v[3], float out[4]) {
+    static void probe(const FieldParameters& f, const int idx[3], const float v[3], float out[4]) {
         const EdgeProbePoints<Axes> pts(v);
-        SwirlEdgeTerm<Axes, D, 0>(pts).values(idx, out);
+        SwirlEdgeTerm<Axes, D, 0>(f, pts).values(idx, out);
     }
 };
 // Two crossed terms, fieldH(t(x), t(y), t(z)) and fieldH(t(y), t(x), t(z)), joined
@@ -262,10 +266,10 @@ template <class AxesOf, float (*combine)(float, float, float)>
 struct CrossedEdge {
     using Axes = AxesOf;
     template <int D>
-    static void probe(const int idx[3], const float v[3], float out[4]) {
+    static void probe(const FieldParameters& f, const int idx[3], const float v[3], float out[4]) {
         const EdgeProbePoints<Axes> pts(v);
-        const SwirlEdgeTerm<Axes, D, 0> firstTerm(pts);
-        const SwirlEdgeTerm<Axes, D, 1> secondTerm(pts);
+        const SwirlEdgeTerm<Axes, D, 0> firstTerm(f, pts);
+        const SwirlEdgeTerm<Axes, D, 1> secondTerm(f, pts);
         float first[4], second[4];
         firstTerm.values(idx, first);
         secondTerm.values(idx, second);
@@ -278,15 +282,15 @@ using CrossedSwirlsEdge = CrossedEdge<PlainAxes, crossedSwirls>;
 using SwirlFloorEdge = CrossedEdge<FloorAxes, swirlFloor>;
 
 template <class Field>
-void edgeProbe(int axis, int i, int j, int k, float x, float y, float z, float out[4]) {
+void edgeProbe(const FieldParameters& f, int axis, int i, int j, int k, float x, float y, float z, float out[4]) {
     const int idx[3] = {i, j, k};
     const float v[3] = {x, y, z};
     if (axis == 0) {
-        Field::template probe<0>(idx, v, out);
+        Field::template probe<0>(f, idx, v, out);
     } else if (axis == 1) {
-        Field::template probe<1>(idx, v, out);
+        Field::template probe<1>(f, idx, v, out);
     } else {
-        Field::template probe<2>(idx, v, out);
+        Field::template probe<2>(f, idx, v, out);
     }
 }
 

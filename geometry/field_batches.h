@@ -10,20 +10,22 @@
 #include <vector>
 
 // Writes f(xs[i], ys[j], z) to out[j * columns + i] for the grid's columns and rows.
-using FieldSlabFunction = void (*)(const float* xs, int columns, const float* ys, int rows, float z, float* out);
+using FieldSlabFunction = void (*)(const FieldParameters& f, const float* xs, int columns, const float* ys, int rows,
+                                   float z, float* out);
 // Writes f at (x, y, z), (x + step, y, z), (x, y + step, z) and (x, y, z + step) to
 // out[0..3] for a vertex on a grid edge of one polygonization:
 // the edge runs from sample (i, j, k) toward +axis (0 x, 1 y, 2 z), the vertex is
 // (x, y, z), its other two coordinates the grid's own (gridColumnXs, gridRowYs,
 // gridSlabZs, geometry/state.h), and step is 0.001. Terms that depend on grid
 // coordinates only are taken once per polygonization or per slab and shared.
-using FieldEdgeProbeFunction = void (*)(int axis, int i, int j, int k, float x, float y, float z, float out[4]);
+using FieldEdgeProbeFunction = void (*)(const FieldParameters& f, int axis, int i, int j, int k, float x, float y,
+                                        float z, float out[4]);
 
 // The batch forms of f, or none when f is evaluated point by point.
 FieldSlabFunction fieldSlabFunction(FieldFunction f);
 // The edge probe form of f, or none; starts a polygonization's shared terms afresh
 // for a grid of columns x rows samples per slab (call it once per polygonization,
-// after fieldP and the grid coordinates are set).
+// after the grid coordinates are set; every probe of it takes the same parameters).
 FieldEdgeProbeFunction startFieldEdgeProbes(FieldFunction f, int columns, int rows);
 
 // Per-column terms of a swirl over one slab (firstSwirlColumns and

@@ -3,6 +3,7 @@
 #include "geometry/case_tables.h"
 #include "geometry/state.h"
 #include "platform/platform.h"
+#include "platform/check.h"
 
 #include <cstdlib>
 
@@ -27,7 +28,10 @@ FieldGrid* createFieldGrid(int nx, int ny, int nz) {
     return grid;
 }
 
-FieldGrid& sharedFieldGrid(int n) { return *geometryState.fieldGrids[n]; }
+FieldGrid& sharedFieldGrid(int n) {
+    ISOLINE_ASSERT(n >= 0 && n < fieldGridCount, "shared grids are numbered 0..fieldGridCount - 1");
+    return *geometryState.fieldGrids[n];
+}
 
 void createFieldGrids() {
     static const int sizes[fieldGridCount][3] = {

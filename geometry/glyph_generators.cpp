@@ -4,6 +4,7 @@
 
 #include "geometry/state.h"
 #include "platform/platform.h"
+#include "platform/check.h"
 
 #include <cstdlib>
 
@@ -15,7 +16,10 @@ void setGlyphFont(const uint8_t* stream, uint32_t size) {
     geometryState.glyphFont.position = 0;
 }
 
-const float* glyphBox(int glyph) { return geometryState.glyphBoxes[glyph]; }
+const float* glyphBox(int glyph) {
+    ISOLINE_ASSERT(glyph >= 0 && glyph < glyphCount, "glyphs are numbered 0..glyphCount - 1");
+    return geometryState.glyphBoxes[glyph];
+}
 
 void allocateGlyphBoxes() {
     geometryState.glyphBoxes =

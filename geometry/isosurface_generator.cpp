@@ -4,6 +4,7 @@
 #include "geometry/field_functions.h"
 #include "geometry/polygonizer.h"
 #include "geometry/state.h"
+#include "platform/check.h"
 
 #include <cstring>
 
@@ -13,10 +14,12 @@ int generateIsosurface(const uint8_t* bytes, int pass) {
     const int slots = 1 << record.log2Slots;
     if (pass == 0) return slots;
     Mesh* mesh = allocateMeshIndices(3 * slots);
+    ISOLINE_ASSERT(record.field < fieldFunctionCount, "an isosurface record names one of the numbered fields");
+    ISOLINE_ASSERT(record.grid < fieldGridCount, "an isosurface record names one of the shared grids");
     const float level = record.level255 * 0.003921569f;  // 1/255 in single precision
-    polygonizeField(*geometryState.fieldGrids[record.grid], *mesh, fieldFunctions[record.field], level, record.p1,
-                    record.p2, record.p3, record.scale);
-    if (record.field == 9) shadeByField(*mesh);
+    const FieldParameters parameters = {record.p1, record.p2, record.p3};
+    polygonizeField(sharedFieldGrid(record.grid), *mesh, fieldFunctions[record.field], level, parameters, record.scale);
+    if (record.field == 9) shadeByField(*mesh, parameters);
     if (record.field == 10) shadeByHeight(*mesh);
     return 0;
 }
@@ -36,10 +39,10 @@ void setShade(Vertex& vertex, float v) {
 
 }  // namespace
 
-void shadeByField(Mesh& mesh) {
+void shadeByField(Mesh& mesh, const FieldParameters& parameters) {
     for (int k = 0; k < mesh.vertexCount; k++) {
         Vertex& vertex = geometryState.vertexBuffer[mesh.firstVertex + k];
-        setShade(vertex, fieldH(vertex.position[0], vertex.position[1], vertex.position[2]));
+        setShade(vertex, fieldH(parameters, vertex.position[0], vertex.position[1], vertex.position[2]));
     }
 }
 

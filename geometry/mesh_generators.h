@@ -3,6 +3,8 @@
 // Every routine follows the contract of MeshGeneratorRoutine (mesh_store.h).
 #pragma once
 
+#include "geometry/field_functions.h"
+#include "geometry/mesh_names.h"
 #include "geometry/mesh_store.h"
 
 #include <cstdint>
@@ -36,18 +38,12 @@ struct IsosurfaceRecord {
 };
 static_assert(sizeof(IsosurfaceRecord) == 28, "isosurface records are 28 bytes");
 
-constexpr int meshGeneratorCount = 5;
-extern const MeshGenerator meshGenerators[meshGeneratorCount];
-extern const PlaneRecord planeRecords[20];
-extern const RectangleRecord rectangleRecords[13];
-extern const IsosurfaceRecord isosurfaceRecords[15];
-
-// Store numbers of the first mesh of each row.
-constexpr int firstPlaneMesh = 0;
-constexpr int firstRectangleMesh = 20;
-constexpr int firstIsosurfaceMesh = 33;
-constexpr int firstGlyphMesh = 48;
-constexpr int firstGlyphQuadMesh = 90;
+// Store numbers of the first mesh of each row (geometry/mesh_names.h names them all).
+constexpr int firstPlaneMesh = Plane0;
+constexpr int firstRectangleMesh = Rectangle0;
+constexpr int firstIsosurfaceMesh = Isosurface0;
+constexpr int firstGlyphMesh = FirstGlyphShape;
+constexpr int firstGlyphQuadMesh = FirstGlyphQuad;
 
 constexpr int glyphCount = 42;
 constexpr int glyphSlots = 52;                  // vertex slots reserved per glyph shape
@@ -82,6 +78,6 @@ int generateGlyph(const uint8_t* record, int pass);
 int generateGlyphQuad(const uint8_t* record, int pass);
 
 // Recolour all vertex slots of a mesh: red := 255 * clamp(v, 0, 1), green, blue and
-// alpha 255, with v = fieldH at the position (fieldP as left) or v = 1 - position y.
-void shadeByField(Mesh& mesh);
+// alpha 255, with v = fieldH with parameters at the position or v = 1 - position y.
+void shadeByField(Mesh& mesh, const FieldParameters& parameters);
 void shadeByHeight(Mesh& mesh);

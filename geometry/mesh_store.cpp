@@ -3,27 +3,32 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/state.h"
 #include "platform/platform.h"
+#include "platform/check.h"
 
 #include <cstdlib>
 
-Mesh& storeMesh(int n) { return geometryState.meshStore[n]; }
+Mesh& storeMesh(int n) {
+    ISOLINE_ASSERT(n >= 0 && n < geometryState.meshStoreCount, "mesh numbers are 0..storeMeshCount() - 1");
+    return geometryState.meshStore[n];
+}
 
 int storeMeshCount() { return geometryState.meshStoreCount; }
 
-Vertex* meshVertices(int n) { return geometryState.vertexBuffer + geometryState.meshStore[n].firstVertex; }
+Vertex* meshVertices(int n) { return geometryState.vertexBuffer + storeMesh(n).firstVertex; }
 
-void createMeshStore() {
+void createMeshStore(const MeshGenerator* rows, int rowCount) {
     geometryState.meshStoreCount = 0;
-    for (int row = 0; row < meshGeneratorCount; row++) geometryState.meshStoreCount += meshGenerators[row].count;
+    for (int row = 0; row < rowCount; row++) geometryState.meshStoreCount += rows[row].count;
     geometryState.meshStore = static_cast<Mesh*>(platformAllocate(geometryState.meshStoreCount * sizeof(Mesh)));
     geometryState.nextMesh = 0;
 }
 
-int buildMeshes(int pass) {
+int buildMeshes(const MeshGenerator* rows, int rowCount, int pass) {
     int total = 0;
     int n = 0;
-    for (int row = 0; row < meshGeneratorCount; row++) {
-        const MeshGenerator& generator = meshGenerators[row];
+    for (int row = 0; row < rowCount; row++) {
+        const MeshGenerator& generator = rows[row];
+        ISOLINE_ASSERT(n + generator.count <= geometryState.meshStoreCount, "the table createMeshStore was given");
         for (int k = 0; k < generator.count; k++, n++) {
             const uint8_t* record = generator.records + k * generator.stride;
             const int result = generator.generate(record, pass);

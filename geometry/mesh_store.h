@@ -50,12 +50,13 @@ int storeMeshCount();
 // Mesh n's first vertex slot in the shared vertex array; its vertexCount slots follow.
 Vertex* meshVertices(int n);
 
-// Allocates the zero-filled store for all meshes of meshGenerators; nextMesh := 0.
-void createMeshStore();
-// Runs one pass over meshGenerators; returns the sum of the generators' results
+// Allocates the zero-filled store for all meshes of the generator table (rowCount
+// rows, the script's); nextMesh := 0.
+void createMeshStore(const MeshGenerator* rows, int rowCount);
+// Runs one pass over the same table; returns the sum of the generators' results
 // (after pass 0: the vertex slots needed). Pass 0 sets firstVertex and vertexCount;
 // pass 1 fills the meshes and sets their materials and list flags. No GL.
-int buildMeshes(int pass);
+int buildMeshes(const MeshGenerator* rows, int rowCount, int pass);
 // After the building pass, with a GL context: makes every mesh of the store into
 // its static mesh, in store order (names ascending). False as soon as one cannot be
 // made (no name), with the meshes from it on left unmade.

@@ -189,7 +189,8 @@ private:
 
 // Samples f over slab k (through its slab form when it has one), adds the bias and
 // sets the inside flags.
-void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, float level, int k) {
+void sampleFieldSlab(FieldGrid& grid, FieldFunction f, const FieldParameters& p, FieldSlabFunction slab, float level,
+                     int k) {
     const int columns = grid.nx + 1, rows = grid.ny + 1;
     const int start = k * columns * rows;
     GridSample* s = grid.samples + start;
@@ -201,7 +202,7 @@ void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, f
         if (static_cast<int>(geometryState.gridSlabValues.size()) < columns * rows)
             geometryState.gridSlabValues.resize(columns * rows);
         const float* values = geometryState.gridSlabValues.data();  // held here: the flag bytes may alias
-        slab(xs, columns, ys, rows, z, geometryState.gridSlabValues.data());
+        slab(p, xs, columns, ys, rows, z, geometryState.gridSlabValues.data());
         for (int n = 0; n < columns * rows; n++) {
             const float value = values[n] + sampleBias;
             const int32_t inside = value < level ? 1 : 0;
@@ -213,7 +214,7 @@ void sampleFieldSlab(FieldGrid& grid, FieldFunction f, FieldSlabFunction slab, f
     }
     for (int j = 0, n = 0; j < rows; j++) {
         for (int i = 0; i < columns; i++, n++) {
-            const float value = f(xs[i], ys[j], z) + sampleBias;
+            const float value = f(p, xs[i], ys[j], z) + sampleBias;
             s[n].value = value;
             flags[n] = static_cast<uint8_t>(s[n].inside = value < level ? 1 : 0);
         }
@@ -239,16 +240,16 @@ void normalOf(float gx, float gy, float gz, float& nx, float& ny, float& nz) {
     nz = static_cast<float>(k * gz);
 }
 
-void writePlace(Vertex& v, float x, float y, float z) {
+void writePlace(Vertex& v, float scale, float x, float y, float z) {
     v.texCoord[0] = x;
     v.texCoord[1] = y;
-    v.position[0] = geometryState.fieldScale * x;
-    v.position[1] = geometryState.fieldScale * y;
-    v.position[2] = geometryState.fieldScale * z;
+    v.position[0] = scale * x;
+    v.position[1] = scale * y;
+    v.position[2] = scale * z;
 }
 
-void writeVertex(Vertex& v, float x, float y, float z, float gx, float gy, float gz) {
-    writePlace(v, x, y, z);
+void writeVertex(Vertex& v, float scale, float x, float y, float z, float gx, float gy, float gz) {
+    writePlace(v, scale, x, y, z);
     normalOf(gx, gy, gz, v.normal[0], v.normal[1], v.normal[2]);
 }
 
@@ -313,11 +314,11 @@ private:
 }  // namespace
 
 // f itself at the four probe points: the reference the batched forms are held to.
-void fieldVertex(int slot, FieldFunction f, float x, float y, float z) {
+void fieldVertex(int slot, FieldFunction f, const FieldParameters& parameters, float scale, float x, float y, float z) {
     const float step = 0.001f;
-    const float v0 = f(x, y, z);
-    writeVertex(geometryState.vertexBuffer[slot], x, y, z, v0 - f(x + step, y, z), v0 - f(x, y + step, z),
-                v0 - f(x, y, z + step));
+    const float v0 = f(parameters, x, y, z);
+    writeVertex(geometryState.vertexBuffer[slot], scale, x, y, z, v0 - f(parameters, x + step, y, z),
+                v0 - f(parameters, x, y + step, z), v0 - f(parameters, x, y, z + step));
 }
 
 namespace {
@@ -333,48 +334,44 @@ void gridDifferences(const FieldGrid& grid, int s, float& gx, float& gy, float& 
 
 }  // namespace
 
-void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z) {
+void gridVertex(int slot, const FieldGrid& grid, int s, float scale, float x, float y, float z) {
     float gx, gy, gz;
     gridDifferences(grid, s, gx, gy, gz);
-    writeVertex(geometryState.vertexBuffer[slot], x, y, z, gx, gy, gz);
+    writeVertex(geometryState.vertexBuffer[slot], scale, x, y, z, gx, gy, gz);
 }
 
-void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, float p1, float p2, float p3,
+void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, const FieldParameters& parameters,
                      float scale) {
-    geometryState.fieldP[0] = p1;
-    geometryState.fieldP[1] = p2;
-    geometryState.fieldP[2] = p3;
-    geometryState.fieldScale = scale;
+    const FieldParameters p = parameters;  // a copy: nothing the polygonization writes can alias it
     const FieldSlabFunction slab = fieldSlabFunction(f);
     Polygonization polygonization(grid, mesh, level);  // sets the grid coordinates the probes read
     const FieldEdgeProbeFunction edgeProbe = startFieldEdgeProbes(f, grid.nx + 1, grid.ny + 1);
-    const auto sample = [&](int k) { sampleFieldSlab(grid, f, slab, level, k); };
+    const auto sample = [&](int k) { sampleFieldSlab(grid, f, p, slab, level, k); };
     if (edgeProbe) {
         NormalBatch normals;
-        polygonization.run(
-            sample, [edgeProbe, &normals](int slot, int, int axis, int i, int j, int k, float x, float y, float z) {
-                float values[4];
-                edgeProbe(axis, i, j, k, x, y, z, values);
-                writePlace(geometryState.vertexBuffer[slot], x, y, z);
-                normals.add(slot, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
-            });
+        polygonization.run(sample, [edgeProbe, &p, scale, &normals](int slot, int, int axis, int i, int j, int k,
+                                                                    float x, float y, float z) {
+            float values[4];
+            edgeProbe(p, axis, i, j, k, x, y, z, values);
+            writePlace(geometryState.vertexBuffer[slot], scale, x, y, z);
+            normals.add(slot, values[0] - values[1], values[0] - values[2], values[0] - values[3]);
+        });
         normals.flush();
     } else {
-        polygonization.run(sample, [f](int slot, int, int, int, int, int, float x, float y, float z) {
-            fieldVertex(slot, f, x, y, z);
+        polygonization.run(sample, [f, &p, scale](int slot, int, int, int, int, int, float x, float y, float z) {
+            fieldVertex(slot, f, p, scale, x, y, z);
         });
     }
 }
 
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale) {
-    geometryState.fieldScale = scale;
     NormalBatch normals;
     Polygonization(grid, mesh, level)
         .run([&](int k) { classifySlab(grid, level, k); },
              [&](int slot, int s, int, int, int, int, float x, float y, float z) {
                  float gx, gy, gz;
                  gridDifferences(grid, s, gx, gy, gz);
-                 writePlace(geometryState.vertexBuffer[slot], x, y, z);
+                 writePlace(geometryState.vertexBuffer[slot], scale, x, y, z);
                  normals.add(slot, gx, gy, gz);
              });
     normals.flush();
@@ -385,10 +382,8 @@ void scaleGrid(FieldGrid& grid, float factor) {
     for (int n = 0; n < count; n++) grid.samples[n].value *= factor;
 }
 
-void addFieldToGrid(FieldGrid& grid, FieldFunction f, float p1, float p2, float p3) {
-    geometryState.fieldP[0] = p1;
-    geometryState.fieldP[1] = p2;
-    geometryState.fieldP[2] = p3;
+void addFieldToGrid(FieldGrid& grid, FieldFunction f, const FieldParameters& parameters) {
+    const FieldParameters p = parameters;
     const float sx = 2.0f / grid.nx, sy = 2.0f / grid.ny, sz = 2.0f / grid.nz;
     GridSample* s = grid.samples;
     float z = -1.0f;
@@ -396,7 +391,7 @@ void addFieldToGrid(FieldGrid& grid, FieldFunction f, float p1, float p2, float 
         float y = -1.0f;
         for (int j = 0; j <= grid.ny; j++, y += sy) {
             float x = -1.0f;
-            for (int i = 0; i <= grid.nx; i++, x += sx, s++) s->value += f(x, y, z);
+            for (int i = 0; i <= grid.nx; i++, x += sx, s++) s->value += f(p, x, y, z);
         }
     }
 }

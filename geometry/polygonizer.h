@@ -7,26 +7,26 @@
 #include "geometry/field_grid.h"
 #include "geometry/mesh_store.h"
 
-// fieldScale (geometry/state.h) takes field coordinates to vertex positions; a
-// negative scale mirrors the mesh through the origin (turning it inside out).
+// scale takes field coordinates to vertex positions; a negative scale mirrors the
+// mesh through the origin (turning it inside out).
 
-// Sets fieldP and fieldScale, samples f (+ 0.00001) at every grid point and rebuilds
-// the mesh: vertices from firstVertex on, at most vertexCount - 1 of them, and at
-// most indexCapacity - 3 indices. Running out leaves indexCount 0 (nothing drawn);
+// Samples f with parameters (+ 0.00001) at every grid point and rebuilds the mesh:
+// vertices from firstVertex on, at most vertexCount - 1 of them, and at most
+// indexCapacity - 3 indices. Running out leaves indexCount 0 (nothing drawn);
 // vertices and grid entries already written stay.
-void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, float p1, float p2, float p3,
+void polygonizeField(FieldGrid& grid, Mesh& mesh, FieldFunction f, float level, const FieldParameters& parameters,
                      float scale);
-// The same from the grid's stored values (nothing added, fieldP untouched);
-// normals come from differences of stored values.
+// The same from the grid's stored values (nothing added); normals come from
+// differences of stored values.
 void polygonizeGrid(FieldGrid& grid, Mesh& mesh, float level, float scale);
 // Multiplies every sampled value ((nx + 1)(ny + 1)(nz + 1) of them) by factor.
 void scaleGrid(FieldGrid& grid, float factor);
-// Sets fieldP := (p1, p2, p3) and adds f at every sampled point to its value.
-void addFieldToGrid(FieldGrid& grid, FieldFunction f, float p1, float p2, float p3);
+// Adds f with parameters at every sampled point to its value.
+void addFieldToGrid(FieldGrid& grid, FieldFunction f, const FieldParameters& parameters);
 
-// Vertex at field point (x, y, z) into slot: texCoord (x, y), position fieldScale *
+// Vertex at field point (x, y, z) into slot: texCoord (x, y), position scale *
 // (x, y, z), normal half a unit toward falling f (forward differences of 0.001).
-void fieldVertex(int slot, FieldFunction f, float x, float y, float z);
+void fieldVertex(int slot, FieldFunction f, const FieldParameters& parameters, float scale, float x, float y, float z);
 // The same from stored values: differences toward the +x, +y, +z neighbours of
 // sample s (by array position), taken at s rather than at the vertex.
-void gridVertex(int slot, const FieldGrid& grid, int s, float x, float y, float z);
+void gridVertex(int slot, const FieldGrid& grid, int s, float scale, float x, float y, float z);

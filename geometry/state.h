@@ -29,14 +29,11 @@ struct GeometryState {
 
     // --- Changes while frames are drawn. The arrays are allocated at start-up and
     // never move; their contents change.
-    Mesh* meshStore;       // one entry per mesh of meshGenerators; rebuilt meshes get new indices and materials
+    Mesh* meshStore;       // one entry per mesh of the generator table; rebuilt meshes get new indices and materials
     Vertex* vertexBuffer;  // every mesh's slots back to back; rebuilt meshes rewrite their slots
     // The six shared grids: every polygonization rewrites the samples; the trail's grid
     // keeps its values from frame to frame.
     FieldGrid* fieldGrids[fieldGridCount];
-    float fieldP[3];   // p1, p2, p3: set by polygonizeField / addFieldToGrid, kept afterwards
-    float fieldQ[3];   // q1, q2, q3: the second centre or the turn of the two-centre fields
-    float fieldScale;  // field coordinates to positions; set by polygonizeField and polygonizeGrid
 
     // Scratch of the polygonizer and the batched swirls, changed by every polygonization:
     // grown on first use, so a grid polygonized at start-up never allocates again per

@@ -1,6 +1,6 @@
 // The pieces of the swirl field fieldH, shared by the point functions and the slab
 // evaluators so that both run the very same arithmetic:
-//   fieldH(x, y, z) = swirlValue(e, swirlSine(e), swirlCosine(y), y, z), e = swirlFalloff(x, z).
+//   fieldH(x, y, z) = swirlValue(e, swirlSine(p1, e), swirlCosine(p2, y), y, z), e = swirlFalloff(x, z).
 #pragma once
 
 #include "geometry/field_functions.h"
@@ -11,8 +11,9 @@
 
 inline float swirlFalloff(float x, float z) { return falloffFrom(geometryState.falloffTable, x * x + z * z); }
 // The library's double sine and cosine of the single-precision angles.
-inline double swirlSine(float e) { return std::sin(static_cast<double>(4.0f * (e + geometryState.fieldP[0]))); }
-inline double swirlCosine(float y) { return std::cos(static_cast<double>(8.0f * (y + geometryState.fieldP[1]))); }
+// p1 is the swirl's phase, p2 its height offset (FieldParameters).
+inline double swirlSine(float p1, float e) { return std::sin(static_cast<double>(4.0f * (e + p1))); }
+inline double swirlCosine(float p2, float y) { return std::cos(static_cast<double>(8.0f * (y + p2))); }
 // swirlValue from its factors already widened: twoE = 2e, zUp = z + 1 and taper =
 // 1 - y^2, each taken in single precision; loops hoist them out of the inner loop.
 inline double swirlValueOf(double twoE, double sine, double cosine, double zUp, double taper) {

@@ -1,7 +1,7 @@
 // The sound output the music player needs: one 16-bit stereo PCM stream that
 // plays a single buffer in an endless loop and counts the bytes it has played.
-// Backends: platform/sdl (an SDL2 audio callback) and platform/headless (a
-// virtual device whose play position a test or tool advances).
+// Backends: platform/sdl (an SDL2 audio callback), platform/win32 (waveOut) and
+// platform/headless (a virtual device whose play position a test or tool advances).
 #pragma once
 
 #include <cstdint>

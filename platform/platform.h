@@ -1,8 +1,9 @@
 // The few operating-system services the production needs, in our own words.
-// Two backends implement this header: platform/sdl (the real window, over SDL2)
-// and platform/headless (an offscreen GL context and a scripted viewer).
-// Every operation that can fail reports it separately, so that each failure
-// message of the window set-up can be reached.
+// Three backends implement this header: platform/sdl (the real window on Linux,
+// over SDL2), platform/win32 (the real window on Windows) and platform/headless
+// (an offscreen GL context and a scripted viewer). The window opens in one call
+// that says which of its steps failed, so that the shell can show each failure
+// message of the window set-up.
 #pragma once
 
 #include <cstddef>
@@ -19,102 +20,119 @@ enum class DialogAnswer {
     Failed,  // no dialog could be shown (no display); callers treat it as "not No"
 };
 
+// A box cannot poll for interrupts while it waits: an interrupt (platform/interrupts.h)
+// caught before or while a box is shown ends the process at once with its status
+// (128 + the signal's number), and the box goes with it. Nothing is left to restore
+// then: no box is shown while a full-screen mode is in force.
+
 // Modal question with Yes and No buttons, no owner window.
 DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon icon);
 // Modal message with an OK button, no owner window.
 void platformShowMessage(const char* text, const char* caption, DialogIcon icon);
 
-// ---- window messages -----------------------------------------------------------
+// ---- events ---------------------------------------------------------------------
 
-// Message numbers and packing follow the classic window-message conventions the
-// shell's window procedure was written for: WM_SIZE carries width in the low and
-// height in the high word of lParam; WM_ACTIVATE carries "minimised" in the high
-// word of wParam; key messages carry the virtual-key code in wParam.
-enum : uint32_t {
-    MSG_SIZE = 0x0005,
-    MSG_ACTIVATE = 0x0006,
-    MSG_CLOSE = 0x0010,
-    MSG_QUIT = 0x0012,
-    MSG_KEYDOWN = 0x0100,
-    MSG_KEYUP = 0x0101,
-    MSG_SYSCOMMAND = 0x0112,
-    MSG_LBUTTONDOWN = 0x0201,
-    MSG_OTHER = 0xFFFF,  // any event the production does not handle
+enum class EventKind : uint8_t {
+    Resized,         // width, height: the new client size in pixels
+    Activated,       // minimised: true when the window went to the task bar, false when shown again
+    KeyDown,         // key: the virtual-key code
+    KeyUp,           // key: the virtual-key code
+    SystemCommand,   // command: what the system is about to do
+    LeftButtonDown,  // a left click in the client area
+    Close,           // the viewer closes the window
+    Quit,            // the quit event of platformPostQuit; status: its exit code
+    Other,           // anything else; the production leaves it to the platform
 };
 
-enum : uintptr_t {
-    SYS_SCREENSAVE = 0xF140,
-    SYS_MONITORPOWER = 0xF170,
-    SYS_OTHER = 0xF000,
-};
+enum class SystemCommand : uint8_t { ScreenSave, MonitorPower, Other };
 
 enum : uint8_t { KEY_ESCAPE = 0x1B };
 
-struct PlatformWindow;   // a window of the production
-struct PlatformDevice;   // the window's drawing surface ("device context")
-struct PlatformContext;  // an OpenGL rendering context
-
-struct WindowMessage {
-    PlatformWindow* window;  // none for the quit message
-    uint32_t message;        // MSG_*
-    uintptr_t wParam;
-    intptr_t lParam;
+struct PlatformEvent {
+    EventKind kind = EventKind::Other;
+    uint8_t key = 0;                               // KeyDown, KeyUp: virtual-key code (Escape = KEY_ESCAPE)
+    int width = 0;                                 // Resized: pixels, 0..65535
+    int height = 0;                                // Resized: pixels, 0..65535
+    bool minimised = false;                        // Activated
+    SystemCommand command = SystemCommand::Other;  // SystemCommand
+    // The exit status the loop gives when this is the last event it took before
+    // Escape ended it: the word the classic window message carries (a key's code,
+    // 1 for a click, the quit's exit code, 0 for most others; platform/events.h).
+    int status = 0;
 };
 
-using WindowProcedure = intptr_t (*)(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The window's handler: true when it handled the event, false to leave it to the
+// platform's default processing (for a screen-saver command: let it start).
+using EventHandler = bool (*)(const PlatformEvent& event);
 
-// Registers the procedure that dispatched messages reach; one class per process.
-bool platformRegisterWindowClass(WindowProcedure procedure);
-bool platformUnregisterWindowClass();
-
-// Takes the next waiting message without blocking; false when none waits.
-bool platformPeekMessage(WindowMessage* out);
-// Hands a message to the registered window procedure and returns its result.
-intptr_t platformDispatchMessage(const WindowMessage& message);
-// What a message does when the window procedure does not handle it itself.
-intptr_t platformDefaultWindowProcedure(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-// Queues the quit message; the next peek after the waiting messages returns it.
-void platformPostQuitMessage(int exitCode);
-
-// ---- display mode and cursor ------------------------------------------------------
-
-// Switches to a temporary full-screen mode; false when the display has no such mode.
-bool platformSetFullscreenMode(int width, int height, int bitsPerPixel);
-// Returns the display to the desktop's own mode; false if that failed.
-bool platformRestoreDisplayMode();
-void platformShowCursor(bool show);
+// Takes the next waiting event without blocking and hands it to the window's
+// handler (the quit event excepted); false when none waits. The quit event comes
+// only after every event that was waiting when it was posted.
+bool platformNextEvent(PlatformEvent* out);
+// Queues the quit event with its exit code.
+void platformPostQuit(int exitCode);
 
 // ---- window and GL context ------------------------------------------------------------
 
-enum class WindowStyle { Popup, Normal };  // popup: full-screen, no frame; normal: framed, resizable
+struct PlatformWindow;  // the production's window with its drawing surface and GL context
 
-// Creates a window whose client area is width by height pixels, at (0, 0), not yet shown.
-PlatformWindow* platformCreateWindow(const char* title, int width, int height, WindowStyle style);
-bool platformDestroyWindow(PlatformWindow* window);
-// Shows the window, raises it and gives it the keyboard focus.
-void platformShowWindow(PlatformWindow* window);
-
-struct PixelFormatRequest {
-    int colourBits;  // 32: RGBA of 8 bits each in the colour buffer
-    int depthBits;   // 16
-    bool doubleBuffer;
+// The steps of platformOpenWindow, in the order they run; each can fail on its own.
+enum class OpenStep : uint8_t {
+    None,               // nothing failed: the window is open
+    RegisterClass,      // the window class (the handler) could not be registered; nothing else was done
+    FullscreenRefused,  // no such full-screen mode, and windowedInstead said no; only the class was made
+    CreateWindow,
+    GetDevice,          // the window's drawing surface
+    ChoosePixelFormat,  // no format suits the description
+    SetPixelFormat,
+    CreateContext,
+    MakeCurrent,  // the context could not be made current on this thread
 };
 
-PlatformDevice* platformGetDevice(PlatformWindow* window);
-bool platformReleaseDevice(PlatformWindow* window, PlatformDevice* device);
-// Returns a format number above 0, or 0 when no format suits.
-int platformChoosePixelFormat(PlatformDevice* device, const PixelFormatRequest& request);
-bool platformSetPixelFormat(PlatformDevice* device, int format, const PixelFormatRequest& request);
+struct WindowDescription {
+    const char* title = "";  // window title
+    int width = 640;         // client area in pixels
+    int height = 480;
+    int colourBits = 32;  // RGBA of 8 bits each in the colour buffer; also the full-screen depth
+    int depthBits = 16;
+    bool doubleBuffer = true;
+    bool fullscreen = false;         // a full-screen mode of width x height x colourBits, a popup, no cursor
+    EventHandler handler = nullptr;  // required: receives every event of the window
+    // Asked when the full-screen mode is not available: true goes on in a normal
+    // window; false (or none given) ends the opening with FullscreenRefused.
+    bool (*windowedInstead)() = nullptr;
+};
 
-PlatformContext* platformCreateContext(PlatformDevice* device);
-// Makes the context current on this thread; a null context releases the current one.
-bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context);
-bool platformDeleteContext(PlatformContext* context);
+struct WindowOpening {
+    OpenStep failed = OpenStep::None;  // None: shown, raised, focused, its context current
+    bool fullscreen = false;           // the full-screen mode is in force (false after falling back to a window)
+    // What was made so far, for platformCloseWindow; none when the opening failed
+    // at RegisterClass or FullscreenRefused (then nothing needs closing).
+    PlatformWindow* window = nullptr;
+};
 
-// Presents the back buffer.
-void platformSwapBuffers(PlatformDevice* device);
+// Opens the one window of the process: registers the handler's class, switches
+// the display mode and hides the cursor (full screen), creates the window at
+// (0, 0) with exactly the client size, chooses and sets the pixel format, creates
+// the context and makes it current, and shows the window. Stops at the first step
+// that fails and reports it, leaving what was made for platformCloseWindow.
+// Precondition: no window is open, a handler is given, sizes are above 0.
+WindowOpening platformOpenWindow(const WindowDescription& description);
 
-// The drawable's size in pixels (the viewport follows it).
+// The steps of platformCloseWindow that can fail, in the order they run.
+enum class CloseStep : uint8_t { ReleaseCurrent, DeleteContext, ReleaseDevice, DestroyWindow, UnregisterClass };
+
+// Puts back the desktop's display mode and the cursor if the opening changed
+// them, then releases the context, the surface, the window and the class, each
+// that exists (the class always counts). Every step runs even if an earlier one
+// failed; `failed` (when given) hears each failure as it happens. A window of
+// none closes only the class.
+void platformCloseWindow(PlatformWindow* window, void (*failed)(CloseStep step));
+
+// Presents the back buffer; with no window (a plain offscreen context) nothing is shown.
+void platformSwapBuffers(PlatformWindow* window);
+
+// The drawable's size in pixels (the viewport follows it); 0 by 0 for none.
 void platformDrawableSize(PlatformWindow* window, int* width, int* height);
 
 // ---- time and process -----------------------------------------------------------------

@@ -3,5 +3,5 @@
 #include "behaviours/catalogue.h"
 
 // Address constants only: initialised before any code runs.
-const Script productionScript = {
-    sceneTable, tracks, trackCount, &transitionCurve, behaviourKeepsState, behaviourDrawsDepthTested};
+const Script productionScript = {sceneTable,          tracks,           trackCount, &transitionCurve,
+                                 behaviourKeepsState, behaviourOwnDraws};

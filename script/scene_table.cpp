@@ -4,6 +4,7 @@
 #include "script/production_script.h"
 
 #include "behaviours/catalogue.h"
+#include "geometry/mesh_names.h"
 
 namespace {
 
@@ -206,174 +207,174 @@ constexpr ObjectGroup scene1Groups[] = {
 // Scene 2, 1 object: the text pages.
 constexpr ObjectGroup scene2Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 0, 0, TextPages},
+    {1, Plane0, 0, TextPages},
     {0, 0, 0, nullptr},
 };
 
 // Scene 3, 107 objects: the objects from the first group up to the closing group are captured into
-// the 128 by 128 texture slot 7; mesh 34 of the 64 TileRipple tiles is textured with slot 7, so the
+// the 128 by 128 texture slot 7; Isosurface1 of the 64 TileRipple tiles is textured with slot 7, so the
 // tiles show the captured image.
 constexpr ObjectGroup scene3Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 18, DrawList | Capture | Capture128, BackdropPanel},
-    {1, 39, DrawList | argument(1), PhasedSpin},
-    {1, 45, DrawList, CurveTumble},
-    {2, 23, FaceCamera | DrawList, AttractedSpark},
-    {2, 21, FaceCamera | DrawList, AttractedSpark},
-    {6, 25, FaceCamera | DrawList, AttractedSpark},
-    {1, 22, DrawList | argument(1), CurvePiece},
-    {1, 23, DrawList | argument(1), CurvePiece},
-    {1, 20, DrawList | argument(1), CurvePiece},
-    {1, 21, DrawList | argument(1), CurvePiece},
-    {1, 24, DrawList | argument(1), CurvePiece},
-    {1, 25, DrawList | argument(1), CurvePiece},
-    {1, 0, Capture | Capture128 | CaptureEnd, nullptr},
-    {3, 39, DrawList | argument(1), PhasedSpin},
-    {64, 34, DrawList | argument(8), TileRipple},
-    {1, 45, DrawList, CurveTumble},
-    {3, 23, FaceCamera | DrawList, AttractedSpark},
-    {4, 21, FaceCamera | DrawList, AttractedSpark},
-    {12, 25, FaceCamera | DrawList, AttractedSpark},
+    {1, Plane18, DrawList | Capture | Capture128, BackdropPanel},
+    {1, Isosurface6, DrawList | argument(1), PhasedSpin},
+    {1, Isosurface12, DrawList, CurveTumble},
+    {2, Rectangle3, FaceCamera | DrawList, AttractedSpark},
+    {2, Rectangle1, FaceCamera | DrawList, AttractedSpark},
+    {6, Rectangle5, FaceCamera | DrawList, AttractedSpark},
+    {1, Rectangle2, DrawList | argument(1), CurvePiece},
+    {1, Rectangle3, DrawList | argument(1), CurvePiece},
+    {1, Rectangle0, DrawList | argument(1), CurvePiece},
+    {1, Rectangle1, DrawList | argument(1), CurvePiece},
+    {1, Rectangle4, DrawList | argument(1), CurvePiece},
+    {1, Rectangle5, DrawList | argument(1), CurvePiece},
+    {1, Plane0, Capture | Capture128 | CaptureEnd, nullptr},
+    {3, Isosurface6, DrawList | argument(1), PhasedSpin},
+    {64, Isosurface1, DrawList | argument(8), TileRipple},
+    {1, Isosurface12, DrawList, CurveTumble},
+    {3, Rectangle3, FaceCamera | DrawList, AttractedSpark},
+    {4, Rectangle1, FaceCamera | DrawList, AttractedSpark},
+    {12, Rectangle5, FaceCamera | DrawList, AttractedSpark},
     {0, 0, 0, nullptr},
 };
 
 // Scene 4, 172 objects.
 constexpr ObjectGroup scene4Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 36, DrawArrays | argument(3), AnimatedIsosurface},
-    {1, 26, 0, ScrollingPanel},
-    {2, 19, DrawList, SplitPanel},
-    {14, 33, DrawList, WavingSpoke},
-    {14, 33, DrawList | argument(1), WavingSpoke},
-    {10, 33, DrawList | argument(2), WavingSpoke},
-    {10, 33, DrawList | argument(3), WavingSpoke},
-    {10, 33, DrawList | argument(4), WavingSpoke},
-    {10, 33, DrawList | argument(5), WavingSpoke},
-    {14, 33, DrawList, WavingSpokeLate},
-    {14, 33, DrawList | argument(1), WavingSpokeLate},
-    {14, 33, DrawList | argument(2), WavingSpokeLate},
-    {14, 33, DrawList | argument(3), WavingSpokeLate},
-    {14, 33, DrawList | argument(4), WavingSpokeLate},
-    {12, 33, DrawList | argument(5), WavingSpokeLate},
-    {1, 28, DrawList, SlidingPanelPair},
-    {1, 32, DrawList, SlidingPanelPair},
-    {16, 1, FaceCamera | DrawList | argument(2), AttractedSpark},
+    {1, Isosurface3, DrawArrays | argument(3), AnimatedIsosurface},
+    {1, Rectangle6, 0, ScrollingPanel},
+    {2, Plane19, DrawList, SplitPanel},
+    {14, Isosurface0, DrawList, WavingSpoke},
+    {14, Isosurface0, DrawList | argument(1), WavingSpoke},
+    {10, Isosurface0, DrawList | argument(2), WavingSpoke},
+    {10, Isosurface0, DrawList | argument(3), WavingSpoke},
+    {10, Isosurface0, DrawList | argument(4), WavingSpoke},
+    {10, Isosurface0, DrawList | argument(5), WavingSpoke},
+    {14, Isosurface0, DrawList, WavingSpokeLate},
+    {14, Isosurface0, DrawList | argument(1), WavingSpokeLate},
+    {14, Isosurface0, DrawList | argument(2), WavingSpokeLate},
+    {14, Isosurface0, DrawList | argument(3), WavingSpokeLate},
+    {14, Isosurface0, DrawList | argument(4), WavingSpokeLate},
+    {12, Isosurface0, DrawList | argument(5), WavingSpokeLate},
+    {1, Rectangle8, DrawList, SlidingPanelPair},
+    {1, Rectangle12, DrawList, SlidingPanelPair},
+    {16, Plane1, FaceCamera | DrawList | argument(2), AttractedSpark},
     {0, 0, 0, nullptr},
 };
 
 // Scene 5, 17 objects.
 constexpr ObjectGroup scene5Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {4, 38, DrawList, PhasedSpin},
-    {1, 36, DrawArrays | NoVertexColours, IsoTrail},
-    {12, 1, FaceCamera | DrawList, AttractedSpark},
+    {4, Isosurface5, DrawList, PhasedSpin},
+    {1, Isosurface3, DrawArrays | NoVertexColours, IsoTrail},
+    {12, Plane1, FaceCamera | DrawList, AttractedSpark},
     {0, 0, 0, nullptr},
 };
 
-// Scene 6, 50 objects: the first four groups are captured into slot 7, which textures mesh 44,
+// Scene 6, 50 objects: the first four groups are captured into slot 7, which textures Isosurface11,
 // drawn after the capture.
 constexpr ObjectGroup scene6Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 18, DrawList | Capture | Capture128, BackdropPanel},
-    {1, 40, DrawList, PhasedSpin},
-    {10, 21, FaceCamera | DrawList, AttractedSpark},
-    {1, 0, Capture | Capture128 | CaptureEnd, nullptr},
-    {1, 13, DrawList, BackdropPanel},
-    {3, 40, DrawList, PhasedSpin},
-    {1, 44, DrawList, NoBehaviour},
-    {32, 21, FaceCamera | DrawList | argument(2), AttractedSpark},
+    {1, Plane18, DrawList | Capture | Capture128, BackdropPanel},
+    {1, Isosurface7, DrawList, PhasedSpin},
+    {10, Rectangle1, FaceCamera | DrawList, AttractedSpark},
+    {1, Plane0, Capture | Capture128 | CaptureEnd, nullptr},
+    {1, Plane13, DrawList, BackdropPanel},
+    {3, Isosurface7, DrawList, PhasedSpin},
+    {1, Isosurface11, DrawList, NoBehaviour},
+    {32, Rectangle1, FaceCamera | DrawList | argument(2), AttractedSpark},
     {0, 0, 0, nullptr},
 };
 
 // Scene 7, 4 objects.
 constexpr ObjectGroup scene7Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {3, 38, DrawList, PhasedSpin},
-    {1, 36, DrawArrays | NoVertexColours | argument(1), IsoTrail},
+    {3, Isosurface5, DrawList, PhasedSpin},
+    {1, Isosurface3, DrawArrays | NoVertexColours | argument(1), IsoTrail},
     {0, 0, 0, nullptr},
 };
 
-// Scene 8, 101 objects: laid out like scene 3 without its six CurvePiece groups and with mesh 43 in
-// place of mesh 45; the tiles again show the slot 7 capture.
+// Scene 8, 101 objects: laid out like scene 3 without its six CurvePiece groups and with Isosurface10 in
+// place of Isosurface12; the tiles again show the slot 7 capture.
 constexpr ObjectGroup scene8Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 18, DrawList | Capture | Capture128, BackdropPanel},
-    {1, 39, DrawList | argument(1), PhasedSpin},
-    {1, 43, DrawList, CurveTumble},
-    {2, 23, FaceCamera | DrawList, AttractedSpark},
-    {2, 21, FaceCamera | DrawList, AttractedSpark},
-    {6, 25, FaceCamera | DrawList, AttractedSpark},
-    {1, 0, Capture | Capture128 | CaptureEnd, nullptr},
-    {3, 39, DrawList | argument(1), PhasedSpin},
-    {64, 34, DrawList | argument(8), TileRipple},
-    {1, 43, DrawList, CurveTumble},
-    {3, 23, FaceCamera | DrawList, AttractedSpark},
-    {4, 21, FaceCamera | DrawList, AttractedSpark},
-    {12, 25, FaceCamera | DrawList, AttractedSpark},
+    {1, Plane18, DrawList | Capture | Capture128, BackdropPanel},
+    {1, Isosurface6, DrawList | argument(1), PhasedSpin},
+    {1, Isosurface10, DrawList, CurveTumble},
+    {2, Rectangle3, FaceCamera | DrawList, AttractedSpark},
+    {2, Rectangle1, FaceCamera | DrawList, AttractedSpark},
+    {6, Rectangle5, FaceCamera | DrawList, AttractedSpark},
+    {1, Plane0, Capture | Capture128 | CaptureEnd, nullptr},
+    {3, Isosurface6, DrawList | argument(1), PhasedSpin},
+    {64, Isosurface1, DrawList | argument(8), TileRipple},
+    {1, Isosurface10, DrawList, CurveTumble},
+    {3, Rectangle3, FaceCamera | DrawList, AttractedSpark},
+    {4, Rectangle1, FaceCamera | DrawList, AttractedSpark},
+    {12, Rectangle5, FaceCamera | DrawList, AttractedSpark},
     {0, 0, 0, nullptr},
 };
 
 // Scene 9, 6 objects.
 constexpr ObjectGroup scene9Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 13, DrawList, BackdropPanel},
-    {4, 38, DrawList | argument(1), PhasedSpin},
-    {1, 28, DrawList, SlidingPanel},
+    {1, Plane13, DrawList, BackdropPanel},
+    {4, Isosurface5, DrawList | argument(1), PhasedSpin},
+    {1, Rectangle8, DrawList, SlidingPanel},
     {0, 0, 0, nullptr},
 };
 
 // Scene 10, 16 objects: two captures in a row. The first four groups are captured into slot 7; the
-// next four (closed by the 64 by 64 group) into slot 30, and mesh 46, drawn inside that second
-// capture, is textured with slot 7. The five AlphaWavePanel objects at the end use mesh 31,
+// next four (closed by the 64 by 64 group) into slot 30, and Isosurface13, drawn inside that second
+// capture, is textured with slot 7. The five AlphaWavePanel objects at the end use Rectangle11,
 // textured with slot 30. The BranchFan objects have no draw flags: the behaviour draws their
 // display list itself.
 constexpr ObjectGroup scene10Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 13, DrawList | Capture | Capture128, BackdropPanel},
-    {2, 40, DrawList, PhasedSpin},
-    {1, 47, argument(1), BranchFan},
-    {1, 0, Capture | Capture128 | CaptureEnd, nullptr},
-    {1, 18, DrawList | Capture | Capture64, BackdropPanel},
-    {1, 46, DrawList | Capture | Capture64, Swing},
-    {1, 47, argument(1), BranchFan},
-    {1, 0, Capture | Capture64 | CaptureEnd, nullptr},
-    {1, 46, DrawList, Swing},
-    {1, 47, argument(1), BranchFan},
-    {5, 31, DrawArrays, AlphaWavePanel},
+    {1, Plane13, DrawList | Capture | Capture128, BackdropPanel},
+    {2, Isosurface7, DrawList, PhasedSpin},
+    {1, Isosurface14, argument(1), BranchFan},
+    {1, Plane0, Capture | Capture128 | CaptureEnd, nullptr},
+    {1, Plane18, DrawList | Capture | Capture64, BackdropPanel},
+    {1, Isosurface13, DrawList | Capture | Capture64, Swing},
+    {1, Isosurface14, argument(1), BranchFan},
+    {1, Plane0, Capture | Capture64 | CaptureEnd, nullptr},
+    {1, Isosurface13, DrawList, Swing},
+    {1, Isosurface14, argument(1), BranchFan},
+    {5, Rectangle11, DrawArrays, AlphaWavePanel},
     {0, 0, 0, nullptr},
 };
 
-// Scene 11, 1 object: the white overlay (mesh 17 is textured with the constant white slot 27).
+// Scene 11, 1 object: the white overlay (Plane17 is textured with the constant white slot 27).
 constexpr ObjectGroup scene11Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 17, DrawArrays | NoVertexColours, FlashOverlay},
+    {1, Plane17, DrawArrays | NoVertexColours, FlashOverlay},
     {0, 0, 0, nullptr},
 };
 
-// Scene 12, 1 object: the black overlay (mesh 13 is textured with the constant black slot 26).
+// Scene 12, 1 object: the black overlay (Plane13 is textured with the constant black slot 26).
 constexpr ObjectGroup scene12Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 13, DrawArrays | NoVertexColours, FlashOverlay},
+    {1, Plane13, DrawArrays | NoVertexColours, FlashOverlay},
     {0, 0, 0, nullptr},
 };
 
 // Scene 13, 9 objects: the holding black overlay and eight sparks.
 constexpr ObjectGroup scene13Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 13, DrawArrays | NoVertexColours, FlashOverlayHold},
-    {8, 1, FaceCamera | DrawList, AttractedSpark},
+    {1, Plane13, DrawArrays | NoVertexColours, FlashOverlayHold},
+    {8, Plane1, FaceCamera | DrawList, AttractedSpark},
     {0, 0, 0, nullptr},
 };
 
 // Scene 14, 6 objects: six pieces, each following its own curves.
 constexpr ObjectGroup scene14Groups[] = {
     // count, mesh, render flags | argument, behaviour
-    {1, 22, DrawList, CurvePiece},
-    {1, 23, DrawList, CurvePiece},
-    {1, 20, DrawList, CurvePiece},
-    {1, 21, DrawList, CurvePiece},
-    {1, 24, DrawList, CurvePiece},
-    {1, 25, DrawList, CurvePiece},
+    {1, Rectangle2, DrawList, CurvePiece},
+    {1, Rectangle3, DrawList, CurvePiece},
+    {1, Rectangle0, DrawList, CurvePiece},
+    {1, Rectangle1, DrawList, CurvePiece},
+    {1, Rectangle4, DrawList, CurvePiece},
+    {1, Rectangle5, DrawList, CurvePiece},
     {0, 0, 0, nullptr},
 };
 constexpr SceneDescriptor scene(const CameraCurve* curve, const ObjectGroup* groups) {

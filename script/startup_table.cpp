@@ -10,7 +10,9 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
 #include "platform/thread.h"
+#include "script/mesh_table.h"
 #include "script/production_script.h"
+#include "script/texture_descriptors.h"
 #include "text/text_pages.h"
 #include "textures/channels.h"
 #include "textures/material.h"
@@ -25,8 +27,8 @@
 namespace {
 
 void buildMeshStoreAndArrays(const ContentOptions&) {
-    createMeshStore();
-    allocateVertexBuffer(buildMeshes(0));
+    createMeshStore(meshGenerators, meshGeneratorCount);
+    allocateVertexBuffer(buildMeshes(meshGenerators, meshGeneratorCount, 0));
 }
 
 void allocateGlyphTables(const ContentOptions&) {
@@ -39,7 +41,7 @@ void buildMeshPass(const ContentOptions& options) {
     EmbeddedAsset font = assetFont();
     if (options.font) font = EmbeddedAsset{options.font, options.fontSize};
     setGlyphFont(font.data, font.size);
-    buildMeshes(1);
+    buildMeshes(meshGenerators, meshGeneratorCount, 1);
 }
 
 // The start of a run as the scene-instance step leaves it (rewindContent).
@@ -67,7 +69,7 @@ void instantiateAndMarkRunStart(const ContentOptions&) {
 ContentResult stepFailure = ContentResult::Built;
 
 void buildTextureSlots(const ContentOptions& options) {
-    if (options.gl && !buildTextureTable()) stepFailure = ContentResult::NoTextureName;
+    if (options.gl && !buildTextureTable(textureDescriptors)) stepFailure = ContentResult::NoTextureName;
 }
 
 void setUpMeshLists(const ContentOptions& options) {

@@ -28,7 +28,9 @@ const char* const playerHelp =
     "\n"
     "Escape ends it; so does closing the window or, in full screen, a left click.\n"
     "Exit status: 0 at the end or after closing, 27 after Escape, 1 for a usage error\n"
-    "or when the window or the sound cannot start, 130/143/129 after SIGINT/SIGTERM/SIGHUP.\n";
+    "or when the window, the sound or start-up memory fails, 2 or 3 when OpenGL refuses\n"
+    "a display-list or a texture name, 130/143/129 after SIGINT/SIGTERM/SIGHUP, also\n"
+    "while a box is shown.\n";
 
 namespace {
 

@@ -1,16 +1,13 @@
 #include "shell/production.h"
 
-#include "behaviours/frame_preparation.h"
-#include "platform/platform.h"
+#include "platform/check.h"
 #include "render/render.h"
 #include "script/production_script.h"
 #include "timeline/tracks.h"
 #include "timeline/views.h"
 
 void renderFrame(float t) {
-    // The end leaves at once: no teardown (the platform still restores the desktop).
-    if (!(t < productionEnd())) platformExit(0);
-    finishPreparedFrame();  // what was started ahead is this frame's
+    ISOLINE_ASSERT(t < productionEnd(), "frames end before the production's end: the step ends the run there");
     renderDisable(RenderSwitch::ScissorTest);
     renderClearColour(0.25f, 0.25f, 0.25f, 1.0f);
     clearView();
@@ -19,11 +16,6 @@ void renderFrame(float t) {
 }
 
 void stepFrame(float t) {
-    if (!(t < productionEnd())) platformExit(0);
-    finishPreparedFrame();
+    ISOLINE_ASSERT(t < productionEnd(), "steps end before the production's end");
     stepTracks(productionScript, t);
-}
-
-void prepareNextFrame(float t) {
-    if (t < productionEnd()) prepareFrame(productionScript, t);
 }

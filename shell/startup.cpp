@@ -37,7 +37,7 @@ void setFixedRenderState() {
     renderEnable(RenderSwitch::Texturing);
     renderDepthWrites(true);
     renderClear(RenderColourBuffer | RenderDepthBuffer);
-    platformSwapBuffers(shellState.device);  // black while the content is built
+    platformSwapBuffers(shellState.window);  // black while the content is built
 }
 
 }  // namespace

@@ -4,16 +4,23 @@
 
 #include "platform/platform.h"
 
-#include <cstdint>
-
 // The window title and the caption of the two yes/no questions.
 extern const char* const windowTitle;
 
 // Opens the window (or full-screen mode) with a current GL context and the
-// viewport set to width by height; on failure shows the reason and returns false.
-bool createWindow(const char* title, int width, int height, int bits, bool fullscreen);
-// Ordered teardown; every step runs even if an earlier one failed, failures are
-// shown as "SHUTDOWN ERROR" boxes; the music is stopped last.
+// viewport set to width by height; on failure shows the reason in its box,
+// tells which step failed through `failed` (when given) and returns false.
+// Precondition: no window is open (shellState.window is none).
+bool createWindow(const char* title, int width, int height, int bits, bool fullscreen, OpenStep* failed = nullptr);
+// The box text of a failed opening step; "" for OpenStep::None.
+const char* openFailureText(OpenStep step);
+// Whether the viewer answered No to the last fallback question (a window instead of
+// the missing full-screen mode), rather than no box being shown at all.
+bool fallbackDeclined();
+// Ordered teardown of the window; every step runs even if an earlier one failed,
+// failures are shown as "SHUTDOWN ERROR" boxes. The music is not the window's: the
+// production's end stops it after this (endProduction, shell/production.h).
 void destroyWindow();
-// The window procedure of the production's window class.
-intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// The window procedure: the window's events change shellState; true when handled,
+// false to leave the event to the platform's default processing.
+bool windowProc(const PlatformEvent& event);

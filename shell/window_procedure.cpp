@@ -3,27 +3,22 @@
 
 #include "shell/picture.h"
 #include "shell/state.h"
-#include "timeline/views.h"
 
-intptr_t windowProc(PlatformWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    switch (message) {
-        case MSG_SIZE:
-            resizePicture(static_cast<int>(lParam & 0xFFFF), static_cast<int>((lParam >> 16) & 0xFFFF));
-            return 0;
-        case MSG_ACTIVATE:
-            shellState.active = ((wParam >> 16) & 0xFFFF) == 0;  // high word set: minimised
-            return 0;
-        case MSG_CLOSE: platformPostQuitMessage(0); return 0;
-        case MSG_KEYDOWN: shellState.keys[wParam & 0xFF] = true; return 0;
-        case MSG_KEYUP: shellState.keys[wParam & 0xFF] = false; return 0;
-        case MSG_SYSCOMMAND:
+bool windowProc(const PlatformEvent& event) {
+    switch (event.kind) {
+        case EventKind::Resized: resizePicture(event.width, event.height); return true;
+        case EventKind::Activated: shellState.active = !event.minimised; return true;
+        case EventKind::Close: platformPostQuit(0); return true;
+        case EventKind::KeyDown: shellState.keys[event.key] = true; return true;
+        case EventKind::KeyUp: shellState.keys[event.key] = false; return true;
+        case EventKind::SystemCommand:
             // Swallowed: no screen saver and no monitor power-down while the production runs.
-            if (wParam == SYS_SCREENSAVE || wParam == SYS_MONITORPOWER) return 0;
-            break;
-        case MSG_LBUTTONDOWN:
-            if (shellState.fullscreen) platformPostQuitMessage(0);
-            return 0;
-        default: break;
+            return event.command != SystemCommand::Other;
+        case EventKind::LeftButtonDown:
+            if (shellState.fullscreen) platformPostQuit(0);
+            return true;
+        case EventKind::Quit:
+        case EventKind::Other: break;
     }
-    return platformDefaultWindowProcedure(window, message, wParam, lParam);
+    return false;
 }

@@ -37,11 +37,13 @@ static_assert(
     }(),
     "");
 
+// The light sweep's flash: (0, 0), (8, 256), (16, 0), (64, 0): lit for the 64
+// hundredths after it starts, brightest 32 hundredths in.
 const Curve glowCurve = makeCurve(glowKeys);
 
 const char* textPageText(const TextPage& page) { return reinterpret_cast<const char*>(page.text().data); }
 
-float textPageStart(const TextPage& page) { return 4.0f * page.start; }
+float textPageStart(const TextPage& page) { return clockUnitsPerScriptUnit * page.start; }
 
 bool textPageShown(const TextPage& page, float t) {
     const float start = textPageStart(page);

@@ -4,6 +4,7 @@
 
 #include "geometry/mesh_generators.h"
 #include "geometry/mesh_store.h"
+#include "platform/check.h"
 #include "render/render.h"
 
 void renderTextPage(const char* text, float lineWidth, float T, float R, float F, float H, float offsetX, float offsetY,
@@ -14,6 +15,7 @@ void renderTextPage(const char* text, float lineWidth, float T, float R, float F
     while (nextPageGlyph(walk, placed)) {
         if (!placed.drawn) continue;
         const GlyphPose& pose = placed.pose;
+        ISOLINE_ASSERT(placed.glyph >= 0 && placed.glyph < glyphCount, "a placed glyph is one of the font's");
         const int mesh = firstGlyphQuadMesh + placed.glyph;
         renderPushMatrix();
         renderTranslate(pose.posX + offsetX, pose.posY + offsetY, pose.posZ + offsetZ);

@@ -91,9 +91,6 @@ void greyStretch(GlyphPose& pose, float u);
 // alpha = 1 - u.
 void fadeOnly(GlyphPose& pose, float u);
 
-// The light sweep's flash: (0, 0), (8, 256), (16, 0), (64, 0): lit for the 64
-// hundredths after it starts, brightest 32 hundredths in.
-extern const Curve glowCurve;
 // The sweep lasts from revealSpan to revealSpan + sweepDuration (page time, strict).
 constexpr float sweepDuration = 144.0f;
 
@@ -106,7 +103,7 @@ int pageGlyphCount(const char* text);
 struct PlacedGlyph {
     int index;  // glyph characters before it in the text
     unsigned char character;
-    int glyph;       // glyph number 0..41: quad mesh 90 + glyph, box glyph of glyphBoxes
+    int glyph;       // glyph number 0..41: quad mesh FirstGlyphQuad + glyph, box glyph of glyphBoxes
     GlyphPose pose;  // after both deformers, before the page offset is added
     bool drawn;      // tintA > 0
     float glow;      // the sweep copy's alpha; 0 when there is no sweep copy

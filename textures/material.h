@@ -34,14 +34,18 @@ constexpr int alternatePassSlot = 32;  // where a MAT_RGB + MAT_NEXT_PASS chain 
 Material& textureSlot(int slot);
 
 struct TexelSources;
+struct TextureDescriptor;
 
-// Creates, fills and uploads all 42 slots in order from the built channels and the
-// embedded pictures (buildChannels first; a GL context must be current). False,
+// Creates, fills and uploads all 42 slots in order, slot n as descriptors[n] says
+// (textureSlotCount entries, kept for slotDescriptor), from the built channels and
+// the embedded pictures (buildChannels first; a GL context must be current). False,
 // with the slots from the failing one on left unmade, when no texture name can be
 // made; no memory for texels ends the process with status 1.
-bool buildTextureTable();
+bool buildTextureTable(const TextureDescriptor* descriptors);
 // The same from other sources (tests give their own channels and pictures).
-bool buildTextureTableFrom(const TexelSources& sources);
+bool buildTextureTableFrom(const TextureDescriptor* descriptors, const TexelSources& sources);
+// The descriptor slot n (0..41) was made from, after buildTextureTable.
+const TextureDescriptor& slotDescriptor(int slot);
 
 // The render state of one draw pass of the material: its texture, depth writes,
 // depth test, sphere mapping and blend mode, from its flags.

@@ -6,6 +6,7 @@
 
 #include "textures/channels.h"
 #include "textures/material.h"
+#include "textures/texture_descriptors.h"
 #include "textures/sine_table.h"
 #include "textures/tone_maps.h"
 
@@ -18,6 +19,7 @@ struct TextureState {
     float channelSineTable[sineTableSize];  // one turn of sine in 2048 float steps, for the sine bump
     // Channel n's edge * edge texels, row after row, at the start of its own area.
     uint8_t channelStore[channelCount][largestChannelEdge * largestChannelEdge];
+    const TextureDescriptor* descriptors;  // textureSlotCount entries, the script's (buildTextureTable)
 
     // --- Changes while frames are drawn.
     // Slots by number, 0..41, with their texture names made at start; a glowing glyph

@@ -1,4 +1,5 @@
-// How each of the 42 texture slots is made: one 12-byte record per slot.
+// How a texture slot is made: one 12-byte record per slot (the script holds them,
+// script/texture_descriptors.h).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,5 @@ struct TextureDescriptor {
     uint16_t flags;      // MAT_*, copied into the slot's Material
 };
 static_assert(sizeof(TextureDescriptor) == 12, "descriptors are 12-byte records");
-
-extern const TextureDescriptor textureDescriptors[42];  // in slot order
 
 inline int slotEdge(const TextureDescriptor& descriptor) { return 1 << descriptor.log2Size; }

@@ -54,7 +54,7 @@ CaptureTarget captureTarget(uint16_t flags) {
     return CaptureTarget{32, 30};
 }
 
-void captureDraw(uint16_t flags, uint16_t mesh) {
+void captureDraw(uint16_t flags, uint16_t mesh, const SceneObject* object) {
     const CaptureTarget target = captureTarget(flags);
     if (!timelineState.captureOpen) {
         renderDisable(RenderSwitch::ScissorTest);
@@ -66,7 +66,7 @@ void captureDraw(uint16_t flags, uint16_t mesh) {
         timelineState.captureY = squareY;
         setVisibleBox(0, 0, target.size, target.size);
     }
-    drawObjectMesh(flags, mesh);
+    drawObjectMesh(flags, mesh, object);
     if (flags & CaptureEnd) {
         renderBindTexture(textureSlot(target.slot).texture);
         renderCopyToTexture(squareX, squareY, target.size, target.size);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct SceneObject;
+
 // Allocates the read-back area (status 1 if memory runs out); start-up step 8.
 void allocateAtlasReadback();
 
@@ -17,7 +19,8 @@ CaptureTarget captureTarget(uint16_t flags);
 
 // Draws an object flagged Capture into the square, opening the capture if needed;
 // with CaptureEnd copies the square into the target slot and clears the window.
-void captureDraw(uint16_t flags, uint16_t mesh);
+// object: the object whose mesh this is, or null (drawObjectMesh).
+void captureDraw(uint16_t flags, uint16_t mesh, const SceneObject* object);
 // Start-up, once the glyph meshes and the texture table are built: draws the 42
 // glyphs with their outline rows and stores their tiles in slot 29, then clears the
 // window to black. False (nothing drawn) when the window is smaller than the

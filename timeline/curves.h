@@ -6,6 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 
+// Script times (track starts and offsets, curve key times, page starts) count 40 ms
+// units: this many clock units (hundredths of a second) each.
+constexpr float clockUnitsPerScriptUnit = 4.0f;
+
 struct CurveKey {
     int16_t time;   // script units; ascending (weakly)
     int16_t value;  // 1/256: the curve's result is value / 256

@@ -235,7 +235,7 @@ bool coversViewOpaqueBlack(const SceneObject& object) {
     if ((mat & (MAT_NEXT_PASS | MAT_ADDITIVE | MAT_DARKEN | MAT_NO_DEPTH_WRITE)) || !(mat & MAT_DEPTH_ALWAYS))
         return false;
     // A slot of edge 1 holds one texel; its sources are its R, G, B and A.
-    const TextureDescriptor& d = textureDescriptors[material - &textureSlot(0)];
+    const TextureDescriptor& d = slotDescriptor(static_cast<int>(material - &textureSlot(0)));
     if (d.log2Size != 0 || d.sources[0] != 0 || d.sources[1] != 0 || d.sources[2] != 0 || d.sources[3] != 255)
         return false;
 
@@ -322,6 +322,14 @@ void clearInPlaceOfBackdrop(const SceneObject& object) {
     }
     renderClearColour(colour[0], colour[1], colour[2], colour[3]);
     applyMeshMaterials(object.mesh);  // the state the draw would leave
+}
+
+bool ownDrawsTestDepth(const OwnDraws& draws) {
+    if (draws.anyMesh) return true;
+    for (int k = 0; k < draws.meshCount; k++) {
+        if (meshTestsDepth(draws.firstMesh + k)) return true;
+    }
+    return false;
 }
 
 bool mayReachBehindBackdrop(uint16_t flags, int n) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+struct OwnDraws;
 struct SceneObject;
 
 // The visible area of the draws that follow: the scissor box (in the picture's
@@ -40,6 +41,9 @@ bool mayReachBehindBackdrop(uint16_t flags, int mesh);
 // Whether a pass of mesh n's material chain tests depth (not depth-always; a mesh
 // without material takes the current function, which may test).
 bool meshTestsDepth(int mesh);
+// Whether what a behaviour draws by itself may test depth: anyMesh, or a mesh of
+// its range for which meshTestsDepth holds.
+bool ownDrawsTestDepth(const OwnDraws& draws);
 // Draws the owed depth pass, if any, through the matrices and scissor box it was
 // owed under; the GL state is as it was afterwards.
 void settleBackdropDepth();

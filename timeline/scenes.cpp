@@ -4,6 +4,7 @@
 #include "timeline/scenes.h"
 
 #include "geometry/mesh_store.h"
+#include "platform/check.h"
 #include "platform/platform.h"
 #include "render/render.h"
 #include "timeline/capture.h"
@@ -50,16 +51,18 @@ void resetSceneInstances(const Script& script) {
     }
 }
 
-SceneInstances& sceneObjects(int n) { return timelineState.sceneInstances[n - 1]; }
+SceneInstances& sceneObjects(int n) {
+    ISOLINE_ASSERT(n >= 1 && n <= sceneCount, "scenes are numbered 1..sceneCount");
+    return timelineState.sceneInstances[n - 1];
+}
 
-bool drawingOutgoingScene() { return timelineState.drawingOutgoingScene; }
+bool drawingOutgoingScene() { return timelineState.behaviourInOutgoingScene; }
 
 // A draw that cannot touch the visible area is left out, with the state it would
 // leave applied (a mesh's display list is its drawMesh: material passes and draws).
 // An opaque black backdrop over the whole area becomes a clear (draw_culling.h).
-void drawObjectMesh(uint16_t flags, uint16_t mesh) {
+void drawObjectMesh(uint16_t flags, uint16_t mesh, const SceneObject* object) {
     if (!(flags & (DrawList | DrawArrays))) return;
-    const SceneObject* object = timelineState.drawingObject;
     if (object && object->mesh == mesh && coversViewOpaqueBlack(*object)) {
         clearInPlaceOfBackdrop(*object);
         return;
@@ -92,32 +95,44 @@ void trustTrackedMatrices() {
 
 void observeSceneDraws(SceneDrawObserver observer) { timelineState.sceneDrawObserver = observer; }
 
-void drawScene(int n, float sceneTime) {
+void drawScene(int n, float sceneTime, const SceneDrawContext& context) {
+    ISOLINE_ASSERT(n >= 1 && n <= sceneCount, "scenes are numbered 1..sceneCount");
     const SceneDrawObserver observe = timelineState.sceneDrawObserver;
     const SceneInstances& scene = timelineState.sceneInstances[n - 1];
     if (observe) observe(n, -1);
-    // The frame ends with the last object of the last track's last scene.
-    const bool endsFrame = timelineState.drawingLastTrack && timelineState.drawingLastOfTrack && scene.count > 0;
-    timelineState.frameLastObject = endsFrame ? &scene.objects[scene.count - 1] : nullptr;
     if (setupView(n)) {
         trustTrackedMatrices();
         const View& view = timelineState.views[n];
+        SceneDrawContext objectContext = context;
         for (int k = 0; k < scene.count; k++) {
             if (observe) observe(n, k);
-            runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw);
+            // The frame ends with the last object of the frame's last scene.
+            objectContext.lastOfFrame = context.lastOfFrame && k == scene.count - 1;
+            runSceneObject(scene.objects[k], view, sceneTime, ObjectPass::Draw, objectContext);
         }
     }
-    timelineState.frameLastObject = nullptr;
     timelineState.tracked.trusted = false;
     if (observe) observe(n, scene.count);
 }
 
-void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine)) {
+namespace {
+
+// A behaviour call, with drawingOutgoingScene answering from context for its length.
+void runBehaviour(SceneObject& object, float sceneTime, const SceneDrawContext& context) {
+    timelineState.behaviourInOutgoingScene = context.outgoingScene;
+    object.behaviour(&object, object.flags >> 8, sceneTime);
+    timelineState.behaviourInOutgoingScene = false;
+}
+
+}  // namespace
+
+void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine), const SceneDrawContext& context) {
+    ISOLINE_ASSERT(n >= 1 && n <= sceneCount, "scenes are numbered 1..sceneCount");
     if (!placeAndCheckView(n)) return;
     const SceneInstances& scene = timelineState.sceneInstances[n - 1];
     for (int k = 0; k < scene.count; k++) {
         SceneObject& object = scene.objects[k];
-        if (object.behaviour && keepsState(object.behaviour)) object.behaviour(&object, object.flags >> 8, sceneTime);
+        if (object.behaviour && keepsState(object.behaviour)) runBehaviour(object, sceneTime, context);
     }
 }
 
@@ -129,16 +144,17 @@ namespace {
 // ONE_MINUS_SRC_ALPHA), (SRC_ALPHA, ONE) and (ZERO, ONE_MINUS_SRC_ALPHA). Such a
 // draw may still write depth, so it is left out only when it writes none, or when
 // it is the frame's last draw (nothing reads that depth before the next clear).
-bool changesNoPixel(const SceneObject& object) {
+bool changesNoPixel(const SceneObject& object, bool lastOfFrame) {
     const uint16_t flags = object.flags;
     if (object.colour[3] != 0 || (flags & (DrawList | Capture)) || !(flags & DrawArrays) || !(flags & NoVertexColours))
         return false;
-    return &object == timelineState.frameLastObject || !meshWritesDepth(object.mesh);
+    return lastOfFrame || !meshWritesDepth(object.mesh);
 }
 
 }  // namespace
 
-void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass) {
+void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass,
+                    const SceneDrawContext& context) {
     renderSelectMatrix(RenderMatrix::Texture);
     renderLoadIdentity();
     renderSelectMatrix(RenderMatrix::ModelView);
@@ -152,9 +168,9 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     // A behaviour that draws by itself (its group has no draw flag) is not tested
     // against an owed backdrop depth: the script says whether it draws depth-tested.
     if (object.behaviour && !(flags & (DrawList | DrawArrays)) && pass == ObjectPass::Draw &&
-        timelineState.drawsDepthTested(object.behaviour))
+        (!context.ownDraws || ownDrawsTestDepth(context.ownDraws(object.behaviour))))
         settleBackdropDepth();
-    if (object.behaviour) object.behaviour(&object, flags >> 8, sceneTime);
+    if (object.behaviour) runBehaviour(object, sceneTime, context);
     if (pass == ObjectPass::BehaviourOnly) {
         modelViewPop();
         return;
@@ -170,14 +186,12 @@ void runSceneObject(SceneObject& object, const View& view, float sceneTime, Obje
     modelViewRotate(turn1, -1.0f, 0.0f, 0.0f);
     modelViewRotate(object.rotation[2], 0.0f, 0.0f, 1.0f);
     modelViewScale(object.scale[0], object.scale[1], object.scale[2]);
-    timelineState.drawingObject = &object;
     if (flags & Capture) {
-        captureDraw(flags, object.mesh);
-    } else if (changesNoPixel(object)) {
+        captureDraw(flags, object.mesh, &object);
+    } else if (changesNoPixel(object, context.lastOfFrame)) {
         applyMeshMaterials(object.mesh);  // the state the draw would leave, which later draws may rely on
     } else {
-        drawObjectMesh(flags, object.mesh);
+        drawObjectMesh(flags, object.mesh, &object);
     }
-    timelineState.drawingObject = nullptr;
     modelViewPop();
 }

@@ -60,6 +60,22 @@ constexpr int sceneCount = 14;  // a script has exactly this many scenes, 1..14
 struct Script;
 struct View;
 
+// What a behaviour draws by itself, beside its object's own mesh draw: nothing, the
+// meshes firstMesh..firstMesh + meshCount - 1, or (anyMesh) anything at all.
+struct OwnDraws {
+    bool anyMesh;
+    uint16_t firstMesh, meshCount;
+};
+constexpr OwnDraws drawsAnything = {true, 0, 0};
+
+// What the track that asks for a scene draw tells it; handed down to every object.
+struct SceneDrawContext {
+    bool outgoingScene = false;  // the outgoing scene of a transition: behaviours leave shared meshes as they are
+    bool lastOfFrame = false;    // this draw (of a scene, or of one object) is the frame's last
+    // The script's answer for the behaviours of its scenes; null: any may draw anything.
+    OwnDraws (*ownDraws)(Behaviour routine) = nullptr;
+};
+
 struct SceneInstances {
     int32_t count;         // objects of the scene
     SceneObject* objects;  // the scene's first object; all scenes share one block
@@ -74,8 +90,9 @@ void resetSceneInstances(const Script& script);
 // Scene n's objects (1..14), valid after instantiateScenes.
 SceneInstances& sceneObjects(int n);
 // Sets up view n and, unless it is hidden, draws scene n's objects in order, each
-// after its behaviour ran with sceneTime.
-void drawScene(int n, float sceneTime);
+// after its behaviour ran with sceneTime, under context (lastOfFrame: the scene's
+// last object's draw ends the frame).
+void drawScene(int n, float sceneTime, const SceneDrawContext& context);
 // Profiling: an observer drawScene tells before scene n's view is set up (object
 // -1), before each of its objects k (0..count - 1) and after the last (object =
 // count). Null (the default) for none; it must not change GL state or the scene.
@@ -83,8 +100,8 @@ using SceneDrawObserver = void (*)(int scene, int object);
 void observeSceneDraws(SceneDrawObserver observer);
 // What drawScene leaves for the next frame, without drawing: places view n and,
 // unless drawScene would draw nothing, runs in order the behaviours of scene n's
-// objects that keepsState names (no GL).
-void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine));
+// objects that keepsState names (no GL), under context as drawScene would.
+void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine), const SceneDrawContext& context);
 
 // One object of a scene as the scene draw handles it: the texture matrix loaded
 // with the identity, the model-view matrix pushed, the colour array switched by
@@ -92,10 +109,16 @@ void stepScene(int n, float sceneTime, bool (*keepsState)(Behaviour routine));
 // Draw, its colour, placement (the view's camera angles added for FaceCamera) and
 // mesh drawn; the model-view matrix is popped either way. BehaviourOnly is the
 // inspector's: the object's fields as the draw would use them, nothing drawn.
+// context is the object's own (lastOfFrame: this object's draw ends the frame).
 enum class ObjectPass { Draw, BehaviourOnly };
-void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass);
-// Whether a track is drawing the outgoing scene of a transition: behaviours that
-// rebuild shared meshes leave them as they are then.
+void runSceneObject(SceneObject& object, const View& view, float sceneTime, ObjectPass pass,
+                    const SceneDrawContext& context);
+// For the behaviours, whose routines take no context: whether the behaviour now
+// running runs for the outgoing scene of a transition (runSceneObject and stepScene
+// say so from their context, for the call alone). Behaviours that rebuild shared
+// meshes leave them as they are then.
 bool drawingOutgoingScene();
-// Draws a mesh by the render flags: display list, vertex arrays or nothing.
-void drawObjectMesh(uint16_t flags, uint16_t mesh);
+// Draws a mesh by the render flags: display list, vertex arrays or nothing. object:
+// the object whose own mesh this draw is (it may be drawn as a clear, draw_culling.h),
+// or null for a draw a behaviour makes by itself.
+void drawObjectMesh(uint16_t flags, uint16_t mesh, const SceneObject* object);

@@ -16,7 +16,7 @@ struct Script {
     // fields, its group's, or the generator's sequence), so that stepTracks must run
     // it; every other behaviour is a function of scene time alone.
     bool (*keepsState)(Behaviour routine);
-    // Whether a behaviour that draws by itself (its group has no draw flag) may
-    // draw a fragment that tests depth (draw_culling.h).
-    bool (*drawsDepthTested)(Behaviour routine);
+    // What a behaviour draws by itself, beside its object's mesh: the draw culling
+    // asks whether any of it tests depth (draw_culling.h). Null: anything.
+    OwnDraws (*ownDraws)(Behaviour routine);
 };

@@ -47,9 +47,6 @@ struct TrackedMatrices {
     double modelView[stackSize][16];
 };
 
-// Without a script's answer, a behaviour may draw anything.
-inline bool anyDraw(Behaviour) { return true; }
-
 struct TimelineState {
     // --- Filled once at start-up, read-only afterwards.
     float productionEnd = 0.0f;  // clock units: 4 x the start of track 0's end entry; 0 until computeProductionEnd
@@ -59,31 +56,28 @@ struct TimelineState {
     // viewCount views: views[n] belongs to scene n, views[0] is the root; the tracks
     // place them and their cameras every frame.
     View* views = nullptr;
-    SceneInstances* sceneInstances = nullptr;      // [n - 1] for scene n; behaviours write their objects every frame
-    size_t sceneInstanceBytes = 0;                 // the one block sceneInstances heads: records, then objects
-    float viewZoom = 0.0f;                         // camZoom of the most recent setProjection (the scene being drawn)
-    bool drawingOutgoingScene = false;             // a track draws a transition's outgoing scene: shared meshes stay
-    bool drawingLastTrack = false;                 // drawTracks is on its last track
-    bool drawingLastOfTrack = false;               // the scene draw is its track's last at this t
-    const SceneObject* frameLastObject = nullptr;  // the object whose draw ends the frame, or null
-    bool captureOpen = false;                      // a capture square is being drawn into
-    bool glyphAtlasDone = false;                   // bakeGlyphAtlas has filled slot 29 (once per run)
-    uint8_t* atlasReadbackImage = nullptr;         // 128 x 128 RGBA: the atlas square as read back, once per glyph
-    uint8_t* atlasTileImage = nullptr;           // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
-    int windowWidth = 0;                         // pixels, as last passed to the viewport (the window's drawable)
-    int windowHeight = 0;                        //   or the picture's part of it (placePicture)
-    int pictureX = 0;                            // GL window pixels from the drawable's left to the picture's
-    int pictureY = 0;                            // ... and from its bottom; 0 unless placePicture moved it
-    VisibleBox scissorBox = {};                  // the current view's scissor box (setScissor)
-    VisibleBox captureBox = {};                  // the open capture's square, in its own viewport
-    int captureX = 0, captureY = 0;              // GL window pixels of the capture square's corner
-    MeshBounds* meshBounds = nullptr;            // storeMeshCount() entries, taken as display-list meshes are drawn
-    const Mesh* meshBoundsStore = nullptr;       // ... of this mesh store
-    int meshBoundsCount = 0;                     // ... with this many meshes
-    OwedBackdrop owedBackdrop = {};              // a backdrop's depth pass not drawn yet
-    TrackedMatrices tracked = {};                // the scene draw's matrices, kept beside GL's
-    const SceneObject* drawingObject = nullptr;  // the object runSceneObject is drawing, or null
-    bool (*drawsDepthTested)(Behaviour) = anyDraw;  // the drawing script's answer (drawTracks)
+    SceneInstances* sceneInstances = nullptr;  // [n - 1] for scene n; behaviours write their objects every frame
+    size_t sceneInstanceBytes = 0;             // the one block sceneInstances heads: records, then objects
+    float viewZoom = 0.0f;                     // camZoom of the most recent setProjection (the scene being drawn)
+    // Only while a behaviour runs (runSceneObject, stepScene): its scene draw's
+    // outgoingScene, for drawingOutgoingScene; false otherwise.
+    bool behaviourInOutgoingScene = false;
+    bool captureOpen = false;               // a capture square is being drawn into
+    bool glyphAtlasDone = false;            // bakeGlyphAtlas has filled slot 29 (once per run)
+    uint8_t* atlasReadbackImage = nullptr;  // 128 x 128 RGBA: the atlas square as read back, once per glyph
+    uint8_t* atlasTileImage = nullptr;      // 32 x 32 RGBA: one glyph's atlas tile; right after atlasReadbackImage
+    int windowWidth = 0;                    // pixels, as last passed to the viewport (the window's drawable)
+    int windowHeight = 0;                   //   or the picture's part of it (placePicture)
+    int pictureX = 0;                       // GL window pixels from the drawable's left to the picture's
+    int pictureY = 0;                       // ... and from its bottom; 0 unless placePicture moved it
+    VisibleBox scissorBox = {};             // the current view's scissor box (setScissor)
+    VisibleBox captureBox = {};             // the open capture's square, in its own viewport
+    int captureX = 0, captureY = 0;         // GL window pixels of the capture square's corner
+    MeshBounds* meshBounds = nullptr;       // storeMeshCount() entries, taken as display-list meshes are drawn
+    const Mesh* meshBoundsStore = nullptr;  // ... of this mesh store
+    int meshBoundsCount = 0;                // ... with this many meshes
+    OwedBackdrop owedBackdrop = {};         // a backdrop's depth pass not drawn yet
+    TrackedMatrices tracked = {};           // the scene draw's matrices, kept beside GL's
     SceneDrawObserver sceneDrawObserver = nullptr;  // profiling only: told where each scene draw and object starts
 };
 extern TimelineState timelineState;

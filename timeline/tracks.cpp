@@ -30,7 +30,7 @@ void computeProductionEnd(const Script& script) {
     const TrackEntry* entry = script.tracks[0];
     if (entry->flags & TrackEnd) return;
     for (entry++; !(entry->flags & TrackEnd); entry++) {}
-    timelineState.productionEnd = 4.0f * entry->start;
+    timelineState.productionEnd = clockUnitsPerScriptUnit * entry->start;
 }
 
 float productionEnd() { return timelineState.productionEnd; }
@@ -41,16 +41,16 @@ TrackChoice chooseEntry(Track track, float t) {
     const TrackEntry* prev = track;
     while (!(cur[1].flags & TrackEnd)) {
         const TrackEntry* next = cur + 1;
-        if (4.0f * cur->start <= t && t < 4.0f * next->start) break;
+        if (clockUnitsPerScriptUnit * cur->start <= t && t < clockUnitsPerScriptUnit * next->start) break;
         prev = cur;
         cur = next;
     }
     return TrackChoice{cur, prev};
 }
 
-float entryTime(const TrackEntry& entry, float t) { return (t - 4.0f * entry.start) * entry.speed / 256.0f; }
-
-float sceneTimeOf(const TrackEntry& entry, float t) { return 4.0f * entry.offset + entryTime(entry, t); }
+float entryTime(const TrackEntry& entry, float t) {
+    return (t - clockUnitsPerScriptUnit * entry.start) * entry.speed / 256.0f;
+}
 
 TransitionPlacement transitionPlacement(const Curve& transition, uint8_t flags, float u) {
     TransitionPlacement p{restingPlacement, restingPlacement};
@@ -84,14 +84,14 @@ TrackPlan planTrack(Track track, const Curve& transition, float t) {
     const float u = entryTime(cur, t);
     plan.entry = static_cast<int>(choice.current - track);
     plan.scene = cur.scene;
-    plan.sceneTime = 4.0f * cur.offset + u;
+    plan.sceneTime = clockUnitsPerScriptUnit * cur.offset + u;
     Placement incoming = restingPlacement;
     if (cur.flags != 0 && u < transitionLength) {
         const TransitionPlacement p = transitionPlacement(transition, cur.flags, u);
         incoming = p.incoming;
         // Coming from an empty entry there is no outgoing scene: nothing to draw.
         if (prev.scene) {
-            const float prevTime = entryTime(prev, t) + 4.0f * prev.offset;
+            const float prevTime = entryTime(prev, t) + clockUnitsPerScriptUnit * prev.offset;
             plan.draws[plan.drawCount++] = SceneDraw{prev.scene, prevTime, p.outgoing, true};
         }
     }
@@ -102,40 +102,44 @@ TrackPlan planTrack(Track track, const Curve& transition, float t) {
 namespace {
 
 // Every scene the track draws is placed before any of them is drawn; then each in
-// turn gets its camera and is drawn (or stepped).
+// turn gets its camera and is drawn (or stepped) under its context.
 template <typename Visit>
-void visitTrack(Track track, const Curve& transition, float t, Visit visit) {
+void visitTrack(Track track, const Curve& transition, float t, bool lastTrack, OwnDraws (*ownDraws)(Behaviour routine),
+                Visit visit) {
     const TrackPlan plan = planTrack(track, transition, t);
     for (int k = 0; k < plan.drawCount; k++) place(plan.draws[k].scene, plan.draws[k].placement);
     for (int k = 0; k < plan.drawCount; k++) {
         const SceneDraw& draw = plan.draws[k];
         updateCamera(draw.scene, draw.sceneTime);
-        timelineState.drawingOutgoingScene = draw.outgoing;
-        timelineState.drawingLastOfTrack = k == plan.drawCount - 1;
-        visit(draw);
+        SceneDrawContext context;
+        context.outgoingScene = draw.outgoing;
+        context.lastOfFrame = lastTrack && k == plan.drawCount - 1;
+        context.ownDraws = ownDraws;
+        visit(draw, context);
     }
 }
 
 }  // namespace
 
-void evaluateTrack(Track track, const Curve& transition, float t) {
-    visitTrack(track, transition, t, [](const SceneDraw& draw) { drawScene(draw.scene, draw.sceneTime); });
+void evaluateTrack(Track track, const Curve& transition, float t, bool lastTrack,
+                   OwnDraws (*ownDraws)(Behaviour routine)) {
+    visitTrack(track, transition, t, lastTrack, ownDraws, [](const SceneDraw& draw, const SceneDrawContext& context) {
+        drawScene(draw.scene, draw.sceneTime, context);
+    });
 }
 
 void stepTracks(const Script& script, float t) {
     for (int k = 0; k < script.trackCount; k++) {
-        visitTrack(script.tracks[k], *script.transitionCurve, t,
-                   [&script](const SceneDraw& draw) { stepScene(draw.scene, draw.sceneTime, script.keepsState); });
+        visitTrack(script.tracks[k], *script.transitionCurve, t, k == script.trackCount - 1, script.ownDraws,
+                   [&script](const SceneDraw& draw, const SceneDrawContext& context) {
+                       stepScene(draw.scene, draw.sceneTime, script.keepsState, context);
+                   });
     }
 }
 
 void drawTracks(const Script& script, float t) {
     // Baked at start-up unless the window was too small for the atlas square then.
     if (!timelineState.glyphAtlasDone) bakeGlyphAtlas();
-    timelineState.drawsDepthTested = script.drawsDepthTested ? script.drawsDepthTested : anyDraw;
-    for (int k = 0; k < script.trackCount; k++) {
-        timelineState.drawingLastTrack = k == script.trackCount - 1;
-        evaluateTrack(script.tracks[k], *script.transitionCurve, t);
-    }
-    timelineState.drawingLastTrack = false;
+    for (int k = 0; k < script.trackCount; k++)
+        evaluateTrack(script.tracks[k], *script.transitionCurve, t, k == script.trackCount - 1, script.ownDraws);
 }

@@ -1,6 +1,8 @@
 // The layered tracks of timed entries and the production's end.
 #pragma once
 
+#include "timeline/scenes.h"
+
 #include <cstdint>
 
 struct Curve;
@@ -40,10 +42,8 @@ struct TrackChoice {
     const TrackEntry* previous;
 };
 TrackChoice chooseEntry(Track track, float t);
-// Time into the current entry: (t - 4 start) x speed / 256.
+// Time into the current entry: (t - 4 start) x speed / 256 (4: clockUnitsPerScriptUnit).
 float entryTime(const TrackEntry& entry, float t);
-// The scene time an entry gives its scene at t: 4 offset + entryTime.
-float sceneTimeOf(const TrackEntry& entry, float t);
 
 // The placement a transition gives the incoming and the outgoing view at entry time u.
 struct Placement {
@@ -61,7 +61,7 @@ struct SceneDraw {
     int scene;        // 1..14
     float sceneTime;  // clock units, handed to updateCamera and drawScene
     Placement placement;
-    bool outgoing;  // drawn with drawingOutgoingScene set
+    bool outgoing;  // the outgoing scene of a transition (SceneDrawContext::outgoingScene)
 };
 struct TrackPlan {
     int entry;        // index of the current entry, -1 when the track has none
@@ -73,8 +73,10 @@ struct TrackPlan {
 TrackPlan planTrack(Track track, const Curve& transition, float t);
 
 // Picks the track's entry at t, places, animates and draws its scene (and, during a
-// transition, the outgoing scene first).
-void evaluateTrack(Track track, const Curve& transition, float t);
+// transition, the outgoing scene first). lastTrack: the frame's last track, whose
+// last scene draw ends the frame; ownDraws: the script's (SceneDrawContext).
+void evaluateTrack(Track track, const Curve& transition, float t, bool lastTrack,
+                   OwnDraws (*ownDraws)(Behaviour routine));
 // Every track of the script at t, in order: later tracks draw over earlier ones
 // (first the glyph atlas, if start-up could not bake it).
 void drawTracks(const Script& script, float t);

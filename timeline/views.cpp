@@ -10,6 +10,7 @@
 #include "timeline/scenes.h"
 #include "timeline/script.h"
 #include "timeline/state.h"
+#include "platform/check.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,9 +102,13 @@ void createViews(const Script& script) {
     }
 }
 
-View& sceneView(int n) { return timelineState.views[n]; }
+View& sceneView(int n) {
+    ISOLINE_ASSERT(n >= 0 && n <= sceneCount, "views are numbered 0 (the root) and 1..sceneCount");
+    return timelineState.views[n];
+}
 
 void updateCamera(int scene, float x) {
+    ISOLINE_ASSERT(scene >= 1 && scene <= sceneCount, "scenes are numbered 1..sceneCount");
     const View& view = timelineState.views[scene];
     if (view.cameraCurve) evaluateCameraKeys(*view.cameraCurve, x, timelineState.views[scene].rig);
 }

@@ -401,7 +401,7 @@ int main(int argc, char** argv) {
             printDraws(t);
             nextList++;
         }
-        platformSwapBuffers(shellState.device);
+        platformSwapBuffers(shellState.window);
     }
 
     std::vector<double> wall, ours, driver, raster;

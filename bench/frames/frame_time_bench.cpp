@@ -7,6 +7,7 @@
 // per combination of scenes drawn. `--dump DIR T...` also writes the frames at those
 // production times (clock units) as DIR/frame-T.rgba (640 x 480, bottom row first).
 #include "bench/frames/frame_clocks.h"
+#include "bench/frames/frame_preparation.h"
 #include "platform/headless/headless.h"
 #include "render/render.h"
 #include "shell/production.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
                 "usage: bench_frames [--fps N] [--prepare] [--repeat T N] [--dump DIR T...]\n"
                 "  --fps N        frames per second of the run (default 60)\n"
                 "  --prepare      start each frame's field-object rebuilds on a worker while the\n"
-                "                 frame before is rasterised (prepareNextFrame)\n"
+                "                 frame before is rasterised (frame_preparation.h)\n"
                 "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
                 "                 report its mean CPU cost (for profiling one scene)\n");
             return 0;
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     startUp();
     std::printf("start-up: %.1f ms CPU, %.1f ms wall\n", clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - startCpu,
                 clockMilliseconds(CLOCK_MONOTONIC) - startWall);
+    if (prepare) takeOverFieldObjects();
 
     if (repeatTime >= 0) {
         const double before = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID),
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
         for (int k = 0; k < repeatCount; k++) {
             renderFrame(static_cast<float>(repeatTime));
             renderFinish();
-            platformSwapBuffers(shellState.device);
+            platformSwapBuffers(shellState.window);
         }
         std::printf("t=%d (%s): %.2f ms CPU (main thread %.2f), %.2f ms wall per frame over %d frames\n", repeatTime,
                     sceneSet(repeatTime).c_str(), (clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - before) / repeatCount,
@@ -111,16 +113,18 @@ int main(int argc, char** argv) {
         if (t >= productionEnd()) break;
         const double cpu0 = clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID), wall0 = clockMilliseconds(CLOCK_MONOTONIC);
         const double main0 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID), raster0 = threadsCpu(threads.raster);
+        finishPreparedFrame();  // what was started ahead is this frame's
         renderFrame(static_cast<float>(t));
         // --prepare: the next frame's first work starts while this one is rasterised
         // (the program's loop reads the next frame's time only after the swap).
         if (prepare) {
             renderFlush();
-            prepareNextFrame(static_cast<float>((n + 1) * 100 / fps));
+            const float next = static_cast<float>((n + 1) * 100 / fps);
+            if (next < productionEnd()) prepareFrame(productionScript, next);
         }
         renderFinish();
         const bool dumping = dumpFolder && nextDump < dumpTimes.size() && dumpTimes[nextDump] <= t;
-        if (!dumping) platformSwapBuffers(shellState.device);
+        if (!dumping) platformSwapBuffers(shellState.window);
         const Frame frame{clockMilliseconds(CLOCK_MONOTONIC) - wall0,
                           clockMilliseconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0,
                           clockMilliseconds(CLOCK_THREAD_CPUTIME_ID) - main0, threadsCpu(threads.raster) - raster0};
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
             }
             nextDump++;
         }
-        if (dumping) platformSwapBuffers(shellState.device);
+        if (dumping) platformSwapBuffers(shellState.window);
     }
     const auto column = [](const std::vector<Frame>& list, double Frame::*field) {
         std::vector<double> values;

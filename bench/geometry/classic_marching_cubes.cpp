@@ -9,6 +9,7 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/polygonizer.h"
 #include "geometry/state.h"
+#include "script/mesh_table.h"
 
 #include "bench/geometry/bench_statistics.h"
 
@@ -85,7 +86,7 @@ void classicMarchingCubesGrid5(benchmark::State& state) {
     const IsosurfaceRecord& r = isosurfaceRecords[11];
     const float level = r.level255 * 0.003921569f;
     FieldGrid& grid = *geometryState.fieldGrids[5];
-    polygonizeField(grid, mesh, fieldFunctions[10], level, r.p1, r.p2, r.p3, r.scale);
+    polygonizeField(grid, mesh, fieldFunctions[10], level, {r.p1, r.p2, r.p3}, r.scale);
     Soup soup;
     soup.positions.resize(size_t(64) * 64 * 28 * 5 * 9);
     for (auto _ : state) {

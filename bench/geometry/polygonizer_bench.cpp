@@ -7,6 +7,7 @@
 #include "geometry/mesh_generators.h"
 #include "geometry/polygonizer.h"
 #include "geometry/state.h"
+#include "script/mesh_table.h"
 
 #include "bench/geometry/bench_statistics.h"
 
@@ -52,7 +53,7 @@ void polygonizeFieldGrid5(benchmark::State& state) {
     const IsosurfaceRecord& r = isosurfaceRecords[11];
     FieldGrid& grid = *geometryState.fieldGrids[5];
     for (auto _ : state) {
-        polygonizeField(grid, f.mesh, fieldFunctions[10], r.level255 * 0.003921569f, r.p1, r.p2, r.p3, r.scale);
+        polygonizeField(grid, f.mesh, fieldFunctions[10], r.level255 * 0.003921569f, {r.p1, r.p2, r.p3}, r.scale);
         benchmark::DoNotOptimize(f.mesh.indexCount);
     }
     reportCells(state, grid, f.mesh);
@@ -65,7 +66,7 @@ void polygonizeGridGrid5(benchmark::State& state) {
     Fixture& f = fixture();
     const IsosurfaceRecord& r = isosurfaceRecords[11];
     FieldGrid& grid = *geometryState.fieldGrids[5];
-    polygonizeField(grid, f.mesh, fieldFunctions[10], r.level255 * 0.003921569f, r.p1, r.p2, r.p3, r.scale);
+    polygonizeField(grid, f.mesh, fieldFunctions[10], r.level255 * 0.003921569f, {r.p1, r.p2, r.p3}, r.scale);
     for (auto _ : state) {
         polygonizeGrid(grid, f.mesh, r.level255 * 0.003921569f, r.scale);
         benchmark::DoNotOptimize(f.mesh.indexCount);
@@ -80,7 +81,7 @@ void polygonizeFieldGrid4Swirl(benchmark::State& state) {
     FieldGrid& grid = *geometryState.fieldGrids[4];
     float phase = 0.0f;
     for (auto _ : state) {
-        polygonizeField(grid, f.mesh, fieldFunctions[13], 0.5f, phase, -0.46f, 0.36f, 1.0f);
+        polygonizeField(grid, f.mesh, fieldFunctions[13], 0.5f, {phase, -0.46f, 0.36f}, 1.0f);
         phase += 0.01f;  // animated, as per frame
         benchmark::DoNotOptimize(f.mesh.indexCount);
     }
@@ -91,13 +92,10 @@ BENCHMARK(polygonizeFieldGrid4Swirl)->Unit(benchmark::kMillisecond)->Apply(repea
 void trailFrameGrid3(benchmark::State& state) {
     Fixture& f = fixture();
     FieldGrid& grid = *geometryState.fieldGrids[3];
-    geometryState.fieldQ[0] = 0.3f;
-    geometryState.fieldQ[1] = 0.1f;
-    geometryState.fieldQ[2] = -0.2f;
     float t = 0.0f;
     for (auto _ : state) {
         scaleGrid(grid, 0.9f);
-        addFieldToGrid(grid, fieldTwinBlobs, 0.3f * t, -0.1f, 0.2f);
+        addFieldToGrid(grid, fieldTwinBlobs, {0.3f * t, -0.1f, 0.2f, 0.3f, 0.1f, -0.2f});
         polygonizeGrid(grid, f.mesh, 0.5f, 1.0f);
         t = t > 1.0f ? 0.0f : t + 0.01f;
         benchmark::DoNotOptimize(f.mesh.indexCount);

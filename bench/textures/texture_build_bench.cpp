@@ -2,6 +2,7 @@
 // 42 slots (with the seven picture decodes), and the whole build with its upload
 // on a headless GL context. Compare the rows of one run with each other.
 #include "platform/headless/headless.h"
+#include "script/texture_descriptors.h"
 #include "textures/channels.h"
 #include "textures/jpeg_picture.h"
 #include "textures/material.h"
@@ -57,7 +58,7 @@ void channelsAndTextureTable(benchmark::State& state) {
     }
     for (auto _ : state) {
         buildChannels();
-        buildTextureTable();
+        buildTextureTable(textureDescriptors);
         glFinish();
         state.PauseTiming();
         for (Material& m : textureState.textureTable) glDeleteTextures(1, &m.texture);

@@ -2,6 +2,7 @@
 // Nothing here opens a display; GL runs in an offscreen EGL context (Mesa surfaceless).
 #pragma once
 
+#include "platform/events.h"
 #include "platform/platform.h"
 
 #include <deque>
@@ -9,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// The platform steps a script can make fail.
+// The platform steps a script can make fail: each step of the window's opening
+// and closing, in the order they run.
 enum class PlatformStep {
     RegisterClass,
     SetFullscreenMode,
@@ -29,8 +31,8 @@ enum class PlatformStep {
 };
 
 struct HeadlessScript {
-    std::deque<DialogAnswer> answers;    // answers to yes/no questions in turn; Failed when empty
-    std::deque<WindowMessage> messages;  // messages waiting for the loop
+    std::deque<DialogAnswer> answers;  // answers to yes/no questions in turn; Failed when empty
+    std::deque<PlatformEvent> events;  // events waiting for the loop (platform/events.h makes them)
     bool failing[static_cast<int>(PlatformStep::Count)] = {};
     // Called after every buffer swap with the swap's number (1 for the first).
     std::function<void(int swap)> onSwap;
@@ -54,10 +56,17 @@ struct HeadlessRecord {
 extern HeadlessScript headlessScript;
 extern HeadlessRecord headlessRecord;
 
+// The event's kind as the log names it ("default key down").
+const char* headlessEventName(EventKind kind);
+
 // Clears the script, the record and the clock; destroys any GL state left over.
 void headlessReset();
 void headlessFail(PlatformStep step);
 void headlessSetMilliseconds(uint32_t ms);
+
+// Makes the open window's context current again, or (false) no context current:
+// a test's GL that can make no objects. True when that took.
+bool headlessMakeWindowCurrent(bool current);
 
 // platformExit throws this in the headless backend, so a test or the capture tool
 // sees the status instead of losing the process.

@@ -49,6 +49,7 @@ void platformAudioClose() {
     if (!headlessAudio.open) return;
     platformAudioReset();
     ++headlessAudio.closes;
+    if (headlessAudio.onClose) headlessAudio.onClose();
     headlessAudio.open = false;
 }
 

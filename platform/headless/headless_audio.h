@@ -12,6 +12,7 @@ struct HeadlessAudio {
     const int16_t* buffer = nullptr;  // the looping buffer being played, or none
     uint32_t bufferBytes = 0;
     int opens = 0, resets = 0, closes = 0;  // calls seen
+    void (*onClose)() = nullptr;            // called as the device closes: a test sees what had happened by then
 };
 
 extern HeadlessAudio headlessAudio;

@@ -3,7 +3,8 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_gl.h"
 #include "platform/interrupts.h"
-#include "platform/message_pump.h"
+#include "platform/event_pump.h"
+#include "platform/native_window.h"
 #include "platform/startup_memory.h"
 #include "platform/worker_exit.h"
 
@@ -14,7 +15,7 @@
 HeadlessScript headlessScript;
 HeadlessRecord headlessRecord;
 
-struct PlatformWindow {
+struct NativeWindow {
     int width;
     int height;
     HeadlessSurface surface;
@@ -23,8 +24,9 @@ struct PlatformWindow {
 namespace {
 
 uint32_t clockMilliseconds = 0;
-PlatformWindow* theWindow = nullptr;
+NativeWindow* theWindow = nullptr;
 void* currentContext = nullptr;
+NativeContext* windowContext = nullptr;  // the window's context, until deleted
 
 // Plain context for headlessOpenGl.
 HeadlessSurface plainSurface;
@@ -46,6 +48,21 @@ const char* iconName(DialogIcon icon) {
 
 }  // namespace
 
+const char* headlessEventName(EventKind kind) {
+    switch (kind) {
+        case EventKind::Resized: return "resized";
+        case EventKind::Activated: return "activated";
+        case EventKind::KeyDown: return "key down";
+        case EventKind::KeyUp: return "key up";
+        case EventKind::SystemCommand: return "system command";
+        case EventKind::LeftButtonDown: return "left button down";
+        case EventKind::Close: return "close";
+        case EventKind::Quit: return "quit";
+        case EventKind::Other: return "other";
+    }
+    return "?";
+}
+
 void headlessReset() {
     headlessCloseGl();
     if (theWindow) {
@@ -55,10 +72,13 @@ void headlessReset() {
         theWindow = nullptr;
     }
     if (currentContext) headlessDeleteContext(currentContext);
+    if (windowContext && windowContext != currentContext) headlessDeleteContext(windowContext);
     currentContext = nullptr;
+    windowContext = nullptr;
     headlessScript = HeadlessScript{};
     headlessRecord = HeadlessRecord{};
     pumpReset();
+    windowOpeningReset();
     platformForgetInterruption();
     clockMilliseconds = 0;
 }
@@ -67,7 +87,17 @@ void headlessFail(PlatformStep step) { headlessScript.failing[static_cast<int>(s
 
 void headlessSetMilliseconds(uint32_t ms) { clockMilliseconds = ms; }
 
+// A box cannot wait here, but an interrupt caught before it ends the run as on
+// a real display: with its status, before the box is shown.
+static void endOnInterruption() {
+    if (platformInterruption()) {
+        note("exit " + std::to_string(platformInterruptedStatus()) + " at a box");
+        throw HeadlessExit{platformInterruptedStatus()};
+    }
+}
+
 DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon icon) {
+    endOnInterruption();
     note(std::string("ask ") + caption + ": " + text + " [" + iconName(icon) + "]");
     if (headlessScript.answers.empty()) return DialogAnswer::Failed;
     DialogAnswer answer = headlessScript.answers.front();
@@ -76,75 +106,67 @@ DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon 
 }
 
 void platformShowMessage(const char* text, const char* caption, DialogIcon icon) {
+    endOnInterruption();
     note(std::string("message ") + caption + ": " + text + " [" + iconName(icon) + "]");
 }
 
-bool platformRegisterWindowClass(WindowProcedure procedure) {
+bool nativeRegisterClass() {
     note("register class");
-    if (failing(PlatformStep::RegisterClass) || !procedure) return false;
-    pumpUnregister();  // the script's class may be registered again after a failed run
-    return pumpRegister(procedure);
+    return !failing(PlatformStep::RegisterClass);
 }
 
-bool platformUnregisterWindowClass() {
+bool nativeUnregisterClass() {
     note("unregister class");
-    if (failing(PlatformStep::UnregisterClass)) return false;
-    return pumpUnregister();
+    return !failing(PlatformStep::UnregisterClass);
 }
 
-bool platformPeekMessage(WindowMessage* out) {
-    if (!headlessScript.messages.empty()) {
-        *out = headlessScript.messages.front();
-        if (!out->window && out->message != MSG_QUIT) out->window = theWindow;
-        headlessScript.messages.pop_front();
-        return true;
+bool platformNextEvent(PlatformEvent* out) {
+    if (headlessScript.events.empty()) return pumpTakeQuit(out);
+    *out = headlessScript.events.front();
+    headlessScript.events.pop_front();
+    if (!pumpDeliver(*out)) {
+        // Default processing: for a screen-saver command, the screen saver would start.
+        note(std::string("default ") + headlessEventName(out->kind));
+        if (out->kind == EventKind::SystemCommand && out->command != SystemCommand::Other)
+            headlessRecord.screenSaverAllowed = true;
     }
-    return pumpTakeQuit(out);
+    return true;
 }
 
-intptr_t platformDispatchMessage(const WindowMessage& message) { return pumpDispatch(message); }
-
-intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
-    note("default " + std::to_string(message));
-    if (message == MSG_SYSCOMMAND && (wParam == SYS_SCREENSAVE || wParam == SYS_MONITORPOWER))
-        headlessRecord.screenSaverAllowed = true;
-    return 0;
-}
-
-void platformPostQuitMessage(int exitCode) {
+void platformPostQuit(int exitCode) {
     note("post quit " + std::to_string(exitCode));
     pumpPostQuit(exitCode);
 }
 
-bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
+bool nativeSetFullscreenMode(int width, int height, int bitsPerPixel) {
     note("set fullscreen " + std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(bitsPerPixel));
     if (failing(PlatformStep::SetFullscreenMode)) return false;
     headlessRecord.displayModeChanged = true;
     return true;
 }
 
-bool platformRestoreDisplayMode() {
+bool nativeRestoreDisplayMode() {
     note("restore display mode");
     if (failing(PlatformStep::RestoreDisplayMode)) return false;
     headlessRecord.displayModeChanged = false;
     return true;
 }
 
-void platformShowCursor(bool show) {
+void nativeShowCursor(bool show) {
     note(show ? "show cursor" : "hide cursor");
     headlessRecord.cursorHidden = !show;
 }
 
-PlatformWindow* platformCreateWindow(const char* title, int width, int height, WindowStyle style) {
+NativeWindow* nativeCreateWindow(const char* title, int width, int height, NativeStyle style) {
     note(std::string("create window ") + title + " " + std::to_string(width) + "x" + std::to_string(height) +
-         (style == WindowStyle::Popup ? " popup" : " normal"));
+         (style == NativeStyle::Popup ? " popup" : " normal"));
     if (failing(PlatformStep::CreateWindow) || theWindow) return nullptr;
-    theWindow = new PlatformWindow{width, height, {}};
+    theWindow = new NativeWindow{width, height, {}};
     headlessRecord.windowExists = true;
     return theWindow;
 }
 
-bool platformDestroyWindow(PlatformWindow* window) {
+bool nativeDestroyWindow(NativeWindow* window) {
     note("destroy window");
     if (failing(PlatformStep::DestroyWindow) || !window || window != theWindow) return false;
     headlessDestroySurface(window->surface);
@@ -154,40 +176,41 @@ bool platformDestroyWindow(PlatformWindow* window) {
     return true;
 }
 
-void platformShowWindow(PlatformWindow*) { note("show window"); }
+void nativeShowWindow(NativeWindow*) { note("show window"); }
 
-PlatformDevice* platformGetDevice(PlatformWindow* window) {
+NativeDevice* nativeGetDevice(NativeWindow* window) {
     note("get device");
     if (failing(PlatformStep::GetDevice) || !window) return nullptr;
     if (!window->surface.surface) window->surface = headlessCreateSurface(window->width, window->height);
-    return window->surface.surface ? reinterpret_cast<PlatformDevice*>(window) : nullptr;
+    return window->surface.surface ? reinterpret_cast<NativeDevice*>(window) : nullptr;
 }
 
-bool platformReleaseDevice(PlatformWindow* window, PlatformDevice* device) {
+bool nativeReleaseDevice(NativeWindow* window, NativeDevice* device) {
     note("release device");
-    return !failing(PlatformStep::ReleaseDevice) && window && device == reinterpret_cast<PlatformDevice*>(window);
+    return !failing(PlatformStep::ReleaseDevice) && window && device == reinterpret_cast<NativeDevice*>(window);
 }
 
-int platformChoosePixelFormat(PlatformDevice* device, const PixelFormatRequest& request) {
+int nativeChoosePixelFormat(NativeDevice* device, const PixelFormatRequest& request) {
     note("choose pixel format " + std::to_string(request.colourBits) + "/" + std::to_string(request.depthBits) +
          (request.doubleBuffer ? " double" : " single"));
     if (failing(PlatformStep::ChoosePixelFormat) || !device) return 0;
     return 1;
 }
 
-bool platformSetPixelFormat(PlatformDevice* device, int format, const PixelFormatRequest&) {
+bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatRequest&) {
     note("set pixel format " + std::to_string(format));
     return !failing(PlatformStep::SetPixelFormat) && device && format == 1;
 }
 
-PlatformContext* platformCreateContext(PlatformDevice* device) {
+NativeContext* nativeCreateContext(NativeDevice* device) {
     note("create context");
     if (failing(PlatformStep::CreateContext) || !device) return nullptr;
-    auto* window = reinterpret_cast<PlatformWindow*>(device);
-    return static_cast<PlatformContext*>(headlessCreateContext(window->surface));
+    auto* window = reinterpret_cast<NativeWindow*>(device);
+    windowContext = static_cast<NativeContext*>(headlessCreateContext(window->surface));
+    return windowContext;
 }
 
-bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
+bool nativeMakeCurrent(NativeDevice* device, NativeContext* context) {
     if (!context) {
         note("release current");
         if (failing(PlatformStep::ReleaseCurrent)) return false;
@@ -198,28 +221,35 @@ bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
     }
     note("make current");
     if (failing(PlatformStep::MakeCurrent) || !device) return false;
-    auto* window = reinterpret_cast<PlatformWindow*>(device);
+    auto* window = reinterpret_cast<NativeWindow*>(device);
     bool ok = headlessMakeCurrent(&window->surface, context);
     headlessRecord.contextCurrent = ok;
     if (ok) currentContext = context;
     return ok;
 }
 
-bool platformDeleteContext(PlatformContext* context) {
+bool nativeDeleteContext(NativeContext* context) {
     note("delete context");
     if (failing(PlatformStep::DeleteContext)) return false;
     if (context == currentContext) currentContext = nullptr;
+    if (context == windowContext) windowContext = nullptr;
     return headlessDeleteContext(context);
 }
 
-void platformSwapBuffers(PlatformDevice* device) {
-    if (device) headlessSwap(reinterpret_cast<PlatformWindow*>(device)->surface);
+bool headlessMakeWindowCurrent(bool current) {
+    if (!current) return nativeMakeCurrent(nullptr, nullptr);
+    if (!theWindow || !windowContext) return false;
+    return nativeMakeCurrent(reinterpret_cast<NativeDevice*>(theWindow), windowContext);
+}
+
+void nativeSwapBuffers(NativeDevice* device) {
+    if (device) headlessSwap(reinterpret_cast<NativeWindow*>(device)->surface);
     headlessRecord.swaps++;
     clockMilliseconds += headlessScript.millisecondsPerSwap;
     if (headlessScript.onSwap) headlessScript.onSwap(headlessRecord.swaps);
 }
 
-void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
+void nativeDrawableSize(NativeWindow* window, int* width, int* height) {
     *width = window ? window->width : 0;
     *height = window ? window->height : 0;
 }
@@ -244,8 +274,8 @@ void* platformAllocate(size_t bytes) {
 void platformExit(int status) {
     leaveWorkerOrWaitForWorkers(status);
     note("exit " + std::to_string(status));
-    if (headlessRecord.displayModeChanged) platformRestoreDisplayMode();
-    if (headlessRecord.cursorHidden) platformShowCursor(true);
+    if (headlessRecord.displayModeChanged) nativeRestoreDisplayMode();
+    if (headlessRecord.cursorHidden) nativeShowCursor(true);
     throw HeadlessExit{status};
 }
 

@@ -1,9 +1,9 @@
 // Pieces the SDL backend's files share.
 #pragma once
 
-struct PlatformWindow;
+struct NativeWindow;
 
 // Starts SDL's video subsystem once; false when there is no display.
 bool sdlEnsureVideo();
 // The production's window, or none.
-PlatformWindow* sdlCurrentWindow();
+NativeWindow* sdlCurrentWindow();

@@ -1,9 +1,13 @@
 // Yes/No questions and OK messages as SDL message boxes.
 //
+// A box waits inside SDL and cannot poll: an interrupt while it is shown ends the
+// process at once with its status (platform/interrupts.h), as platform.h promises.
+//
 // On X11, SDL shows a message box in a child process of its own (a fork) and
 // waits for it. Were the program ended by a signal meanwhile, that child would
 // keep the box on screen with nobody waiting for it: a fork made while a box is
 // being shown asks the kernel to end the child when its parent goes.
+#include "platform/interrupts.h"
 #include "platform/platform.h"
 
 #include <SDL.h>
@@ -30,9 +34,11 @@ int showBox(const SDL_MessageBoxData* box, int* pressed) {
     static bool hooked = false;
     if (!hooked) hooked = pthread_atfork(nullptr, nullptr, forkedForBox) == 0;
     boxParent = getpid();
+    platformExitOnInterrupt(true);
     showingBox = 1;
     const int result = SDL_ShowMessageBox(box, pressed);
     showingBox = 0;
+    platformExitOnInterrupt(false);
     return result;
 }
 

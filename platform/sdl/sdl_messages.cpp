@@ -1,16 +1,17 @@
-// SDL events as window messages, the registered window procedure, the quit message.
-#include "platform/message_pump.h"
-#include "platform/platform.h"
+// SDL events as the production's events, delivered to the window's handler.
+#include "platform/event_pump.h"
+#include "platform/events.h"
+#include "platform/native_window.h"
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 namespace {
 
-uintptr_t virtualKey(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uintptr_t>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uintptr_t>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<uintptr_t>(key - SDLK_F1);
+uint8_t virtualKey(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<uint8_t>('A' + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<uint8_t>('0' + (key - SDLK_0));
+    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<uint8_t>(0x70 + (key - SDLK_F1));
     switch (key) {
         case SDLK_ESCAPE: return KEY_ESCAPE;
         case SDLK_BACKSPACE: return 0x08;
@@ -31,51 +32,36 @@ uintptr_t virtualKey(SDL_Keycode key) {
     }
 }
 
-WindowMessage activation(PlatformWindow* window, bool minimised) {
-    // Low word: 1 = active, 0 = inactive; high word: non-zero when minimised.
-    uintptr_t wParam = minimised ? (uintptr_t{1} << 16) : 1;
-    return {window, MSG_ACTIVATE, wParam, 0};
-}
-
 // Translates one SDL event; false for events that carry nothing for the production.
-bool translate(const SDL_Event& event, WindowMessage* out) {
-    PlatformWindow* window = sdlCurrentWindow();
+bool translate(const SDL_Event& event, PlatformEvent* out) {
     switch (event.type) {
         case SDL_QUIT:  // a termination signal: close as the user would
-            *out = {window, MSG_CLOSE, 0, 0};
+            *out = eventOf(EventKind::Close);
             return true;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: *out = {window, MSG_CLOSE, 0, 0}; return true;
+                case SDL_WINDOWEVENT_CLOSE: *out = eventOf(EventKind::Close); return true;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     int w = 0, h = 0;
-                    if (window) platformDrawableSize(window, &w, &h);
-                    intptr_t packed = static_cast<intptr_t>((static_cast<uint32_t>(h) & 0xFFFF) << 16 |
-                                                            (static_cast<uint32_t>(w) & 0xFFFF));
-                    *out = {window, MSG_SIZE, 0, packed};
+                    if (NativeWindow* window = sdlCurrentWindow()) nativeDrawableSize(window, &w, &h);
+                    // The classic message carried 16 bits of each.
+                    *out = resizedEvent(w & 0xFFFF, h & 0xFFFF);
                     return true;
                 }
                 case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN: *out = activation(window, true); return true;
+                case SDL_WINDOWEVENT_HIDDEN: *out = activatedEvent(true); return true;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: *out = activation(window, false); return true;
-                default: *out = {window, MSG_OTHER, 0, 0}; return true;
+                case SDL_WINDOWEVENT_SHOWN: *out = activatedEvent(false); return true;
+                default: *out = eventOf(EventKind::Other); return true;
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            uintptr_t key = virtualKey(event.key.keysym.sym);
-            uint32_t message = event.type == SDL_KEYDOWN ? MSG_KEYDOWN : MSG_KEYUP;
-            *out = key ? WindowMessage{window, message, key, 0} : WindowMessage{window, MSG_OTHER, 0, 0};
+            const uint8_t key = virtualKey(event.key.keysym.sym);
+            *out = key ? keyEvent(event.type == SDL_KEYDOWN, key) : eventOf(EventKind::Other);
             return true;
         }
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                intptr_t packed = static_cast<intptr_t>((static_cast<uint32_t>(event.button.y) & 0xFFFF) << 16 |
-                                                        (static_cast<uint32_t>(event.button.x) & 0xFFFF));
-                *out = {window, MSG_LBUTTONDOWN, 1, packed};
-                return true;
-            }
-            *out = {window, MSG_OTHER, 0, 0};
+            *out = event.button.button == SDL_BUTTON_LEFT ? leftClickEvent() : eventOf(EventKind::Other);
             return true;
         default: return false;
     }
@@ -83,26 +69,22 @@ bool translate(const SDL_Event& event, WindowMessage* out) {
 
 }  // namespace
 
-bool platformRegisterWindowClass(WindowProcedure procedure) { return pumpRegister(procedure); }
+bool nativeRegisterClass() { return true; }
 
-bool platformUnregisterWindowClass() { return pumpUnregister(); }
+bool nativeUnregisterClass() { return true; }
 
-bool platformPeekMessage(WindowMessage* out) {
+bool platformNextEvent(PlatformEvent* out) {
     SDL_Event event;
     if (sdlEnsureVideo()) {
         while (SDL_PollEvent(&event)) {
-            if (translate(event, out)) return true;
+            if (!translate(event, out)) continue;
+            // Unhandled screen-saver and power commands would let the screen saver run.
+            if (!pumpDeliver(*out) && out->kind == EventKind::SystemCommand && out->command != SystemCommand::Other)
+                SDL_EnableScreenSaver();
+            return true;
         }
     }
     return pumpTakeQuit(out);
 }
 
-intptr_t platformDispatchMessage(const WindowMessage& message) { return pumpDispatch(message); }
-
-intptr_t platformDefaultWindowProcedure(PlatformWindow*, uint32_t message, uintptr_t wParam, intptr_t) {
-    // Unhandled screen-saver and power commands would let the screen saver run.
-    if (message == MSG_SYSCOMMAND && (wParam == SYS_SCREENSAVE || wParam == SYS_MONITORPOWER)) SDL_EnableScreenSaver();
-    return 0;
-}
-
-void platformPostQuitMessage(int exitCode) { pumpPostQuit(exitCode); }
+void platformPostQuit(int exitCode) { pumpPostQuit(exitCode); }

@@ -2,6 +2,7 @@
 // SDL sets the display mode per window, so a full-screen request is checked
 // against the display's modes first and takes effect when the popup window is
 // created; restoring takes the window out of full screen again.
+#include "platform/native_window.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/startup_memory.h"
@@ -14,7 +15,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-struct PlatformWindow {
+struct NativeWindow {
     SDL_Window* window;
 };
 
@@ -25,7 +26,7 @@ struct DisplayState {
     bool fullscreenRequested = false;  // a mode switch is in force (or pending the popup window)
     bool cursorHidden = false;
     bool exitHookInstalled = false;
-    PlatformWindow* window = nullptr;  // the one window of the production
+    NativeWindow* window = nullptr;  // the one window of the production
 };
 
 DisplayState display;
@@ -45,8 +46,8 @@ void explainNoDisplay(const char* why) {
 
 // Leaves the desktop as it was found, whichever way the process ends.
 void restoreDesktop() {
-    if (display.fullscreenRequested) platformRestoreDisplayMode();
-    if (display.cursorHidden) platformShowCursor(true);
+    if (display.fullscreenRequested) nativeRestoreDisplayMode();
+    if (display.cursorHidden) nativeShowCursor(true);
     if (display.videoReady) SDL_Quit();
     display.videoReady = false;
 }
@@ -78,9 +79,9 @@ bool sdlEnsureVideo() {
     return true;
 }
 
-PlatformWindow* sdlCurrentWindow() { return display.window; }
+NativeWindow* sdlCurrentWindow() { return display.window; }
 
-bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
+bool nativeSetFullscreenMode(int width, int height, int bitsPerPixel) {
     if (!sdlEnsureVideo()) return false;
     int modes = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < modes; i++) {
@@ -97,7 +98,7 @@ bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
     return false;
 }
 
-bool platformRestoreDisplayMode() {
+bool nativeRestoreDisplayMode() {
     bool ok = true;
     if (display.window && display.window->window &&
         (SDL_GetWindowFlags(display.window->window) & SDL_WINDOW_FULLSCREEN)) {
@@ -107,13 +108,13 @@ bool platformRestoreDisplayMode() {
     return ok;
 }
 
-void platformShowCursor(bool show) {
+void nativeShowCursor(bool show) {
     if (!sdlEnsureVideo()) return;
     SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
     display.cursorHidden = !show;
 }
 
-PlatformWindow* platformCreateWindow(const char* title, int width, int height, WindowStyle style) {
+NativeWindow* nativeCreateWindow(const char* title, int width, int height, NativeStyle style) {
     if (!sdlEnsureVideo()) return nullptr;
     // The visual is chosen with the window, so the one pixel format the
     // production asks for (RGB 8-8-8, 16-bit depth, double buffered) is set now.
@@ -123,18 +124,18 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, W
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-    if (style == WindowStyle::Popup)
+    if (style == NativeStyle::Popup)
         flags |= SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS;
     else
         flags |= SDL_WINDOW_RESIZABLE;
     SDL_Window* window = SDL_CreateWindow(title, 0, 0, width, height, flags);
     if (!window) return nullptr;
     SDL_DisableScreenSaver();
-    display.window = new PlatformWindow{window};
+    display.window = new NativeWindow{window};
     return display.window;
 }
 
-bool platformDestroyWindow(PlatformWindow* window) {
+bool nativeDestroyWindow(NativeWindow* window) {
     if (!window || !window->window) return false;
     SDL_DestroyWindow(window->window);
     if (display.window == window) display.window = nullptr;
@@ -142,62 +143,62 @@ bool platformDestroyWindow(PlatformWindow* window) {
     return true;
 }
 
-void platformShowWindow(PlatformWindow* window) {
+void nativeShowWindow(NativeWindow* window) {
     SDL_ShowWindow(window->window);
     SDL_RaiseWindow(window->window);
 }
 
-PlatformDevice* platformGetDevice(PlatformWindow* window) {
+NativeDevice* nativeGetDevice(NativeWindow* window) {
     // The window itself is the drawing surface.
-    return window ? reinterpret_cast<PlatformDevice*>(window) : nullptr;
+    return window ? reinterpret_cast<NativeDevice*>(window) : nullptr;
 }
 
-bool platformReleaseDevice(PlatformWindow* window, PlatformDevice* device) {
-    return window && device == reinterpret_cast<PlatformDevice*>(window);
+bool nativeReleaseDevice(NativeWindow* window, NativeDevice* device) {
+    return window && device == reinterpret_cast<NativeDevice*>(window);
 }
 
-int platformChoosePixelFormat(PlatformDevice* device, const PixelFormatRequest& request) {
+int nativeChoosePixelFormat(NativeDevice* device, const PixelFormatRequest& request) {
     if (!device) return 0;
     bool colourOk = request.colourBits == 16 || request.colourBits == 24 || request.colourBits == 32;
     return colourOk && request.depthBits <= 24 ? 1 : 0;
 }
 
-bool platformSetPixelFormat(PlatformDevice* device, int format, const PixelFormatRequest& request) {
+bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatRequest& request) {
     if (!device || format != 1) return false;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
     return true;
 }
 
-static SDL_Window* sdlWindowOf(PlatformDevice* device) {
-    return device ? reinterpret_cast<PlatformWindow*>(device)->window : nullptr;
+static SDL_Window* sdlWindowOf(NativeDevice* device) {
+    return device ? reinterpret_cast<NativeWindow*>(device)->window : nullptr;
 }
 
-PlatformContext* platformCreateContext(PlatformDevice* device) {
+NativeContext* nativeCreateContext(NativeDevice* device) {
     SDL_Window* window = sdlWindowOf(device);
     if (!window) return nullptr;
     SDL_GLContext context = SDL_GL_CreateContext(window);
-    return reinterpret_cast<PlatformContext*>(context);
+    return reinterpret_cast<NativeContext*>(context);
 }
 
-bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
+bool nativeMakeCurrent(NativeDevice* device, NativeContext* context) {
     SDL_Window* window = sdlWindowOf(device);
     if (!context) return SDL_GL_MakeCurrent(window ? window : SDL_GL_GetCurrentWindow(), nullptr) == 0;
     return SDL_GL_MakeCurrent(window, reinterpret_cast<SDL_GLContext>(context)) == 0;
 }
 
-bool platformDeleteContext(PlatformContext* context) {
+bool nativeDeleteContext(NativeContext* context) {
     if (!context) return false;
     SDL_GL_DeleteContext(reinterpret_cast<SDL_GLContext>(context));
     return true;
 }
 
-void platformSwapBuffers(PlatformDevice* device) {
+void nativeSwapBuffers(NativeDevice* device) {
     SDL_Window* window = sdlWindowOf(device);
     if (window) SDL_GL_SwapWindow(window);
 }
 
-void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
+void nativeDrawableSize(NativeWindow* window, int* width, int* height) {
     SDL_GL_GetDrawableSize(window->window, width, height);
 }
 

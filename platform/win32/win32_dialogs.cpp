@@ -1,4 +1,7 @@
-// Yes/No questions and OK messages as Windows message boxes with no owner.
+// Yes/No questions and OK messages as Windows message boxes with no owner. A box
+// waits inside the system and cannot poll: an interrupt while it is shown ends the
+// process at once with its status (platform/interrupts.h), as platform.h promises.
+#include "platform/interrupts.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 
@@ -17,7 +20,10 @@ UINT iconFlag(DialogIcon icon) {
 }  // namespace
 
 DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon icon) {
-    switch (MessageBoxA(nullptr, text, caption, MB_YESNO | iconFlag(icon))) {
+    platformExitOnInterrupt(true);
+    const int pressed = MessageBoxA(nullptr, text, caption, MB_YESNO | iconFlag(icon));
+    platformExitOnInterrupt(false);
+    switch (pressed) {
         case IDYES: return DialogAnswer::Yes;
         case IDNO: return DialogAnswer::No;
         default: return DialogAnswer::Failed;
@@ -25,5 +31,7 @@ DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon 
 }
 
 void platformShowMessage(const char* text, const char* caption, DialogIcon icon) {
+    platformExitOnInterrupt(true);
     MessageBoxA(nullptr, text, caption, MB_OK | iconFlag(icon));
+    platformExitOnInterrupt(false);
 }

@@ -1,6 +1,7 @@
 // Window, display mode, cursor, pixel format and WGL context, clock and exit over
-// the Windows interfaces. Handles travel as the platform's opaque pointers: a
-// PlatformWindow is an HWND, a PlatformDevice an HDC, a PlatformContext an HGLRC.
+// the Windows interfaces. Handles travel as the backend's opaque pointers: a
+// NativeWindow is an HWND, a NativeDevice an HDC, a NativeContext an HGLRC.
+#include "platform/native_window.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/startup_memory.h"
@@ -12,9 +13,9 @@
 
 namespace {
 
-HWND asWindow(PlatformWindow* window) { return reinterpret_cast<HWND>(window); }
-HDC asDevice(PlatformDevice* device) { return reinterpret_cast<HDC>(device); }
-HGLRC asContext(PlatformContext* context) { return reinterpret_cast<HGLRC>(context); }
+HWND asWindow(NativeWindow* window) { return reinterpret_cast<HWND>(window); }
+HDC asDevice(NativeDevice* device) { return reinterpret_cast<HDC>(device); }
+HGLRC asContext(NativeContext* context) { return reinterpret_cast<HGLRC>(context); }
 
 struct DisplayState {
     bool modeChanged = false;  // a full-screen mode is in force
@@ -47,11 +48,11 @@ PIXELFORMATDESCRIPTOR describe(const PixelFormatRequest& request) {
 }  // namespace
 
 void win32RestoreDesktop() {
-    if (display.modeChanged) platformRestoreDisplayMode();
-    if (display.cursorHidden) platformShowCursor(true);
+    if (display.modeChanged) nativeRestoreDisplayMode();
+    if (display.cursorHidden) nativeShowCursor(true);
 }
 
-bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
+bool nativeSetFullscreenMode(int width, int height, int bitsPerPixel) {
     DEVMODEA mode = {};
     mode.dmSize = sizeof mode;
     mode.dmPelsWidth = static_cast<DWORD>(width);
@@ -65,12 +66,12 @@ bool platformSetFullscreenMode(int width, int height, int bitsPerPixel) {
     return true;
 }
 
-bool platformRestoreDisplayMode() {
+bool nativeRestoreDisplayMode() {
     display.modeChanged = false;
     return ChangeDisplaySettingsA(nullptr, 0) == DISP_CHANGE_SUCCESSFUL;
 }
 
-void platformShowCursor(bool show) {
+void nativeShowCursor(bool show) {
     // ShowCursor keeps a display count; step it until the cursor is where we want it.
     if (show) {
         while (ShowCursor(TRUE) < 0) {}
@@ -81,9 +82,9 @@ void platformShowCursor(bool show) {
     display.cursorHidden = !show;
 }
 
-PlatformWindow* platformCreateWindow(const char* title, int width, int height, WindowStyle style) {
+NativeWindow* nativeCreateWindow(const char* title, int width, int height, NativeStyle style) {
     DWORD windowStyle, extendedStyle;
-    if (style == WindowStyle::Popup) {
+    if (style == NativeStyle::Popup) {
         windowStyle = WS_POPUP;
         extendedStyle = WS_EX_APPWINDOW;
     } else {
@@ -96,55 +97,55 @@ PlatformWindow* platformCreateWindow(const char* title, int width, int height, W
     HWND window =
         CreateWindowExA(extendedStyle, win32ClassName, title, windowStyle | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0,
                         frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, win32Instance(), nullptr);
-    return reinterpret_cast<PlatformWindow*>(window);
+    return reinterpret_cast<NativeWindow*>(window);
 }
 
-bool platformDestroyWindow(PlatformWindow* window) { return window && DestroyWindow(asWindow(window)) != 0; }
+bool nativeDestroyWindow(NativeWindow* window) { return window && DestroyWindow(asWindow(window)) != 0; }
 
-void platformShowWindow(PlatformWindow* window) {
+void nativeShowWindow(NativeWindow* window) {
     ShowWindow(asWindow(window), SW_SHOW);
     SetForegroundWindow(asWindow(window));
     SetFocus(asWindow(window));
 }
 
-PlatformDevice* platformGetDevice(PlatformWindow* window) {
+NativeDevice* nativeGetDevice(NativeWindow* window) {
     if (!window) return nullptr;
-    return reinterpret_cast<PlatformDevice*>(GetDC(asWindow(window)));
+    return reinterpret_cast<NativeDevice*>(GetDC(asWindow(window)));
 }
 
-bool platformReleaseDevice(PlatformWindow* window, PlatformDevice* device) {
+bool nativeReleaseDevice(NativeWindow* window, NativeDevice* device) {
     return window && device && ReleaseDC(asWindow(window), asDevice(device)) == 1;
 }
 
-int platformChoosePixelFormat(PlatformDevice* device, const PixelFormatRequest& request) {
+int nativeChoosePixelFormat(NativeDevice* device, const PixelFormatRequest& request) {
     if (!device) return 0;
     const PIXELFORMATDESCRIPTOR format = describe(request);
     return ChoosePixelFormat(asDevice(device), &format);
 }
 
-bool platformSetPixelFormat(PlatformDevice* device, int format, const PixelFormatRequest& request) {
+bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatRequest& request) {
     if (!device || format <= 0) return false;
     const PIXELFORMATDESCRIPTOR descriptor = describe(request);
     return SetPixelFormat(asDevice(device), format, &descriptor) != 0;
 }
 
-PlatformContext* platformCreateContext(PlatformDevice* device) {
+NativeContext* nativeCreateContext(NativeDevice* device) {
     if (!device) return nullptr;
-    return reinterpret_cast<PlatformContext*>(wglCreateContext(asDevice(device)));
+    return reinterpret_cast<NativeContext*>(wglCreateContext(asDevice(device)));
 }
 
-bool platformMakeCurrent(PlatformDevice* device, PlatformContext* context) {
+bool nativeMakeCurrent(NativeDevice* device, NativeContext* context) {
     if (!context) return wglMakeCurrent(nullptr, nullptr) != 0;
     return wglMakeCurrent(asDevice(device), asContext(context)) != 0;
 }
 
-bool platformDeleteContext(PlatformContext* context) { return context && wglDeleteContext(asContext(context)) != 0; }
+bool nativeDeleteContext(NativeContext* context) { return context && wglDeleteContext(asContext(context)) != 0; }
 
-void platformSwapBuffers(PlatformDevice* device) {
+void nativeSwapBuffers(NativeDevice* device) {
     if (device) SwapBuffers(asDevice(device));
 }
 
-void platformDrawableSize(PlatformWindow* window, int* width, int* height) {
+void nativeDrawableSize(NativeWindow* window, int* width, int* height) {
     RECT client = {};
     GetClientRect(asWindow(window), &client);
     *width = client.right - client.left;

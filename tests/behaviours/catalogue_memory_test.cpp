@@ -56,7 +56,7 @@ TEST_F(CatalogueMemory, MarksMatchWhatTheBehavioursKeep) {
             auto run = [&](float t) {
                 updateCamera(scene, t);  // the anchoring behaviours read the camera's zoom
                 setProjection(&view, view.nearDistance, view.farDistance, view.rig.camZoom);
-                runSceneObject(object, view, t, ObjectPass::BehaviourOnly);
+                runSceneObject(object, view, t, ObjectPass::BehaviourOnly, SceneDrawContext{});
             };
             run(t1);
             const Outcome first = Outcome::of(object);

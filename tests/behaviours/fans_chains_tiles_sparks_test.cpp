@@ -298,12 +298,15 @@ protected:
         glEnd();
         glEndList();
         savedStore = geometryState.meshStore;
+        savedCount = geometryState.meshStoreCount;
         for (Mesh& m : meshes) m = Mesh{};
         meshes[3].staticMesh = list;  // the other meshes' list 0 draws nothing
         geometryState.meshStore = meshes;
+        geometryState.meshStoreCount = 4;
     }
     static void TearDownTestSuite() {
         geometryState.meshStore = savedStore;
+        geometryState.meshStoreCount = savedCount;
         headlessCloseGl();
     }
     void SetUp() override {
@@ -349,10 +352,12 @@ protected:
     static GLuint list;
     static Mesh meshes[4];
     static Mesh* savedStore;
+    static int savedCount;
 };
 GLuint BranchFanDraws::list = 0;
 Mesh BranchFanDraws::meshes[4];
 Mesh* BranchFanDraws::savedStore = nullptr;
+int BranchFanDraws::savedCount = 0;
 
 TEST_F(BranchFanDraws, FiftyCopiesPlacedAndColouredAlongTenBranches) {
     SceneObject o = freshObject();

@@ -73,10 +73,11 @@ protected:
 TEST_F(FieldObjectOnContent, Row3AtTimeZeroPolygonizesTheStillEggBoxMirrored) {
     SceneObject object = objectOnMesh36();
     updateFieldObject(&object, 3, 0);
-    EXPECT_FLOAT_EQ(geometryState.fieldP[0], 0.0f);
-    EXPECT_FLOAT_EQ(geometryState.fieldP[1], 0.0f);
-    EXPECT_FLOAT_EQ(geometryState.fieldP[2], 0.0f);
-    EXPECT_FLOAT_EQ(geometryState.fieldScale, -32.0f);
+    const FieldParameters p = fieldObjectParameters(3, 0);
+    EXPECT_FLOAT_EQ(p.p1, 0.0f);
+    EXPECT_FLOAT_EQ(p.p2, 0.0f);
+    EXPECT_FLOAT_EQ(p.p3, 0.0f);
+    EXPECT_FLOAT_EQ(fieldObjectScale(3), -32.0f);
     const Mesh& mesh = geometryState.meshStore[36];
     EXPECT_EQ(mesh.material, &textureState.textureTable[11]);
     ASSERT_GT(mesh.indexCount, 0);
@@ -106,9 +107,11 @@ TEST_F(FieldObjectOnContent, ParametersMoveWithTime) {
     for (const Case& c : cases) {
         SceneObject object = objectOnMesh36();
         updateFieldObject(&object, c.row, c.t);
-        for (int k = 0; k < 3; k++)
-            EXPECT_NEAR(geometryState.fieldP[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
-        EXPECT_FLOAT_EQ(geometryState.fieldScale, c.scale) << "row " << c.row;
+        const FieldParameters p = fieldObjectParameters(c.row, c.t);
+        const float taken[3] = {p.p1, p.p2, p.p3};
+        for (int k = 0; k < 3; k++) EXPECT_NEAR(taken[k], c.p[k], 1e-6f) << "row " << c.row << " p" << k + 1;
+        EXPECT_EQ(p.q1, 0.0f);
+        EXPECT_FLOAT_EQ(fieldObjectScale(c.row), c.scale) << "row " << c.row;
         EXPECT_EQ(geometryState.meshStore[36].material, &textureState.textureTable[c.slot]) << "row " << c.row;
     }
 }
@@ -146,9 +149,9 @@ TEST_F(FieldObjectOnContent, OutgoingSceneChangesNothing) {
     AnimatedIsosurface(&object, 3, 1000);
     geometryState.meshStore[36].material = &textureState.textureTable[5];
     const RebuildState before = RebuildState::of(36, *geometryState.fieldGrids[4]);
-    timelineState.drawingOutgoingScene = true;
-    AnimatedIsosurface(&object, 3, 1500);
-    updateFieldObject(&object, 0, 1500);
+    runInOutgoingScene(object, AnimatedIsosurface, 3, 1500);
+    runInOutgoingScene(
+        object, [](SceneObject* o, uint32_t, float t) { updateFieldObject(o, 0, t); }, 0, 1500);
     EXPECT_TRUE(RebuildState::of(36, *geometryState.fieldGrids[4]) == before);
 }
 

@@ -43,25 +43,24 @@ TEST_F(IsoTrailOnContent, TwinBlobsSetBothCentres) {
     };
     FieldGrid* scratch = createFieldGrid(2, 2, 2);
     for (const Case& c : cases) {
-        TwinBlobMotion(*scratch, c.t);
+        const FieldParameters f = TwinBlobMotion(*scratch, c.t);
+        const float p[3] = {f.p1, f.p2, f.p3}, q[3] = {f.q1, f.q2, f.q3};
         for (int k = 0; k < 3; k++) {
-            EXPECT_NEAR(geometryState.fieldP[k], c.p[k], 1e-6f) << "t=" << c.t << " p" << k + 1;
-            EXPECT_NEAR(geometryState.fieldQ[k], c.q[k], 1e-6f) << "t=" << c.t << " q" << k + 1;
+            EXPECT_NEAR(p[k], c.p[k], 1e-6f) << "t=" << c.t << " p" << k + 1;
+            EXPECT_NEAR(q[k], c.q[k], 1e-6f) << "t=" << c.t << " q" << k + 1;
         }
     }
 }
 
-// At t = 100: q = (sin 1.1, cos 1.1), p = (sin 1.5, cos 1.5, 0.25 sin 6.2); q3 stays.
-TEST_F(IsoTrailOnContent, SpinningRingTurnsAndLeavesQ3) {
+// At t = 100: q = (sin 1.1, cos 1.1), p = (sin 1.5, cos 1.5, 0.25 sin 6.2).
+TEST_F(IsoTrailOnContent, SpinningRingTurns) {
     FieldGrid* scratch = createFieldGrid(2, 2, 2);
-    geometryState.fieldQ[2] = 0.625f;
-    SpinningRingMotion(*scratch, 100);
-    EXPECT_NEAR(geometryState.fieldQ[0], 0.89120737f, 1e-6f);
-    EXPECT_NEAR(geometryState.fieldQ[1], 0.45359610f, 1e-6f);
-    EXPECT_FLOAT_EQ(geometryState.fieldQ[2], 0.625f);
-    EXPECT_NEAR(geometryState.fieldP[0], 0.99749499f, 1e-6f);
-    EXPECT_NEAR(geometryState.fieldP[1], 0.07073720f, 1e-6f);
-    EXPECT_NEAR(geometryState.fieldP[2], -0.02077240f, 1e-6f);
+    const FieldParameters f = SpinningRingMotion(*scratch, 100);
+    EXPECT_NEAR(f.q1, 0.89120737f, 1e-6f);
+    EXPECT_NEAR(f.q2, 0.45359610f, 1e-6f);
+    EXPECT_NEAR(f.p1, 0.99749499f, 1e-6f);
+    EXPECT_NEAR(f.p2, 0.07073720f, 1e-6f);
+    EXPECT_NEAR(f.p3, -0.02077240f, 1e-6f);
 }
 
 // With time held still every draw computes v := factor v + f, whose fixed point is
@@ -78,12 +77,13 @@ TEST_F(IsoTrailOnContent, ConvergesToTheFieldOverOneMinusTheFading) {
     for (const Case& c : cases) {
         SceneObject object = trailObject();
         for (int n = 0; n < c.draws; n++) IsoTrail(&object, c.row, t);
-        // fieldP and fieldQ still hold the motion's parameters at t.
+        // The motion's parameters at t, as every draw took them.
+        const FieldParameters parameters = isoTrailAnimations[c.row].animate(*createFieldGrid(2, 2, 2), t);
         const float step = 0.0625f;  // 2 / 32: exact, so the coordinates are i / 16 - 1
         int checked = 0;
         for (int s = 0; s < sampled(); s += 97) {
             const int i = s % 33, j = s / 33 % 33, k = s / (33 * 33);
-            const float f = c.field(-1 + i * step, -1 + j * step, -1 + k * step);
+            const float f = c.field(parameters, -1 + i * step, -1 + j * step, -1 + k * step);
             EXPECT_NEAR(grid().samples[s].value, c.multiple * f, 2e-4f * (1 + std::fabs(c.multiple * f)))
                 << "row " << c.row << " sample " << s;
             checked += f > 0.01f;
@@ -105,9 +105,8 @@ TEST_F(IsoTrailOnContent, OutgoingSceneLeavesMeshAndGridUntouched) {
     IsoTrail(&object, 0, 40);  // a surface to keep
     geometryState.meshStore[36].material = &textureState.textureTable[3];
     const RebuildState before = RebuildState::of(36, grid());
-    timelineState.drawingOutgoingScene = true;
-    IsoTrail(&object, 0, 90);
-    IsoTrail(&object, 1, 90);
+    runInOutgoingScene(object, IsoTrail, 0, 90);
+    runInOutgoingScene(object, IsoTrail, 1, 90);
     EXPECT_TRUE(RebuildState::of(36, grid()) == before);
 }
 

@@ -10,7 +10,9 @@
 #include "shell/production.h"
 #include "script/startup_table.h"
 #include "timeline/state.h"
+#include "timeline/scenes.h"
 #include "timeline/tracks.h"
+#include "timeline/views.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +26,20 @@ protected:
         buildContent(ContentOptions{});
     }
     static void TearDownTestSuite() { headlessCloseGl(); }
-    // Every test starts as a plain (incoming) scene draw and leaves it so.
     void SetUp() override {
-        timelineState.drawingOutgoingScene = false;
         renderSelectMatrix(RenderMatrix::ModelView);
         renderLoadIdentity();
     }
-    void TearDown() override { timelineState.drawingOutgoingScene = false; }
+    // Runs behaviour on object with argument at scene time t as the scene draw of a
+    // transition's outgoing scene runs it (nothing drawn).
+    static void runInOutgoingScene(SceneObject& object, Behaviour behaviour, uint32_t argument, float t) {
+        object.behaviour = behaviour;
+        object.flags = static_cast<uint16_t>((object.flags & 0xff) | argument << 8);
+        SceneDrawContext context;
+        context.outgoingScene = true;
+        runSceneObject(object, sceneView(1), t, ObjectPass::BehaviourOnly, context);
+        EXPECT_FALSE(drawingOutgoingScene()) << "the context holds for the behaviour's call alone";
+    }
 };
 
 // Everything a mesh rebuild may touch: the mesh record, its index array and vertex

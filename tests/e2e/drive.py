@@ -49,7 +49,7 @@ def foreground():
 class Run:
     """The isoline process, its scratch folder, its trace and its frame times."""
 
-    def __init__(self, tools, scratch, audio="disk"):
+    def __init__(self, tools, scratch, audio="disk", args=(), traced=True):
         self.sound = os.path.join(scratch, "sound.raw")
         self.output = os.path.join(scratch, "output.txt")
         self.trace = os.path.join(scratch, "isoline.trace")
@@ -62,8 +62,12 @@ class Run:
         # The trace, with wall-clock times: thread names (SDL names its threads with
         # prctl), every thread's own end, the process's exit call and the opening of
         # the sound file. Only these calls stop the program (seccomp filter).
+        # Untraced, the program is the group's leader itself: a signal sent to the whole
+        # group then reaches it and its box, and no tracer.
         command = ["strace", "-f", "-qq", "-ttt", "--seccomp-bpf", "-e", "signal=none",
-                   "-e", "trace=openat,prctl,exit,exit_group", "-o", self.trace, tools.isoline]
+                   "-e", "trace=openat,prctl,exit,exit_group", "-o", self.trace] if traced else []
+        command += [tools.isoline, *args]
+        self.traced = traced
         with open(self.output, "wb") as output:
             # A session of its own: the whole group can be killed, and checked for leftovers.
             self.process = subprocess.Popen(command, env=env, stdout=output, stderr=subprocess.STDOUT,
@@ -105,6 +109,8 @@ class Run:
 
     def isoline(self):
         """The isoline process itself: strace's child (a message box may run in a child of its own)."""
+        if not self.traced:
+            return self.process.pid
         for pid in self.leftovers():
             try:
                 with open(f"/proc/{pid}/stat") as stat:
@@ -504,6 +510,60 @@ def case_no_sound_device(run, tools, scratch):
     if output.index("--no-sound") > output.index("SDL_AUDIODRIVER=dummy"):
         raise Failure(f"the hint names the dummy driver before --no-sound:\n{output}")
     expect_nothing_left_soon(run)
+
+
+# The second box, on a display without the full-screen mode (the CMake test gives this
+# case a 1280x1024 screen), and the box that follows a No: every row starts the program
+# with --fullscreen, answers the question No first where it says so, and ends the box
+# then shown one way. A signal, to the program or to its whole group as `timeout`
+# sends it, ends the program with the signal's status and takes the box along; the
+# closing box dismissed, the program ends with 1 and has said why on standard error.
+FALLBACK_BOX_ROWS = (
+    # what, answer No first, signal (None: press Return), to the whole group, status
+    ("SIGINT to the program at the question", False, signal.SIGINT, False, 130),
+    ("SIGTERM to the program at the question", False, signal.SIGTERM, False, 143),
+    ("SIGHUP to the program at the question", False, signal.SIGHUP, False, 129),
+    ("SIGINT to the group at the question", False, signal.SIGINT, True, 130),
+    ("SIGTERM to the group at the question", False, signal.SIGTERM, True, 143),
+    ("SIGHUP to the group at the question", False, signal.SIGHUP, True, 129),
+    ("SIGTERM to the group at the closing box", True, signal.SIGTERM, True, 143),
+    ("the closing box dismissed", True, None, False, 1),
+)
+
+
+def mapped_box(run, what, caption="isoline"):
+    """The box with that caption, once mapped: (id, ...) as windows() gives."""
+    box = wait_for(what, lambda: next((w for w in xwindows.windows_named(caption) if w.klass == "()"), None), run, 60)
+    wait_for(f"{what} to be mapped", lambda: viewable(box.id), run, 30)
+    return (box.id,)
+
+
+def case_fallback_box_ends(run, tools, scratch):
+    run.kill()  # the rows start their own runs, with the options this case needs
+    for what, answer_no, number, group, status in FALLBACK_BOX_ROWS:
+        row = Run(tools, tempfile.mkdtemp(dir=scratch), args=["--no-sound", "--fullscreen"], traced=False)
+        try:
+            box = mapped_box(row, "the fallback question")
+            if answer_no:
+                focus(box[0])
+                send_key("key", "Escape")
+                box = mapped_box(row, "the box after No", caption="ERROR")
+            if number is None:
+                focus(box[0])
+                send_key("key", "Return")
+            elif group:
+                os.killpg(row.group, number)
+            else:
+                os.kill(row.isoline(), number)
+            expect_exit(row, status)
+            expect_nothing_left_soon(row)
+            if number is None and "declined; --windowed runs in a window" not in row.output_text():
+                raise Failure(f"standard error does not say why:\n{row.output_text()}")
+            print(f"{what}: status {status}")
+        except Failure as failure:
+            raise Failure(f"{what}: {failure}")
+        finally:
+            row.kill()
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}

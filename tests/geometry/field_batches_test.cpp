@@ -2,7 +2,6 @@
 #include "geometry/field_batches.h"
 
 #include "geometry/lookup_tables.h"
-#include "geometry/state.h"
 
 #include <gtest/gtest.h>
 
@@ -21,18 +20,19 @@ TEST(FieldBatches, SlabsMatchThePointFunctionsBitForBit) {
         const FieldSlabFunction slab = fieldSlabFunction(f);
         ASSERT_NE(slab, nullptr) << number;
         for (int round = 0; round < 20; round++) {
-            geometryState.fieldP[0] = any(random);
-            geometryState.fieldP[1] = any(random);
-            geometryState.fieldP[2] = any(random);
+            FieldParameters p;
+            p.p1 = any(random);
+            p.p2 = any(random);
+            p.p3 = any(random);
             const int columns = 3 + round, rows = 2 + round / 2;
             std::vector<float> xs(columns), ys(rows), out(columns * rows);
             for (float& x : xs) x = any(random);
             for (float& y : ys) y = any(random);
             const float z = any(random);
-            slab(xs.data(), columns, ys.data(), rows, z, out.data());
+            slab(p, xs.data(), columns, ys.data(), rows, z, out.data());
             for (int j = 0; j < rows; j++) {
                 for (int i = 0; i < columns; i++) {
-                    const float expected = f(xs[i], ys[j], z);
+                    const float expected = f(p, xs[i], ys[j], z);
                     ASSERT_EQ(std::memcmp(&out[j * columns + i], &expected, sizeof expected), 0)
                         << "field " << number << " at " << xs[i] << ", " << ys[j] << ", " << z;
                 }

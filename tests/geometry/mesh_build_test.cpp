@@ -7,6 +7,7 @@
 #include "geometry/mesh_store.h"
 #include "geometry/state.h"
 #include "shell/production.h"
+#include "script/mesh_table.h"
 #include "script/startup_table.h"
 #include "textures/state.h"
 
@@ -48,7 +49,7 @@ protected:
         countedSlots = geometryState.vertexBufferCount;
         buildContentSteps(ContentStep::GlyphTables, ContentStep::GlyphTables, options);
         setGlyphFont(options.font, options.fontSize);
-        builtResult = buildMeshes(1);
+        builtResult = buildMeshes(meshGenerators, meshGeneratorCount, 1);
     }
     static std::vector<uint8_t> font;
     static int countedSlots;
@@ -224,7 +225,7 @@ TEST_F(MeshBuild, GlyphQuadsShowTheirAtlasCell) {
 // the end gives zeros (empty glyphs).
 TEST(GlyphStream, DamagedStreamsStayInsideTheirGlyph) {
     const uint8_t damaged[] = {3, 2, 0, 0, 10, 0, 0, 10, 0, 1, 7, 0, 0xFF, 2, 100};  // 7 and -1 are outside
-    createMeshStore();
+    createMeshStore(meshGenerators, meshGeneratorCount);
     geometryState.meshStore[0].firstVertex = 10;
     geometryState.meshStore[0].vertexCount = 52;
     geometryState.meshStore[1].firstVertex = 62;
@@ -250,8 +251,8 @@ namespace {
 // inside its own slots, and its box lies within the layout's proportions.
 TEST(EmbeddedFont, EveryGlyphBuildsInsideItsSlots) {
     const EmbeddedAsset font = assetFont();
-    createMeshStore();
-    buildMeshes(0);
+    createMeshStore(meshGenerators, meshGeneratorCount);
+    buildMeshes(meshGenerators, meshGeneratorCount, 0);
     allocateVertexBuffer(179244);
     allocateGlyphBoxes();
     setGlyphFont(font.data, font.size);

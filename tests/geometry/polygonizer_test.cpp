@@ -70,14 +70,14 @@ void expectClosedAndConsistent(const Mesh& mesh) {
     }
 }
 
-float constantHigh(float, float, float) { return 2.0f; }
-float constantLow(float, float, float) { return -2.0f; }
+float constantHigh(const FieldParameters&, float, float, float) { return 2.0f; }
+float constantLow(const FieldParameters&, float, float, float) { return -2.0f; }
 
 TEST_F(Polygonizer, UniformFieldsMakeNothing) {
     for (FieldFunction f : {constantHigh, constantLow}) {
         Mesh mesh = makeMesh(100, 50, 300);
         geometryState.vertexBuffer[100].position[0] = 7.0f;
-        polygonizeField(*geometryState.fieldGrids[0], mesh, f, 0.5f, 0, 0, 0, 1.0f);
+        polygonizeField(*geometryState.fieldGrids[0], mesh, f, 0.5f, {}, 1.0f);
         EXPECT_EQ(mesh.indexCount, 0);
         EXPECT_EQ(geometryState.vertexBuffer[100].position[0], 7.0f);  // no vertex written
     }
@@ -163,14 +163,14 @@ TEST_F(Polygonizer, SixteenCellStepsAddExactly) {
     xs.clear();
     ys.clear();
     zs.clear();
-    FieldFunction record = [](float x, float y, float z) {
+    FieldFunction record = [](const FieldParameters&, float x, float y, float z) {
         xs.push_back(x);
         ys.push_back(y);
         zs.push_back(z);
         return 2.0f;
     };
     Mesh mesh = makeMesh(0, 10, 30);
-    polygonizeField(*geometryState.fieldGrids[2], mesh, record, 0.5f, 0, 0, 0, 1.0f);
+    polygonizeField(*geometryState.fieldGrids[2], mesh, record, 0.5f, {}, 1.0f);
     ASSERT_EQ(xs.size(), 17u * 17 * 17);
     for (size_t n = 0; n < xs.size(); n++) {
         ASSERT_EQ(xs[n], -1.0f + 0.125f * (n % 17));
@@ -181,7 +181,7 @@ TEST_F(Polygonizer, SixteenCellStepsAddExactly) {
 
 TEST_F(Polygonizer, BallOfFieldTwoAtLevelOne) {
     Mesh mesh = makeMesh(0, 4096, 3 * 4096);
-    polygonizeField(*geometryState.fieldGrids[2], mesh, fieldFunctions[2], 1.0f, 0, 0, 0, 1.0f);
+    polygonizeField(*geometryState.fieldGrids[2], mesh, fieldFunctions[2], 1.0f, {}, 1.0f);
     ASSERT_GT(mesh.indexCount, 0);
     expectClosedAndConsistent(mesh);
     std::set<uint32_t> used(mesh.indices, mesh.indices + mesh.indexCount);
@@ -213,10 +213,10 @@ TEST_F(Polygonizer, BallOfFieldTwoAtLevelOne) {
 
 TEST_F(Polygonizer, NegativeScaleMirrorsPositionsOnly) {
     Mesh mesh = makeMesh(0, 4096, 3 * 4096);
-    polygonizeField(*geometryState.fieldGrids[1], mesh, fieldFunctions[2], 0.9f, 0.1f, 0, 0, 1.0f);
+    polygonizeField(*geometryState.fieldGrids[1], mesh, fieldFunctions[2], 0.9f, {0.1f}, 1.0f);
     const int count = mesh.indexCount;
     std::vector<Vertex> straight(geometryState.vertexBuffer, geometryState.vertexBuffer + 4096);
-    polygonizeField(*geometryState.fieldGrids[1], mesh, fieldFunctions[2], 0.9f, 0.1f, 0, 0, -14.0f);
+    polygonizeField(*geometryState.fieldGrids[1], mesh, fieldFunctions[2], 0.9f, {0.1f}, -14.0f);
     ASSERT_EQ(mesh.indexCount, count);
     for (int v = 0; v < 50; v++) {
         EXPECT_EQ(geometryState.vertexBuffer[v].position[1], -14.0f * straight[v].texCoord[1]);
@@ -229,7 +229,7 @@ TEST_F(Polygonizer, NonCubicGridSamplesEachAxisByItsOwnStep) {
     FieldGrid& grid = *geometryState.fieldGrids[5];
     const float level = 1.0f - std::pow(0.6f, 12.0f);  // radius 0.6 for 1 - r^12
     Mesh mesh = makeMesh(0, 1 << 15, 3 << 15);
-    polygonizeField(grid, mesh, fieldFunctions[2], level, 0, 0, 0, 1.0f);
+    polygonizeField(grid, mesh, fieldFunctions[2], level, {}, 1.0f);
     ASSERT_GT(mesh.indexCount, 0);
     expectClosedAndConsistent(mesh);
     float lowZ = 1, highZ = -1;
@@ -249,7 +249,7 @@ TEST_F(Polygonizer, NonCubicGridSamplesEachAxisByItsOwnStep) {
 // The same field behind a function pointer the polygonizer does not know: no slab or
 // probe form, every value from the point function.
 FieldFunction plainField;
-float plainly(float x, float y, float z) { return plainField(x, y, z); }
+float plainly(const FieldParameters& p, float x, float y, float z) { return plainField(p, x, y, z); }
 
 TEST_F(Polygonizer, SwirlVerticesMatchThePointFunctionsBitForBit) {
     // The swirls' edge probes share terms between vertices of a row, column or
@@ -266,13 +266,14 @@ TEST_F(Polygonizer, SwirlVerticesMatchThePointFunctionsBitForBit) {
         FieldGrid& grid = *geometryState.fieldGrids[c.grid];
         const FieldFunction f = fieldFunctions[c.field];
         Mesh mesh = makeMesh(0, 1 << 15, 3 << 15);
-        polygonizeField(grid, mesh, f, c.level, c.p1, c.p2, c.p3, 1.0f);
+        const FieldParameters parameters = {c.p1, c.p2, c.p3};
+        polygonizeField(grid, mesh, f, c.level, parameters, 1.0f);
         ASSERT_GT(mesh.indexCount, 0) << "field " << c.field << " grid " << c.grid;
         std::set<uint32_t> used(mesh.indices, mesh.indices + mesh.indexCount);
         plainField = f;
         for (uint32_t v : used) {
             const Vertex made = geometryState.vertexBuffer[v];
-            fieldVertex(v, plainly, made.texCoord[0], made.texCoord[1], made.position[2]);
+            fieldVertex(v, plainly, parameters, 1.0f, made.texCoord[0], made.texCoord[1], made.position[2]);
             ASSERT_EQ(std::memcmp(&made, &geometryState.vertexBuffer[v], sizeof made), 0)
                 << "field " << c.field << " grid " << c.grid << " vertex " << v;
         }
@@ -303,7 +304,7 @@ TEST_F(Polygonizer, StoredValueNormalsAreGridVertexsBitForBit) {
         for (int axis = 0; axis < 3; axis++) {
             if (!inside[axis] || grid.samples[neighbours[axis]].inside == sample.inside) continue;
             const Vertex& made = geometryState.vertexBuffer[edges[axis]];
-            gridVertex(scratch, grid, s, made.texCoord[0], made.texCoord[1], made.position[2]);
+            gridVertex(scratch, grid, s, 1.0f, made.texCoord[0], made.texCoord[1], made.position[2]);
             ASSERT_EQ(std::memcmp(made.normal, geometryState.vertexBuffer[scratch].normal, sizeof made.normal), 0)
                 << "sample " << s << " axis " << axis;
             checked++;
@@ -334,9 +335,9 @@ TEST_F(Polygonizer, ScaleAndAddTouchOnlySampledPoints) {
     const int sampled = 5 * 5 * 5;
     for (int n = 0; n < sampled; n++) grid.samples[n].value = 2.0f;
     scaleGrid(grid, 0.5f);
-    addFieldToGrid(
-        grid, [](float x, float, float) { return x; }, 0.1f, 0.2f, 0.3f);
-    EXPECT_EQ(geometryState.fieldP[1], 0.2f);
+    // The field reads its parameters: p2 is 0.2 here and adds nothing at x = -1.
+    addFieldToGrid(grid, [](const FieldParameters& p, float x, float, float) { return x + (p.p2 - 0.2f); },
+                   {0.1f, 0.2f, 0.3f});
     EXPECT_EQ(grid.samples[0].value, 0.0f);                                               // 1 + (-1)
     EXPECT_EQ(grid.samples[sampleOffset(grid, 4, 3, 4)].value, 2.0f);                     // 1 + 1
     for (int n = sampled; n < sampled + 25; n++) EXPECT_EQ(grid.samples[n].value, 0.0f);  // spare slab
@@ -348,9 +349,8 @@ namespace {
 
 TEST(FieldVertex, FlatFieldGivesAZeroNormalNotNaN) {
     allocateVertexBuffer(4);
-    geometryState.fieldScale = 3.0f;
     fieldVertex(
-        2, [](float, float, float) { return 0.25f; }, 0.5f, -0.25f, 0.125f);
+        2, [](const FieldParameters&, float, float, float) { return 0.25f; }, {}, 3.0f, 0.5f, -0.25f, 0.125f);
     const Vertex& v = geometryState.vertexBuffer[2];
     EXPECT_EQ(v.normal[0], 0.0f);
     EXPECT_EQ(v.normal[1], 0.0f);

@@ -50,6 +50,11 @@ GL_ALLOWED = {
     "tests/behaviours/families_in_the_production_test.cpp": "GL errors and stack depths after every family",
     "tests/shell/window_test.cpp": "the viewport GL was given",
     "bench/frames/frame_profile.cpp": "wraps GL's entry points to count and time them",
+    "bench/frames/draw_fill.cpp": "wraps GL's draw entry points to count each draw's fragments by kind",
+    "bench/frames/fill_kind.h": "names the GL state that decides what a fragment costs",
+    "bench/frames/fill_kind.cpp": "reads and sets the GL state that decides what a fragment costs",
+    "bench/frames/fill_cost.cpp": "times GL's rasteriser on full-screen quads of each fragment kind",
+    "bench/frames/fill_floor_bench.cpp": "finishes GL's frames and reads them back to compare two runs",
     "bench/geometry/mesh_build_bench.cpp": "frees GL's lists between timed builds",
     "bench/textures/texture_build_bench.cpp": "frees GL's textures between timed builds",
 }

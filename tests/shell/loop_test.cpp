@@ -19,12 +19,6 @@
 
 namespace {
 
-const uintptr_t minimised = uintptr_t{1} << 16;
-
-WindowMessage message(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0) {
-    return {nullptr, kind, wParam, lParam};
-}
-
 bool isRed(int x, int y) {
     unsigned char rgba[4] = {};
     renderReadPixels(x, y, 1, 1, rgba);
@@ -71,7 +65,7 @@ protected:
 
 TEST_F(Loop, AnsweringNoOpensAWindowAndAskedOnce) {
     headlessScript.answers = {DialogAnswer::No};
-    headlessScript.messages = {message(MSG_CLOSE)};
+    headlessScript.events = {eventOf(EventKind::Close)};
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(headlessRecord.log.front(), "ask isoline: Are you fullscreen ? [question]");
     EXPECT_TRUE(logged("create window isoline 640x480 normal"));
@@ -81,7 +75,7 @@ TEST_F(Loop, AnyAnswerButNoAsksForFullScreen) {
     for (DialogAnswer answer : {DialogAnswer::Yes, DialogAnswer::Failed}) {
         SetUp();
         headlessScript.answers = {answer};
-        headlessScript.messages = {message(MSG_LBUTTONDOWN)};  // full screen: a click quits
+        headlessScript.events = {leftClickEvent()};  // full screen: a click quits
         EXPECT_EQ(run(), 0);
         EXPECT_TRUE(logged("create window isoline 640x480 popup"));
         EXPECT_TRUE(logged("destroy window"));
@@ -92,7 +86,7 @@ TEST_F(Loop, AnyAnswerButNoAsksForFullScreen) {
 TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
     headlessScript.answers = {DialogAnswer::No};
     // Swap 1 is start-up's black screen; swap 2 ends the first loop pass.
-    headlessScript.messages = {message(MSG_SIZE, 0, (200 << 16) | 320), message(MSG_KEYDOWN, 'A')};
+    headlessScript.events = {resizedEvent(320, 200), keyEvent(true, 'A')};
     bool sawFrame = false;
     headlessScript.onSwap = [&](int swap) {
         if (swap == 1) {
@@ -107,7 +101,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
             EXPECT_EQ(windowWidth(), 320);  // both messages were handled first
             EXPECT_TRUE(shellState.keys['A']);
             EXPECT_FALSE(isRed(100, 100));  // the frame was drawn
-            headlessScript.messages.push_back(message(MSG_CLOSE));
+            headlessScript.events.push_back(eventOf(EventKind::Close));
         }
     };
     EXPECT_EQ(run(), 0);
@@ -118,7 +112,7 @@ TEST_F(Loop, AllWaitingMessagesComeBeforeTheFrame) {
 TEST_F(Loop, EscapeEndsAfterTheFrameBeforeTheSwap) {
     headlessScript.answers = {DialogAnswer::No};
     headlessScript.onSwap = [](int swap) {
-        if (swap == 3) headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+        if (swap == 3) headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
     };
     bool endedByItself = true;
     // The status is the word parameter of the last message taken: Escape's key code.
@@ -133,16 +127,16 @@ TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
     headlessScript.millisecondsPerSwap = 100;
     int framesWhileMinimised = 0;
     headlessScript.onSwap = [&](int swap) {
-        if (swap == 2) headlessScript.messages.push_back(message(MSG_ACTIVATE, minimised));
+        if (swap == 2) headlessScript.events.push_back(activatedEvent(true));
         if (swap >= 3 && swap <= 6) {
             if (swap > 3 && frameDrawnAtCentre()) framesWhileMinimised++;
             paintRed();
         }
-        if (swap == 6) headlessScript.messages.push_back(message(MSG_ACTIVATE, 1));
+        if (swap == 6) headlessScript.events.push_back(activatedEvent(false));
         if (swap == 7) {
             EXPECT_TRUE(frameDrawnAtCentre());   // restored: frames again
             EXPECT_GE(productionTime(), 50.0f);  // five swaps of 100 ms went by
-            headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+            headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
         }
     };
     run();
@@ -152,7 +146,7 @@ TEST_F(Loop, MinimisedDrawsNothingButSwapsAndTheClockRuns) {
 
 TEST_F(Loop, MinimisedEscapeStillEnds) {
     headlessScript.answers = {DialogAnswer::No};
-    headlessScript.messages = {message(MSG_ACTIVATE, minimised), message(MSG_KEYDOWN, KEY_ESCAPE)};
+    headlessScript.events = {activatedEvent(true), keyEvent(true, KEY_ESCAPE)};
     EXPECT_EQ(run(), KEY_ESCAPE);
     EXPECT_EQ(headlessRecord.swaps, 1);  // only start-up's swap
 }
@@ -164,21 +158,21 @@ TEST_F(Loop, MinimisedEscapeStillEnds) {
 TEST_F(Loop, EscapeGivesTheWordParameterOfTheLastMessageTaken) {
     const struct {
         const char* behind;
-        std::vector<WindowMessage> messages;
+        std::vector<PlatformEvent> messages;
         int status;
     } cases[] = {
         {"nothing", {}, 27},
-        {"another key", {message(MSG_KEYDOWN, 'A')}, 65},
-        {"a click in a window", {message(MSG_LBUTTONDOWN, 1)}, 1},
-        {"a mouse movement", {message(MSG_OTHER)}, 0},
-        {"its own key-up", {message(MSG_KEYUP, KEY_ESCAPE)}, 27},
-        {"its key-up, then a mouse movement", {message(MSG_KEYUP, KEY_ESCAPE), message(MSG_OTHER)}, 0},
+        {"another key", {keyEvent(true, 'A')}, 65},
+        {"a click in a window", {leftClickEvent()}, 1},
+        {"a mouse movement", {eventOf(EventKind::Other)}, 0},
+        {"its own key-up", {keyEvent(false, KEY_ESCAPE)}, 27},
+        {"its key-up, then a mouse movement", {keyEvent(false, KEY_ESCAPE), eventOf(EventKind::Other)}, 0},
     };
     for (const auto& c : cases) {
         SetUp();
         headlessScript.answers = {DialogAnswer::No};
-        headlessScript.messages = {message(MSG_KEYDOWN, KEY_ESCAPE)};
-        for (const WindowMessage& m : c.messages) headlessScript.messages.push_back(m);
+        headlessScript.events = {keyEvent(true, KEY_ESCAPE)};
+        for (const PlatformEvent& m : c.messages) headlessScript.events.push_back(m);
         EXPECT_EQ(run(), c.status) << "behind Escape: " << c.behind;
         EXPECT_EQ(headlessRecord.swaps, 1) << c.behind;  // ended by the first loop's Escape test
     }
@@ -190,8 +184,8 @@ TEST_F(Loop, EscapeTappedWithinOneFrameEnds) {
     headlessScript.answers = {DialogAnswer::No};
     headlessScript.onSwap = [](int swap) {
         if (swap == 3) {
-            headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
-            headlessScript.messages.push_back(message(MSG_KEYUP, KEY_ESCAPE));
+            headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
+            headlessScript.events.push_back(keyEvent(false, KEY_ESCAPE));
         }
     };
     bool endedByItself = true;
@@ -224,9 +218,9 @@ TEST_F(Loop, SignalsEndThroughTheTeardown) {
 
 TEST_F(Loop, ClickInAWindowDoesNotQuit) {
     headlessScript.answers = {DialogAnswer::No};
-    headlessScript.messages = {message(MSG_LBUTTONDOWN)};
+    headlessScript.events = {leftClickEvent()};
     headlessScript.onSwap = [](int swap) {
-        if (swap == 4) headlessScript.messages.push_back(message(MSG_CLOSE));
+        if (swap == 4) headlessScript.events.push_back(eventOf(EventKind::Close));
     };
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(headlessRecord.swaps, 4);
@@ -252,7 +246,7 @@ TEST_F(Loop, TheEndLeavesWithStatusZeroWithoutTeardown) {
 TEST_F(Loop, ClockStartsAfterStartUp) {
     headlessScript.answers = {DialogAnswer::No};
     headlessSetMilliseconds(5000);  // a slow start-up does not shorten the production
-    headlessScript.messages = {message(MSG_CLOSE)};
+    headlessScript.events = {eventOf(EventKind::Close)};
     run();
     EXPECT_EQ(shellState.clockStart, 500);
 }
@@ -260,6 +254,53 @@ TEST_F(Loop, ClockStartsAfterStartUp) {
 TEST_F(Loop, FailedWindowExitsWithStatusOne) {
     headlessScript.answers = {DialogAnswer::No};
     headlessFail(PlatformStep::CreateContext);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(run(), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "isoline: the window cannot be opened: Can't Create A GL Rendering Context.\n");
     EXPECT_EQ(headlessRecord.log.back(), "message ERROR: Can't Create A GL Rendering Context. [exclamation]");
+}
+
+// The second box: a full-screen mode the display does not have. Declined, the
+// program ends with 1 and says why on standard error, as the box said it to the
+// viewer; when no box could be shown at all the platform has said why already.
+TEST_F(Loop, DecliningTheFallbackWindowSaysWhy) {
+    const struct {
+        DialogAnswer answer;
+        const char* said;  // on standard error; "" for nothing
+    } cases[] = {
+        {DialogAnswer::No,
+         "isoline: the display has no 640x480 mode at 32 bits per pixel, and the window offered instead was "
+         "declined; --windowed runs in a window without asking\n"},
+        {DialogAnswer::Failed, ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        headlessScript.answers = {DialogAnswer::Yes, c.answer};
+        headlessFail(PlatformStep::SetFullscreenMode);
+        testing::internal::CaptureStderr();
+        const int status = run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(headlessRecord.log.back(), "message ERROR: Program Will Now Close. [stop]");
+        EXPECT_FALSE(logged("create window isoline 640x480 popup"));
+    }
+}
+
+// A box cannot poll: a signal caught before one is shown ends the program there
+// with the signal's status. Here a teardown failure's box comes after SIGTERM,
+// with the desktop's mode already back.
+TEST_F(Loop, ASignalBeforeABoxEndsTheProgramAtTheBox) {
+    headlessScript.answers = {DialogAnswer::Yes};
+    headlessFail(PlatformStep::DestroyWindow);
+    headlessScript.onSwap = [](int swap) {
+        if (swap == 2) raise(SIGTERM);
+    };
+    bool endedByItself = false;
+    EXPECT_EQ(run(&endedByItself), 143);
+    EXPECT_TRUE(endedByItself);  // the platform ended it, not the loop's return
+    EXPECT_EQ(headlessRecord.log.back(), "exit 143 at a box");
+    EXPECT_FALSE(logged("message SHUTDOWN ERROR: Could Not Release hWnd. [information]"));
+    EXPECT_FALSE(headlessRecord.displayModeChanged);
+    signal(SIGTERM, SIG_DFL);
 }

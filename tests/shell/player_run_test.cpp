@@ -28,10 +28,6 @@
 
 namespace {
 
-WindowMessage message(uint32_t kind, uintptr_t wParam = 0, intptr_t lParam = 0) {
-    return {nullptr, kind, wParam, lParam};
-}
-
 bool logged(const std::string& line) {
     return std::find(headlessRecord.log.begin(), headlessRecord.log.end(), line) != headlessRecord.log.end();
 }
@@ -91,7 +87,7 @@ TEST_F(PlayerRun, ScreenChoiceSkipsTheQuestion) {
         SetUp();
         PlayerOptions o;
         o.screen = c.screen;
-        headlessScript.messages = {message(MSG_CLOSE)};
+        headlessScript.events = {eventOf(EventKind::Close)};
         EXPECT_EQ(run(o), 0) << c.window;
         EXPECT_FALSE(asked()) << c.window;
         EXPECT_TRUE(logged(c.window));
@@ -134,7 +130,7 @@ TEST_F(PlayerRun, WideWindowShowsThePictureBetweenBars) {
     headlessScript.onSwap = [&](int swap) {
         if (swap == 2) {
             reference = readDrawable(640, 480);
-            headlessScript.messages.push_back(message(MSG_CLOSE));
+            headlessScript.events.push_back(eventOf(EventKind::Close));
         }
     };
     ASSERT_EQ(run(plain), 0);
@@ -145,15 +141,15 @@ TEST_F(PlayerRun, WideWindowShowsThePictureBetweenBars) {
     wide.sizeGiven = true;
     RgbImage frame;
     int widthAfterResize = 0;
-    headlessScript.messages = {message(MSG_SIZE, 0, (480 << 16) | 800)};  // the same size: nothing changes
+    headlessScript.events = {resizedEvent(800, 480)};  // the same size: nothing changes
     headlessScript.onSwap = [&](int swap) {
         if (swap == 2) {
             frame = readDrawable(800, 480);
-            headlessScript.messages.push_back(message(MSG_SIZE, 0, (480 << 16) | 700));
+            headlessScript.events.push_back(resizedEvent(700, 480));
         }
         if (swap == 3) {
             widthAfterResize = windowWidth();
-            headlessScript.messages.push_back(message(MSG_CLOSE));
+            headlessScript.events.push_back(eventOf(EventKind::Close));
         }
     };
     ASSERT_EQ(run(wide), 0);
@@ -211,11 +207,11 @@ TEST_F(PlayerRun, LateStartShowsTheCapturesFrame) {
         headlessScript.onSwap = [&](int swap) {
             if (swap == 2) {
                 live = readDrawable(640, 480);
-                headlessScript.messages.push_back(message(MSG_CLOSE));
+                headlessScript.events.push_back(eventOf(EventKind::Close));
             }
         };
         // The first frame's time: the clock does not move between the start and it.
-        headlessScript.messages = {};
+        headlessScript.events = {};
         ASSERT_EQ(run(o), 0);
         firstTime = productionTime();
         EXPECT_EQ(firstTime, static_cast<float>(start));
@@ -242,7 +238,7 @@ TEST_F(PlayerRun, LateStartPlaysTheMusicFromThere) {
         if (swap == 2) {
             ASSERT_NE(headlessAudio.buffer, nullptr);
             ring.assign(reinterpret_cast<const char*>(headlessAudio.buffer), 20 * 441 * 4);
-            headlessScript.messages.push_back(message(MSG_CLOSE));
+            headlessScript.events.push_back(eventOf(EventKind::Close));
         }
     };
     ASSERT_EQ(run(o), 0);
@@ -273,7 +269,7 @@ TEST_F(PlayerRun, LoopStartsAgainWithTheSameFrames) {
         const bool differs = !(readDrawable(640, 480).pixels == firstRun[inRun].pixels);
         if (differs) ADD_FAILURE() << "the second run's frame at " << inRun * 200 << " differs from the first's";
         framesDiffering += differs;
-        if (inRun == 86) headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+        if (inRun == 86) headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
     };
     bool endedByItself = true;
     EXPECT_EQ(run(o, &endedByItself), KEY_ESCAPE);
@@ -293,7 +289,7 @@ TEST_F(PlayerRun, NoSoundOpensNoDeviceAndKeepsTime) {
     headlessScript.onSwap = [&](int swap) {
         if (swap == 5) {
             timeAtSwap5 = productionTime();
-            headlessScript.messages.push_back(message(MSG_CLOSE));
+            headlessScript.events.push_back(eventOf(EventKind::Close));
         }
     };
     EXPECT_EQ(run(o), 0);
@@ -307,7 +303,7 @@ TEST_F(PlayerRun, NoSoundDeviceSaysSoundInitFailedAndEndsWithOne) {
     PlayerOptions o;
     o.screen = ScreenChoice::Windowed;
     headlessAudio.failOpen = true;
-    headlessScript.onSwap = [](int) { headlessScript.messages.push_back(message(MSG_CLOSE)); };
+    headlessScript.onSwap = [](int) { headlessScript.events.push_back(eventOf(EventKind::Close)); };
     testing::internal::CaptureStdout();
     bool endedByItself = false;
     EXPECT_EQ(run(o, &endedByItself), 1);
@@ -349,7 +345,7 @@ TEST_F(PlayerRun, StatsPrintedAtExit) {
     o.stats = true;
     o.sound = false;
     headlessScript.onSwap = [](int swap) {
-        if (swap == 4) headlessScript.messages.push_back(message(MSG_KEYDOWN, KEY_ESCAPE));
+        if (swap == 4) headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
     };
     testing::internal::CaptureStderr();
     run(o);

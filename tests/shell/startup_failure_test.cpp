@@ -113,7 +113,7 @@ TEST(StartupFailure, NoTextureNameExitsThree) {
     headlessReset();
     shellState = ShellState{};
     ASSERT_TRUE(createWindow("isoline", 640, 480, 32, false));
-    ASSERT_TRUE(platformMakeCurrent(shellState.device, nullptr));
+    ASSERT_TRUE(headlessMakeWindowCurrent(false));
     int status = -1;
     try {
         startUp();
@@ -121,7 +121,7 @@ TEST(StartupFailure, NoTextureNameExitsThree) {
         status = exit.status;
     }
     EXPECT_EQ(status, 3);
-    ASSERT_TRUE(platformMakeCurrent(shellState.device, shellState.context));
+    ASSERT_TRUE(headlessMakeWindowCurrent(true));
     destroyWindow();
     headlessReset();
 }
@@ -133,10 +133,10 @@ TEST(StartupFailure, NoDisplayListNameStopsTheBuildAtTheLists) {
     shellState = ShellState{};
     ASSERT_TRUE(createWindow("isoline", 640, 480, 32, false));
     ASSERT_EQ(buildContentSteps(ContentStep::Views, ContentStep::MeshBuild, ContentOptions{}), ContentResult::Built);
-    ASSERT_TRUE(platformMakeCurrent(shellState.device, nullptr));
+    ASSERT_TRUE(headlessMakeWindowCurrent(false));
     EXPECT_EQ(buildContentSteps(ContentStep::MeshLists, ContentStep::GlyphAtlas, ContentOptions{}),
               ContentResult::NoStaticMeshName);
-    ASSERT_TRUE(platformMakeCurrent(shellState.device, shellState.context));
+    ASSERT_TRUE(headlessMakeWindowCurrent(true));
     destroyWindow();
     headlessReset();
 }

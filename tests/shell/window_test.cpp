@@ -153,8 +153,9 @@ TEST_F(Window, TeardownReportsEachFailureAndGoesOn) {
         EXPECT_EQ(log().front(), "restore display mode");
         EXPECT_TRUE(logged("unregister class"));  // the last step still ran
         EXPECT_EQ(shellState.window, nullptr);
-        EXPECT_EQ(shellState.context, nullptr);
-        EXPECT_EQ(shellState.device, nullptr);
+        // Everything else was released even so: the window, and no context is current.
+        EXPECT_EQ(headlessRecord.windowExists, c.step == PlatformStep::DestroyWindow);
+        EXPECT_EQ(headlessRecord.contextCurrent, c.step == PlatformStep::ReleaseCurrent);
     }
 }
 
@@ -165,46 +166,51 @@ TEST_F(Window, TeardownWithoutAWindowOnlyUnregisters) {
     EXPECT_TRUE(logged(shutdownBox("Could Not Unregister Class.")));  // nothing was registered
 }
 
-// The window procedure's table: state changes, quit messages and what goes to
-// default processing.
+// The window procedure's table, through the platform's delivery of scripted
+// events: state changes, quit events and what goes on to default processing.
 TEST_F(Window, WindowProcedureTable) {
     ASSERT_TRUE(createWindow("isoline", 640, 480, 32, false));
-    const uintptr_t minimised = uintptr_t{1} << 16;
     const struct {
         const char* what;
         bool fullscreen;
-        uint32_t message;
-        uintptr_t wParam;
-        intptr_t lParam;
+        PlatformEvent event;
         bool quits;
         bool defaulted;
     } cases[] = {
-        {"resize", false, MSG_SIZE, 0, (300 << 16) | 400, false, false},
-        {"activate", false, MSG_ACTIVATE, 1, 0, false, false},
-        {"minimise", false, MSG_ACTIVATE, minimised, 0, false, false},
-        {"close", false, MSG_CLOSE, 0, 0, true, false},
-        {"key down", false, MSG_KEYDOWN, 'A', 0, false, false},
-        {"key up", false, MSG_KEYUP, 'A', 0, false, false},
-        {"screen saver", false, MSG_SYSCOMMAND, SYS_SCREENSAVE, 0, false, false},
-        {"monitor power", false, MSG_SYSCOMMAND, SYS_MONITORPOWER, 0, false, false},
-        {"other command", false, MSG_SYSCOMMAND, SYS_OTHER, 0, false, true},
-        {"click in a window", false, MSG_LBUTTONDOWN, 1, 0, false, false},
-        {"click in full screen", true, MSG_LBUTTONDOWN, 1, 0, true, false},
-        {"anything else", false, MSG_OTHER, 0, 0, false, true},
+        {"resize", false, resizedEvent(400, 300), false, false},
+        {"activate", false, activatedEvent(false), false, false},
+        {"minimise", false, activatedEvent(true), false, false},
+        {"close", false, eventOf(EventKind::Close), true, false},
+        {"key down", false, keyEvent(true, 'A'), false, false},
+        {"key up", false, keyEvent(false, 'A'), false, false},
+        {"screen saver", false, systemCommandEvent(SystemCommand::ScreenSave), false, false},
+        {"monitor power", false, systemCommandEvent(SystemCommand::MonitorPower), false, false},
+        {"other command", false, systemCommandEvent(SystemCommand::Other), false, true},
+        {"click in a window", false, leftClickEvent(), false, false},
+        {"click in full screen", true, leftClickEvent(), true, false},
+        {"anything else", false, eventOf(EventKind::Other), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         headlessRecord.log.clear();
         shellState.fullscreen = c.fullscreen;
-        EXPECT_EQ(windowProc(shellState.window, c.message, c.wParam, c.lParam), 0);
+        headlessScript.events = {c.event};
+        PlatformEvent taken;
+        ASSERT_TRUE(platformNextEvent(&taken));
+        EXPECT_EQ(taken.kind, c.event.kind);
         EXPECT_EQ(logged("post quit 0"), c.quits);
-        EXPECT_EQ(logged("default " + std::to_string(c.message)), c.defaulted);
-        WindowMessage drained;
-        while (platformPeekMessage(&drained)) {}
+        EXPECT_EQ(logged(std::string("default ") + headlessEventName(c.event.kind)), c.defaulted);
+        // A quit posted comes after the waiting events, once; nothing else follows.
+        if (c.quits) {
+            ASSERT_TRUE(platformNextEvent(&taken));
+            EXPECT_EQ(taken.kind, EventKind::Quit);
+            EXPECT_EQ(taken.status, 0);
+        }
+        EXPECT_FALSE(platformNextEvent(&taken));
     }
     EXPECT_FALSE(headlessRecord.screenSaverAllowed);
 
-    windowProc(shellState.window, MSG_SIZE, 0, (300 << 16) | 400);
+    windowProc(resizedEvent(400, 300));
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 400);
@@ -212,13 +218,56 @@ TEST_F(Window, WindowProcedureTable) {
     EXPECT_EQ(windowWidth(), 400);
     EXPECT_EQ(windowHeight(), 300);
 
-    windowProc(shellState.window, MSG_ACTIVATE, minimised, 0);
+    windowProc(activatedEvent(true));
     EXPECT_FALSE(shellState.active);
-    windowProc(shellState.window, MSG_ACTIVATE, 0, 0);  // deactivated but not minimised
+    windowProc(activatedEvent(false));  // deactivated but not minimised
     EXPECT_TRUE(shellState.active);
 
-    windowProc(shellState.window, MSG_KEYDOWN, KEY_ESCAPE, 0);
+    windowProc(keyEvent(true, KEY_ESCAPE));
     EXPECT_TRUE(shellState.keys[KEY_ESCAPE]);
-    windowProc(shellState.window, MSG_KEYUP, KEY_ESCAPE, 0);
+    windowProc(keyEvent(false, KEY_ESCAPE));
     EXPECT_FALSE(shellState.keys[KEY_ESCAPE]);
+}
+
+// What the opening reports to its caller: the step that failed, in the order they
+// run, and whether full screen is in force; each failure also keeps its box.
+TEST_F(Window, OpeningReportsTheStepThatFailed) {
+    const struct {
+        PlatformStep step;
+        OpenStep reported;
+    } cases[] = {
+        {PlatformStep::RegisterClass, OpenStep::RegisterClass},
+        {PlatformStep::CreateWindow, OpenStep::CreateWindow},
+        {PlatformStep::GetDevice, OpenStep::GetDevice},
+        {PlatformStep::ChoosePixelFormat, OpenStep::ChoosePixelFormat},
+        {PlatformStep::SetPixelFormat, OpenStep::SetPixelFormat},
+        {PlatformStep::CreateContext, OpenStep::CreateContext},
+        {PlatformStep::MakeCurrent, OpenStep::MakeCurrent},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(openFailureText(c.reported));
+        headlessReset();
+        shellState = ShellState{};
+        headlessFail(c.step);
+        OpenStep failed = OpenStep::None;
+        EXPECT_FALSE(createWindow("isoline", 640, 480, 32, false, &failed));
+        EXPECT_EQ(failed, c.reported);
+        EXPECT_EQ(log().back(), errorBox(openFailureText(c.reported)));
+        EXPECT_EQ(shellState.window, nullptr);
+    }
+    // A refused fallback is a step of its own, with its own box.
+    headlessReset();
+    shellState = ShellState{};
+    headlessFail(PlatformStep::SetFullscreenMode);
+    headlessScript.answers = {DialogAnswer::No};
+    OpenStep failed = OpenStep::None;
+    EXPECT_FALSE(createWindow("isoline", 640, 480, 32, true, &failed));
+    EXPECT_EQ(failed, OpenStep::FullscreenRefused);
+    EXPECT_TRUE(fallbackDeclined());
+    // Opened: nothing failed, and the window is there to close.
+    headlessReset();
+    shellState = ShellState{};
+    EXPECT_TRUE(createWindow("isoline", 640, 480, 32, false, &failed));
+    EXPECT_EQ(failed, OpenStep::None);
+    EXPECT_NE(shellState.window, nullptr);
 }

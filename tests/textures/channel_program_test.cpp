@@ -1,9 +1,9 @@
 // The channel program as built at start, and the table's own consistency.
+#include "script/texture_descriptors.h"
 #include "textures/channel_operations.h"
 #include "textures/channels.h"
 #include "textures/random.h"
 #include "textures/state.h"
-#include "textures/texture_descriptors.h"
 #include "textures/material.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // isoline-inspect's channel and slot dumps, run as the program itself.
+#include "script/texture_descriptors.h"
 #include "textures/channels.h"
 #include "textures/material.h"
 #include "textures/texel_assembly.h"

@@ -1,5 +1,6 @@
 // Assembling a slot's texels from channels, tone maps and pictures, without GL.
 #include "tests/support/jpeg_encode.h"
+#include "script/texture_descriptors.h"
 #include "textures/channels.h"
 #include "textures/hsv.h"
 #include "textures/jpeg_picture.h"

@@ -1,6 +1,7 @@
 // The texture table and materials on a real (headless) GL context.
 #include "platform/headless/headless.h"
 #include "tests/support/jpeg_encode.h"
+#include "script/texture_descriptors.h"
 #include "textures/channels.h"
 #include "textures/material.h"
 #include "textures/state.h"
@@ -132,7 +133,7 @@ TEST_F(MaterialGl, BuildCreatesAndUploadsAll42Slots) {
     buildChannels();
     static FixturePictures pictures;
     const TexelSources sources = {channelTexels, pictures.assets};
-    buildTextureTableFrom(sources);
+    buildTextureTableFrom(textureDescriptors, sources);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     std::set<uint32_t> names;
@@ -185,14 +186,14 @@ TEST(TextureTable, NoTextureNameStopsTheBuildAndSaysSo) {
     buildChannels();
     static FixturePictures pictures;
     textureState.textureTable[0] = {};
-    EXPECT_FALSE(buildTextureTableFrom({channelTexels, pictures.assets}));
+    EXPECT_FALSE(buildTextureTableFrom(textureDescriptors, {channelTexels, pictures.assets}));
     EXPECT_EQ(textureState.textureTable[0].texture, 0u);
     EXPECT_EQ(textureState.textureTable[0].flags, 0u) << "the failing slot is left unmade";
 }
 
 TEST_F(MaterialGl, ProductionBuildUploadsEverySlotFromTheEmbeddedPictures) {
     buildChannels();
-    buildTextureTable();
+    buildTextureTable(textureDescriptors);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     std::vector<uint8_t> expected(256 * 256 * 4), uploaded(256 * 256 * 4);
     for (int slot : {0, 29, 30, 33, 36, 37, 38, 41}) {

@@ -75,6 +75,24 @@ protected:
     }
 };
 
+// What a behaviour draws by itself tests depth when any mesh of its range does, not
+// only the first: a range that starts at depth-always meshes and reaches one that
+// tests depth must settle an owed backdrop.
+TEST_F(DrawCulling, OwnDrawsTestDepthWhereAnyMeshOfTheirRangeDoes) {
+    EXPECT_TRUE(ownDrawsTestDepth(drawsAnything));
+    EXPECT_FALSE(ownDrawsTestDepth(OwnDraws{false, 0, 0}));
+    int always = -1, testing = -1;
+    for (int n = 0; n < storeMeshCount() && (always < 0 || testing < 0); n++) {
+        if (!meshTestsDepth(n) && always < 0) always = n;
+        if (meshTestsDepth(n) && always >= 0 && testing < 0) testing = n;
+    }
+    ASSERT_GE(always, 0);
+    ASSERT_GT(testing, always);
+    EXPECT_FALSE(ownDrawsTestDepth(OwnDraws{false, static_cast<uint16_t>(always), 1}));
+    EXPECT_TRUE(
+        ownDrawsTestDepth(OwnDraws{false, static_cast<uint16_t>(always), static_cast<uint16_t>(testing - always + 1)}));
+}
+
 TEST_F(DrawCulling, OnlyDrawsWhollyBeyondOneSideAreLeftOut) {
     struct Case {
         const char* what;

@@ -101,7 +101,7 @@ TEST_F(SceneDraw, FlagsAreReadBeforeTheBehaviourAndThePoseAfterIt) {
     placeAtRest(11);
     clearTo(0, 0, 1);
     behaviourCalls = 0;
-    drawScene(11, 0.0f);
+    drawScene(11, 0.0f, SceneDrawContext{});
     EXPECT_EQ(behaviourCalls, 1);
     EXPECT_FALSE(timelineState.captureOpen);
     EXPECT_EQ(pixel(320, 240), (std::array<int, 3>{255, 0, 0}));  // drawn where the behaviour put it
@@ -115,7 +115,7 @@ TEST_F(SceneDraw, HiddenViewsAnimateNothing) {
     behaviourCalls = 0;
     placeAtRest(11);
     timelineState.views[11].rig.placeOffsetX = 2.0f;  // one view width aside
-    drawScene(11, 0.0f);
+    drawScene(11, 0.0f, SceneDrawContext{});
     EXPECT_EQ(behaviourCalls, 0);
     overlay = saved;
 }
@@ -129,9 +129,9 @@ TEST_F(SceneDraw, CaptureClosingObjectChoosesSizeAndSlotThenClearsTheWindow) {
     glClearColor(0, 0, 1, 1);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 10, 10);
-    captureDraw(Capture | Capture128, 0);  // opens a 128 square
+    captureDraw(Capture | Capture128, 0, nullptr);  // opens a 128 square
     EXPECT_TRUE(timelineState.captureOpen);
-    captureDraw(Capture | CaptureEnd, 0);  // closes it with no size flag: 32 into slot 30
+    captureDraw(Capture | CaptureEnd, 0, nullptr);  // closes it with no size flag: 32 into slot 30
     EXPECT_FALSE(timelineState.captureOpen);
     EXPECT_EQ(textureWidth(30), 32);
     EXPECT_EQ(textureWidth(7), slot7Before);

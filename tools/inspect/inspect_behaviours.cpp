@@ -118,7 +118,7 @@ int inspectObjects(int argc, char** argv) {
         while (leftInGroup == 0) leftInGroup = sceneTable[scene - 1]->groups[++group].count;
         leftInGroup--;
         SceneObject& object = instances.objects[k];
-        runSceneObject(object, view, t, ObjectPass::BehaviourOnly);
+        runSceneObject(object, view, t, ObjectPass::BehaviourOnly, SceneDrawContext{});
         const uint8_t* c = object.colour;
         std::printf(
             "object %d group %d mesh %d colour %d %d %d %d position %.9g %.9g %.9g rotation %.9g %.9g %.9g "

@@ -1,6 +1,7 @@
 // Texture dumps: procedural channels and assembled slots.
 #include "tools/inspect/inspect_commands.h"
 
+#include "script/texture_descriptors.h"
 #include "textures/channels.h"
 #include "textures/material.h"
 #include "textures/texel_assembly.h"

@@ -1,7 +1,7 @@
-#include "textures/texture_descriptors.h"
+#include "script/texture_descriptors.h"
 
 // clang-format off
-const TextureDescriptor textureDescriptors[42] = {
+const TextureDescriptor textureDescriptors[textureSlotCount] = {
     // log2  sources 1-3, alpha      maps 1-3, alpha       flags       slot
     {7,  { 17,  18,  16,  18},  { 0,  0,  0,  6},  0,  0x0343},  //  0
     {7,  {  5,   2,   0,   0},  { 4,  0,  6,  6},  0,  0x0046},  //  1

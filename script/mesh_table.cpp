@@ -1,5 +1,5 @@
 // The rows of the mesh generator table and every parameter record of the production.
-#include "geometry/mesh_generators.h"
+#include "script/mesh_table.h"
 
 const PlaneRecord planeRecords[20] = {
     // clang-format off
@@ -72,6 +72,11 @@ const uint8_t glyphShapeRecord[2] = {0, 0};  // no material, flags 0
 const uint8_t glyphQuadRecord[2] = {30, ListWithoutColours};
 
 }  // namespace
+
+// The names of geometry/mesh_names.h follow the rows: one mesh per record.
+static_assert(Rectangle0 - Plane0 == 20 && Isosurface0 - Rectangle0 == 13 && FirstGlyphShape - Isosurface0 == 15 &&
+                  FirstGlyphQuad - FirstGlyphShape == glyphCount && MeshCount - FirstGlyphQuad == glyphCount,
+              "mesh names match the generator rows");
 
 const MeshGenerator meshGenerators[meshGeneratorCount] = {
     {generatePlane, reinterpret_cast<const uint8_t*>(planeRecords), 20, sizeof(PlaneRecord)},
