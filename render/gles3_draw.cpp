@@ -2,6 +2,9 @@
 // memory (render.h's arrays), which GL ES 3 on WebGL cannot draw from: each draw
 // streams the vertices its indices reach into one buffer, and a static mesh copies
 // them into buffers of its own once, when it is made, and never uploads again.
+// A per-frame mesh drawn in two passes is streamed twice: the layer has no frame
+// boundary at which a copy could be known to be stale, and render.h promises that
+// the arrays are read at each draw.
 #include "platform/check.h"
 #include "render/gles3.h"
 #include "render/gles3_context.h"

@@ -29,7 +29,7 @@ const ChosenFrame chosenFrames[] = {
     {"65.4", "65.6", "scene 8: the one pixel most apart (186), a silhouette's edge falling the other way"},
     {"106", "106.2", "scene 10, two captures, branch fans, alpha-wave panels"},
     {"120.4", "120.6", "a text page over scene 9: the largest mean difference"},
-    {"128", "128.2", "scene 9: the largest share of pixels off, clamped panels and backdrop"},
+    {"128", "128.2", "scene 9: the largest share of pixels off, where clamped textures meet their edges"},
 };
 
 constexpr double meanBound = 0.6;       // measured at most 0.355
