@@ -1,39 +1,49 @@
-# Thin wrapper over CMake; README lists the commands.
-BUILD ?= build
-# Warnings as errors: `make test` turns it on (as CI builds); other targets keep what
-# the build folder was configured with.
-WERROR ?=
-werror = $(if $(WERROR),-DISOLINE_WERROR=$(WERROR))
+# The install step and README's commands over the presets of CMakePresets.json, which
+# say what every build folder is, builds and tests: `cmake --workflow --preset NAME`
+# does what make does for NAME here. What stays here needs more than one folder (Wine
+# and the emulated guest against the Linux build, the release) or is no build at all.
+
+# What the install step installs for (scripts/install-deps run|video|web|test): the least
+# that every goal asked for needs, so that `make` and `make run` bring no Wine: run for
+# build and run, video if video or video-hd is asked too, web for web alone, else test.
+goals := $(filter-out help clean,$(or $(MAKECMDGOALS),build))
+DEPS ?= $(if $(filter-out build run,$(goals)),$(if $(filter-out build run video video-hd,$(goals)),$(if \
+  $(filter-out web,$(goals)),test,web),video),run)
 JOBS ?= $(shell nproc)
-# Every build folder is configured from a preset of CMakePresets.json, whose folders
-# are build for the preset default and build-NAME for the others:
-# $(call configure_preset,NAME,FOLDER[,OPTIONS]). A folder other than the preset's
-# own (BUILD=..., WINDOWS_BUILD=...) is named with -B, which overrides the preset's
-# binaryDir, and OPTIONS then replace what the preset ties to its own folder.
-preset_folder = $(if $(filter default,$(1)),build,build-$(1))
-configure_preset = cmake --preset $(1) $(if $(filter-out $(call preset_folder,$(1)),$(2)),-B $(2) $(3)) $(werror) >/dev/null
-# libjpeg for the Windows programs, built into FOLDER/jpeg: $(call windows_jpeg,FOLDER).
-windows_jpeg = -DJPEG_INCLUDE_DIR=$(CURDIR)/$(1)/jpeg/include -DJPEG_LIBRARY=$(CURDIR)/$(1)/jpeg/lib/libjpeg.a
+# Warnings as errors, as CI builds: WERROR=ON configures from the ci- presets, which are
+# the others with ISOLINE_WERROR on, in the same folders; make test sets it. Otherwise a
+# folder keeps what it was configured with.
+WERROR ?=
+ci = $(if $(filter ON,$(WERROR)),ci-)
+# Also quiets the make that cmake --build starts.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: deps configure build display run video video-hd dist test test-asan test-tsan test-windows wine-test test-windows32 test-windows32-short windows32-checks windows windows64 bench assets clean
+# The steps of a preset's workflow, with JOBS: $(call configure,NAME) (quietly: its
+# report is long; JOBS also for the libjpeg a Windows folder builds then),
+# $(call compile,NAME) and $(call check,NAME). A ci- build or test preset is its plain
+# one with the ci- configure preset named, so only configuring differs.
+configure = CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --preset $(ci)$(1) >/dev/null
+compile = cmake --build --preset $(1) -j$(JOBS)
+check = ctest --preset $(1) -j$(JOBS)
+workflow = $(call configure,$(1)) && $(call compile,$(1)) && $(call check,$(1))
 
-# What the install step installs for (scripts/install-deps run|video|test): everything
-# unless the goal needs less. A target-specific value reaches the prerequisites too.
-DEPS ?= test
-deps:
+.PHONY: build help deps production display run video video-hd test test-asan test-tsan windows windows64 \
+  test-windows wine-test test-windows32 test-windows32-short windows32-checks dist web bench assets clean
+
+build: deps ## the programs, tests and benchmarks, into build/
+	@$(call configure,default)
+	@$(call compile,default)
+
+help: ## this list
+	@echo "make [TARGET] [JOBS=N] [WERROR=ON] [ARGS='...' for run]; without a target: build"
+	@awk -F':.*## ' '/^[a-z0-9-]+:.*## / {printf "  %-21s %s\n", $$1, $$2}' $(firstword $(MAKEFILE_LIST))
+
+deps: ## install the Debian packages the goals need (scripts/install-deps)
 	@scripts/install-deps $(DEPS)
 
-configure: deps
-	@$(call configure_preset,default,$(BUILD))
-
-build: configure
-	@cmake --build $(BUILD) -j$(JOBS) -- --no-print-directory
-
-# Options for the production, e.g. make run ARGS=--windowed (isoline --help lists them).
-ARGS ?=
-run: DEPS = run
-run: display build
-	@$(BUILD)/shell/isoline $(ARGS)
+production: deps
+	@$(call configure,default)
+	@$(call compile,production)
 
 display:
 	@if [ -z "$$DISPLAY" ]; then \
@@ -44,84 +54,80 @@ display:
 	  exit 1; \
 	fi
 
+# Options for the production, e.g. make run ARGS=--windowed (isoline --help lists them).
+# Its end, a closed window (0) and Escape (27, the key's code) are the ways to quit it,
+# so they are no error here; its status itself stays what README says.
+ARGS ?=
+run: display production ## build the production alone and run it (needs a display)
+	@build/shell/isoline $(ARGS) || { status=$$?; [ $$status -eq 27 ] || exit $$status; }
+
 # The whole production at 60 frames/s, 640x480, with its music, rendered offscreen.
-video: DEPS = video
-video: build
+video: build ## render out/isoline.mp4 offscreen (ffmpeg)
 	@mkdir -p out
-	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline.mp4
+	@nice build/tools/capture/isoline-capture --out out/isoline.mp4 --overwrite
 	@echo "out/isoline.mp4"
 
 # For upload: 1920x1080 at 60 frames/s, the 4:3 picture drawn at twice its size
 # (2880x2160) and filtered down, between black bars; H.264 high profile, AAC 192 kb/s.
-video-hd: DEPS = video
-video-hd: build
+video-hd: build ## render out/isoline-hd.mp4, 1920x1080 for upload
 	@mkdir -p out
-	@nice $(BUILD)/tools/capture/isoline-capture --out out/isoline-hd.mp4 --size 1920x1080 --fps 60 --supersample 2
+	@nice build/tools/capture/isoline-capture --out out/isoline-hd.mp4 --size 1920x1080 --fps 60 --supersample 2 --overwrite
 	@echo "out/isoline-hd.mp4"
 
-# Every test on the plain build, then the checked builds (each in a folder of its own),
-# then the Windows programs under Wine.
+# What CI runs (.ci/run): every test on the plain build, then the checked builds, then
+# the Windows programs under Wine and in the guest, then the release.
 test: WERROR = ON
-test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
-	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-asan test-tsan test-windows
-	@$(MAKE) --no-print-directory WERROR=$(WERROR) test-windows32-short
-	@$(MAKE) --no-print-directory WERROR=$(WERROR) dist
+test: deps ## everything CI runs, warnings as errors
+	@$(call workflow,default)
+	@$(MAKE) WERROR=$(WERROR) test-asan test-tsan test-windows
+	@$(MAKE) WERROR=$(WERROR) test-windows32-short
+	@$(MAKE) WERROR=$(WERROR) dist
 
-# Unit and integration tests under AddressSanitizer and UndefinedBehaviorSanitizer.
-test-asan: deps
-	@$(call configure_preset,asan,$(BUILD)-asan)
-	@cmake --build $(BUILD)-asan -j$(JOBS) -- --no-print-directory
-	@cd $(BUILD)-asan && ctest --output-on-failure -j$(JOBS) -LE e2e
+test-asan: deps ## AddressSanitizer and UBSan build, every test but e2e
+	@$(call workflow,asan)
 
-# The audio thread and the player's tests under ThreadSanitizer.
-test-tsan: deps
-	@$(call configure_preset,tsan,$(BUILD)-tsan)
-	@cmake --build $(BUILD)-tsan -j$(JOBS) --target test_music -- --no-print-directory
-	@cd $(BUILD)-tsan && ctest --output-on-failure -j$(JOBS) -L '^music$$' -R '^(Output|BlockFiller|AudioThread|Music)\.'
+test-tsan: deps ## ThreadSanitizer build, the player and audio-thread tests
+	@$(call workflow,tsan)
 
-# The 32-bit Windows programs, cross-built with mingw-w64: out/windows/isoline.exe,
-# xm2wav.exe and isoline-inspect.exe, self-contained (static run-times, libjpeg
-# built from Debian's source package).
-WINDOWS_BUILD ?= build-windows
+# The 32-bit Windows programs, cross-built with mingw-w64, stripped into out/windows:
+# isoline.exe, xm2wav.exe and isoline-inspect.exe, self-contained (static run-times,
+# libjpeg built from Debian's source package when build-windows is configured).
 windows_programs = shell/isoline tools/xm2wav/xm2wav tools/inspect/isoline-inspect
-windows: deps
-	@scripts/build-windows-jpeg i686 $(CURDIR)/$(WINDOWS_BUILD)/jpeg
-	@$(call configure_preset,windows,$(WINDOWS_BUILD),$(call windows_jpeg,$(WINDOWS_BUILD)))
-	@cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
+windows: deps ## the 32-bit Windows programs, into out/windows
+	@$(call configure,windows)
+	@$(call compile,windows)
 	@mkdir -p out/windows
 	@for p in $(windows_programs); do \
 	  name=$$(basename $$p).exe; \
-	  i686-w64-mingw32-strip -o out/windows/$$name.partial $(WINDOWS_BUILD)/$$p.exe && \
+	  i686-w64-mingw32-strip -o out/windows/$$name.partial build-windows/$$p.exe && \
 	  mv out/windows/$$name.partial out/windows/$$name || exit 1; \
 	done
 	@ls -l out/windows/*.exe | awk '{print $$9 ": " $$5 " bytes"}'
 
 # The same programs for 64-bit Windows, for machines that cannot run 32-bit code
 # (test-windows picks the build it can run).
-windows64: deps
-	@scripts/build-windows-jpeg x86_64 $(CURDIR)/$(WINDOWS_BUILD)64/jpeg
-	@$(call configure_preset,windows64,$(WINDOWS_BUILD)64,$(call windows_jpeg,$(WINDOWS_BUILD)64))
-	@cmake --build $(WINDOWS_BUILD)64 -j$(JOBS) --target isoline xm2wav isoline-inspect -- --no-print-directory
+windows64: deps ## the same for 64-bit Windows, in build-windows64
+	@$(call configure,windows64)
+	@$(call compile,windows64)
 
 # The Windows programs under Wine, against the Linux build. 32-bit Wine needs a
 # machine that runs 32-bit code; where it cannot (some virtual machines), the
 # 64-bit build of the same sources runs under 64-bit Wine instead. The choice is
 # made in a second make, once the install step has put Wine in place.
-test-windows: build windows
-	@$(MAKE) --no-print-directory WERROR=$(WERROR) wine-test
+test-windows: build windows ## the Windows programs under Wine, against build/
+	@$(MAKE) WERROR=$(WERROR) wine-test
 
 # (32-bit programs run through an emulator's binfmt entry do not count: Wine is far
 # too slow and unreliable there.)
 wine32_runs = $(shell [ ! -e /proc/sys/fs/binfmt_misc/qemu-i386 ] && /usr/lib/wine/wine --version >/dev/null 2>&1 && echo yes)
 wine_loader = $(if $(wine32_runs),/usr/lib/wine/wine,/usr/lib/wine/wine64)
-wine_build = $(if $(wine32_runs),$(WINDOWS_BUILD),$(WINDOWS_BUILD)64)
+wine_build = $(if $(wine32_runs),build-windows,build-windows64)
+wine_modules = assets/music.xm /usr/share/games/powermanga/sounds/*.zik tests/music/fuzz_regressions/*.xm
 wine-test: $(if $(wine32_runs),,windows64)
 	@echo "test-windows: $(wine_build) under $(wine_loader)"
 	@xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" /usr/bin/python3 tests/windows/wine_test.py \
-	  --wine $(wine_loader) --prefix $(CURDIR)/$(wine_build)/wine-prefix --windows $(wine_build) --linux $(BUILD) \
-	  --close $(BUILD)/tests/e2e/e2e_close_window \
-	  assets/music.xm /usr/share/games/powermanga/sounds/*.zik tests/music/fuzz_regressions/*.xm
+	  --wine $(wine_loader) --prefix $(CURDIR)/$(wine_build)/wine-prefix --windows $(wine_build) --linux build \
+	  --close build/tests/e2e/e2e_close_window $(wine_modules)
 
 # The 32-bit programs themselves under 32-bit Wine, in an emulated x86-64 machine whose
 # kernel executes 32-bit code (scripts/windows32-guest: qemu without KVM, Debian's amd64
@@ -133,54 +139,49 @@ wine-test: $(if $(wine32_runs),,windows64)
 # one module, isoline.exe from its start to Escape), which takes about eight minutes.
 WINDOWS32_PATIENCE ?= 5
 WINDOWS32_LIMIT ?= 3600
-wine_modules = assets/music.xm /usr/share/games/powermanga/sounds/*.zik tests/music/fuzz_regressions/*.xm
-test-windows32: build windows
-	@$(MAKE) --no-print-directory windows32-checks
+test-windows32: build windows ## the 32-bit programs in an emulated machine (~30 min)
+	@$(MAKE) windows32-checks
 
-test-windows32-short: build windows
-	@$(MAKE) --no-print-directory windows32-checks WINDOWS32_CHECKS=--short
+test-windows32-short: build windows ## its short subset, as make test runs it (~8 min)
+	@$(MAKE) windows32-checks WINDOWS32_CHECKS=--short
 
 # The same without building first (WINDOWS32_CHECKS=--short for the subset); it also
 # checks that the i686 entries the system calls realign their stack
 # (tests/windows/system_entries.py, on the object files).
 windows32-checks:
-	@/usr/bin/python3 tests/windows/system_entries.py $(WINDOWS_BUILD)/platform/CMakeFiles
+	@/usr/bin/python3 tests/windows/system_entries.py build-windows/platform/CMakeFiles
 	@mkdir -p out/windows32
-	@scripts/windows32-guest --folder $(WINDOWS_BUILD)/guest --share $(CURDIR)/out/windows32 --timeout $(WINDOWS32_LIMIT) -- \
+	@scripts/windows32-guest --folder build-windows/guest --share $(CURDIR)/out/windows32 --timeout $(WINDOWS32_LIMIT) -- \
 	  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" /usr/bin/python3 tests/windows/wine_test.py \
-	  --wine /usr/lib/wine/wine --prefix /tmp/wine32-prefix --windows $(WINDOWS_BUILD) --linux $(BUILD) \
-	  --close $(BUILD)/tests/e2e/e2e_close_window --patience $(WINDOWS32_PATIENCE) $(WINDOWS32_CHECKS) \
+	  --wine /usr/lib/wine/wine --prefix /tmp/wine32-prefix --windows build-windows --linux build \
+	  --close build/tests/e2e/e2e_close_window --patience $(WINDOWS32_PATIENCE) $(WINDOWS32_CHECKS) \
 	  --screenshot $(CURDIR)/out/windows32/isoline.png $(wine_modules)
 
 # The release: dist/isoline-VERSION-linux-x86_64.tar.gz (isoline, xm2wav, README.md,
 # isoline.xm, isoline.nfo) and dist/isoline-VERSION-win32.zip (the 32-bit isoline.exe
 # and xm2wav.exe, isoline.xm, isoline.nfo with Windows line ends), then a check that
 # lists them, unpacks and runs the Linux programs and looks at what they link.
-dist: build windows
-	@/usr/bin/python3 scripts/make-dist --linux $(BUILD) --windows out/windows --out dist
-	@/usr/bin/python3 tests/dist/check_dist.py dist $$($(BUILD)/shell/isoline --version | cut -d' ' -f2)
+dist: build windows ## the release archives in dist/, checked
+	@/usr/bin/python3 scripts/make-dist --linux build --windows out/windows --out dist
+	@/usr/bin/python3 tests/dist/check_dist.py dist $$(build/shell/isoline --version | cut -d' ' -f2)
 
-bench: build
-	@bench/run $(BUILD)
+# The page in a browser (in progress: its sound so far): out/web holds index.html,
+# its scripts and the player's WebAssembly, for any static file server.
+web: deps ## the page for a browser, into out/web (emscripten)
+	@$(call configure,web)
+	@$(call compile,web)
+	@rm -rf out/web.partial && mkdir -p out && cp -r build-web/page out/web.partial
+	@rm -rf out/web && mv out/web.partial out/web
+	@ls -l out/web/isoline-music.wasm | awk '{print $$9 ": " $$5 " bytes"}'
 
-# Remakes the committed assets from their generators.
-assets: deps
+bench: build ## the benchmarks of bench/
+	@bench/run build
+
+assets: deps ## remake the committed assets from their generators
 	@/usr/bin/python3 tools/assets/pictures/make_pictures.py
 	@/usr/bin/python3 tools/assets/font/make_font.py
 	@/usr/bin/python3 tools/assets/music/make_music.py
 	@/usr/bin/python3 tools/assets/pages/make_pages.py
 
-clean:
-	@rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(WINDOWS_BUILD) $(WINDOWS_BUILD)64
-
-# The page in a browser (in progress: its sound so far): out/web holds index.html,
-# its scripts and the player's WebAssembly, for any static file server.
-WEB_BUILD ?= build-web
-.PHONY: web
-web: DEPS = web
-web: deps
-	@$(call configure_preset,web,$(WEB_BUILD))
-	@cmake --build $(WEB_BUILD) -j$(JOBS) -- --no-print-directory
-	@rm -rf out/web.partial && mkdir -p out && cp -r $(WEB_BUILD)/page out/web.partial
-	@rm -rf out/web && mv out/web.partial out/web
-	@ls -l out/web/isoline-music.wasm | awk '{print $$9 ": " $$5 " bytes"}'
+clean: ## remove the build folders
+	@rm -rf build build-asan build-tsan build-windows build-windows64 build-web

@@ -5,6 +5,7 @@ file's own folder), a folder's state.h stays inside it, only programs, tests
 and benchmarks reach a platform backend's own headers, and only render/ talks to GL
 (platform/ may include the GL and EGL headers to make contexts, never call GL; a
 test or benchmark that checks or measures the GL backend itself is named in GL_ALLOWED).
+Folders of INNER_RULES are held to more inside (component_breaches).
 
 Usage: check_layers.py [SOURCE_DIR]   (exit 1 and one line per breach)"""
 import os
@@ -107,6 +108,79 @@ def breaches(root):
                     yield f"{home}/CMakeLists.txt: isoline_{home} links isoline_{used}, not below it"
 
 
+# Folders held to more than the layer order inside: their components (x.h with x.cpp)
+# include each other without a circle, so that each can be read, and tested, on top of
+# the ones it uses; and their state records (state.h) reach, besides the folder's own
+# files, only the white-box readers listed, never through one of its other headers.
+INNER_RULES = {
+    "music": {"state_readers": ["tests/music", "tests/fuzz", "bench/music"]},
+}
+
+
+def folder_includes(root, folder):
+    """{component: set of components of the same folder it includes}, over the folder's
+    own files (not its subfolders)."""
+    edges = {}
+    for name in sorted(os.listdir(os.path.join(root, folder))):
+        if not name.endswith((".h", ".cpp", ".inc")):
+            continue
+        component = name.rsplit(".", 1)[0]
+        with open(os.path.join(root, folder, name), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                match = INCLUDE.match(line)
+                if not match or os.path.dirname(match.group(1)) != folder:
+                    continue
+                used = os.path.basename(match.group(1)).rsplit(".", 1)[0]
+                if used != component:
+                    edges.setdefault(component, set()).add(used)
+    return edges
+
+
+def include_circle(edges):
+    """One circle of `edges` as a list of components, first repeated at the end, or None."""
+    finished = set()
+
+    def walk(node, path):
+        if node in path:
+            return path[path.index(node):] + [node]
+        if node in finished:
+            return None
+        for used in sorted(edges.get(node, ())):
+            circle = walk(used, path + [node])
+            if circle:
+                return circle
+        finished.add(node)
+        return None
+
+    for node in sorted(edges):
+        circle = walk(node, [])
+        if circle:
+            return circle
+    return None
+
+
+def component_breaches(root):
+    for folder, rule in INNER_RULES.items():
+        if not os.path.isdir(os.path.join(root, folder)):
+            continue
+        circle = include_circle(folder_includes(root, folder))
+        if circle:
+            yield f"{folder}/: include circle " + " -> ".join(circle)
+        state = f"{folder}/state.h"
+        readers = {folder, *rule["state_readers"]}
+        for path in source_files(root):
+            home = os.path.dirname(path)
+            with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    match = INCLUDE.match(line)
+                    if not match or match.group(1) != state:
+                        continue
+                    if home not in readers:
+                        yield f"{path}:{number}: includes {state}, which only {', '.join(sorted(readers))} may read"
+                    elif home == folder and path.endswith(".h") and path != state:
+                        yield f"{path}:{number}: a header of {folder}/ passes its state records on"
+
+
 def gl_breaches(root):
     for path in source_files(root):
         home = path.split("/")[0]
@@ -130,7 +204,7 @@ def gl_breaches(root):
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "../.."))
-    found = list(breaches(root)) + list(gl_breaches(root))
+    found = list(breaches(root)) + list(component_breaches(root)) + list(gl_breaches(root))
     for line in found:
         print(line)
     if found:
