@@ -1,6 +1,7 @@
 // The GL 1.1 backend's draws, static meshes (display lists) and textures: each call
 // makes the GL calls of today's drawing in their order, so the picture is GL's own.
 #include "platform/check.h"
+#include "render/backend.h"
 #include "render/flush_policy.h"
 #include "render/render.h"
 #include "render/state.h"
@@ -25,6 +26,7 @@ void noteTextureSize(uint32_t texture, int width, int height) {
 }  // namespace
 
 void renderVertexArrays(const RenderVertexArrays& arrays) {
+    RENDER_ON_GLES3(renderVertexArrays(arrays));
     glVertexPointer(3, GL_FLOAT, arrays.stride, arrays.position);
     glNormalPointer(GL_FLOAT, arrays.stride, arrays.normal);
     glTexCoordPointer(2, GL_FLOAT, arrays.stride, arrays.texCoord);
@@ -39,6 +41,7 @@ void renderVertexArrays(const RenderVertexArrays& arrays) {
 }
 
 void renderVertexColours(bool on) {
+    RENDER_ON_GLES3(renderVertexColours(on));
     if (on)
         glEnableClientState(GL_COLOR_ARRAY);
     else
@@ -46,6 +49,7 @@ void renderVertexColours(bool on) {
 }
 
 void renderDrawTriangles(const uint32_t* indices, int count) {
+    RENDER_ON_GLES3(renderDrawTriangles(indices, count));
     ISOLINE_ASSERT(count >= 0 && count % 3 == 0, "triangles take a multiple of three indices");
     ISOLINE_ASSERT(count == 0 || (indices && renderState.arraysSet), "a draw has its indices and vertex arrays");
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
@@ -53,6 +57,7 @@ void renderDrawTriangles(const uint32_t* indices, int count) {
 }
 
 void renderApplyPass(const RenderPass& pass) {
+    RENDER_ON_GLES3(renderApplyPass(pass));
     glBindTexture(GL_TEXTURE_2D, pass.texture);
     renderDepthWrites(pass.depthWrites);
     renderDepthTest(pass.depth);
@@ -64,6 +69,7 @@ void renderApplyPass(const RenderPass& pass) {
 }
 
 uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, const uint32_t* indices, int count) {
+    RENDER_ON_GLES3(renderMakeStaticMesh(passes, passCount, indices, count));
     ISOLINE_ASSERT(passCount >= 1, "a static mesh draws at least once");
     const GLuint name = glGenLists(1);
     if (name == 0) return 0;
@@ -82,20 +88,26 @@ uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, co
 }
 
 void renderDrawStaticMesh(uint32_t mesh) {
+    RENDER_ON_GLES3(renderDrawStaticMesh(mesh));
     ISOLINE_ASSERT(mesh != 0, "a static mesh drawn was made by renderMakeStaticMesh");
     glCallList(mesh);
     flushPolicyMeshQueued(mesh);
 }
 
 uint32_t renderMakeTexture() {
+    RENDER_ON_GLES3(renderMakeTexture());
     GLuint name = 0;
     glGenTextures(1, &name);
     return name;
 }
 
-void renderBindTexture(uint32_t texture) { glBindTexture(GL_TEXTURE_2D, texture); }
+void renderBindTexture(uint32_t texture) {
+    RENDER_ON_GLES3(renderBindTexture(texture));
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
 
 void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool clamp, bool nearest) {
+    RENDER_ON_GLES3(renderUploadTexture(texture, edge, texels, clamp, nearest));
     ISOLINE_ASSERT(edge >= 1 && edge <= 1024 && (edge & (edge - 1)) == 0, "a texture's edge is a power of two");
     glBindTexture(GL_TEXTURE_2D, texture);
     noteTextureSize(texture, edge, edge);
@@ -110,11 +122,13 @@ void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool
 }
 
 void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* texels) {
+    RENDER_ON_GLES3(renderUpdateTexture(x, y, width, height, texels));
     ISOLINE_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0, "an update lies inside the texture");
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 void renderCopyToTexture(int x, int y, int width, int height) {
+    RENDER_ON_GLES3(renderCopyToTexture(x, y, width, height));
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
     // A texture copied at the size it already has keeps its storage and is copied
     // into in place: on llvmpipe that copy is queued like a draw, where redefining the
@@ -134,17 +148,20 @@ void renderCopyToTexture(int x, int y, int width, int height) {
 }
 
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out) {
+    RENDER_ON_GLES3(renderReadPixels(x, y, width, height, out));
     ISOLINE_ASSERT(width >= 0 && height >= 0 && (out || width * height == 0), "a read-back has room for its pixels");
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     flushPolicyEmptied();
 }
 
 void renderFlush() {
-    glFlush();
     flushPolicyEmptied();
+    RENDER_ON_GLES3(renderFlush());
+    glFlush();
 }
 
 void renderFinish() {
-    glFinish();
     flushPolicyEmptied();
+    RENDER_ON_GLES3(renderFinish());
+    glFinish();
 }

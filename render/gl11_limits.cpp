@@ -1,4 +1,5 @@
 // What the context can draw: the GL 1.1 backend asks GL its limits.
+#include "render/backend.h"
 #include "render/render.h"
 
 #include <GL/gl.h>
@@ -10,6 +11,7 @@
 #endif
 
 RenderLimits renderDrawLimits() {
+    RENDER_ON_GLES3(renderDrawLimits());
     GLint viewport[2] = {0, 0}, texture = 0, renderbuffer = 0;
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);

@@ -1,5 +1,6 @@
 // The GL 1.1 backend's state calls: each is the GL call of its name, one to one.
 #include "platform/check.h"
+#include "render/backend.h"
 #include "render/flush_policy.h"
 #include "render/render.h"
 #include "render/state.h"
@@ -38,8 +39,9 @@ GLenum depthFunction(RenderDepthTest test) {
 }  // namespace
 
 void renderStartUp() {
-    renderState = RenderState{};
     flushPolicyReset();
+    RENDER_ON_GLES3(renderStartUp());
+    renderState = RenderState{};
     glShadeModel(GL_SMOOTH);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -47,26 +49,44 @@ void renderStartUp() {
 }
 
 void renderSelectMatrix(RenderMatrix which) {
+    RENDER_ON_GLES3(renderSelectMatrix(which));
     renderState.selected = which;
     glMatrixMode(matrixModes[stackIndex(which)]);
 }
 
-void renderLoadIdentity() { glLoadIdentity(); }
+void renderLoadIdentity() {
+    RENDER_ON_GLES3(renderLoadIdentity());
+    glLoadIdentity();
+}
 
-void renderLoadMatrix(const float* m) { glLoadMatrixf(m); }
+void renderLoadMatrix(const float* m) {
+    RENDER_ON_GLES3(renderLoadMatrix(m));
+    glLoadMatrixf(m);
+}
 
-void renderTranslate(float x, float y, float z) { glTranslatef(x, y, z); }
+void renderTranslate(float x, float y, float z) {
+    RENDER_ON_GLES3(renderTranslate(x, y, z));
+    glTranslatef(x, y, z);
+}
 
-void renderRotate(float degrees, float x, float y, float z) { glRotatef(degrees, x, y, z); }
+void renderRotate(float degrees, float x, float y, float z) {
+    RENDER_ON_GLES3(renderRotate(degrees, x, y, z));
+    glRotatef(degrees, x, y, z);
+}
 
-void renderScale(float x, float y, float z) { glScalef(x, y, z); }
+void renderScale(float x, float y, float z) {
+    RENDER_ON_GLES3(renderScale(x, y, z));
+    glScalef(x, y, z);
+}
 
 void renderFrustum(double left, double right, double bottom, double top, double nearPlane, double farPlane) {
+    RENDER_ON_GLES3(renderFrustum(left, right, bottom, top, nearPlane, farPlane));
     ISOLINE_ASSERT(nearPlane > 0 && farPlane > 0, "the frustum's near and far distances are positive");
     glFrustum(left, right, bottom, top, nearPlane, farPlane);
 }
 
 void renderPushMatrix() {
+    RENDER_ON_GLES3(renderPushMatrix());
     int& depth = renderState.stackDepth[stackIndex(renderState.selected)];
     ISOLINE_ASSERT(depth < renderStackDepth[stackIndex(renderState.selected)], "a push never overflows its stack");
     depth++;
@@ -74,43 +94,56 @@ void renderPushMatrix() {
 }
 
 void renderPopMatrix() {
+    RENDER_ON_GLES3(renderPopMatrix());
     int& depth = renderState.stackDepth[stackIndex(renderState.selected)];
     ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
     depth--;
     glPopMatrix();
 }
 
-void renderGetMatrix(RenderMatrix which, float* out) { glGetFloatv(matrixQueries[stackIndex(which)], out); }
+void renderGetMatrix(RenderMatrix which, float* out) {
+    RENDER_ON_GLES3(renderGetMatrix(which, out));
+    glGetFloatv(matrixQueries[stackIndex(which)], out);
+}
 
 void renderViewport(int x, int y, int width, int height) {
+    RENDER_ON_GLES3(renderViewport(x, y, width, height));
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a viewport's size is not negative");
     glViewport(x, y, width, height);
 }
 
 void renderScissor(int x, int y, int width, int height) {
+    RENDER_ON_GLES3(renderScissor(x, y, width, height));
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a scissor box's size is not negative");
     glScissor(x, y, width, height);
 }
 
 void renderGetScissor(int* out) {
+    RENDER_ON_GLES3(renderGetScissor(out));
     GLint box[4];
     glGetIntegerv(GL_SCISSOR_BOX, box);
     for (int k = 0; k < 4; k++) out[k] = box[k];
 }
 
 void renderEnable(RenderSwitch which) {
+    RENDER_ON_GLES3(renderEnable(which));
     glEnable(capability(which));
     if (which == RenderSwitch::SphereMap) glEnable(GL_TEXTURE_GEN_T);
 }
 
 void renderDisable(RenderSwitch which) {
+    RENDER_ON_GLES3(renderDisable(which));
     glDisable(capability(which));
     if (which == RenderSwitch::SphereMap) glDisable(GL_TEXTURE_GEN_T);
 }
 
-bool renderIsEnabled(RenderSwitch which) { return glIsEnabled(capability(which)) == GL_TRUE; }
+bool renderIsEnabled(RenderSwitch which) {
+    RENDER_ON_GLES3(renderIsEnabled(which));
+    return glIsEnabled(capability(which)) == GL_TRUE;
+}
 
 void renderBlend(RenderBlend mode) {
+    RENDER_ON_GLES3(renderBlend(mode));
     switch (mode) {
         case RenderBlend::Over: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
         case RenderBlend::Add: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
@@ -118,9 +151,13 @@ void renderBlend(RenderBlend mode) {
     }
 }
 
-void renderDepthTest(RenderDepthTest test) { glDepthFunc(depthFunction(test)); }
+void renderDepthTest(RenderDepthTest test) {
+    RENDER_ON_GLES3(renderDepthTest(test));
+    glDepthFunc(depthFunction(test));
+}
 
 RenderDepthTest renderGetDepthTest() {
+    RENDER_ON_GLES3(renderGetDepthTest());
     GLint function = GL_LESS;
     glGetIntegerv(GL_DEPTH_FUNC, &function);
     if (function == GL_LEQUAL) return RenderDepthTest::LessEqual;
@@ -129,24 +166,36 @@ RenderDepthTest renderGetDepthTest() {
     return RenderDepthTest::Less;
 }
 
-void renderDepthWrites(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
+void renderDepthWrites(bool on) {
+    RENDER_ON_GLES3(renderDepthWrites(on));
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+}
 
 bool renderGetDepthWrites() {
+    RENDER_ON_GLES3(renderGetDepthWrites());
     GLboolean writes = GL_TRUE;
     glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
     return writes == GL_TRUE;
 }
 
 void renderColourWrites(bool on) {
+    RENDER_ON_GLES3(renderColourWrites(on));
     const GLboolean w = on ? GL_TRUE : GL_FALSE;
     glColorMask(w, w, w, w);
 }
 
-void renderClearColour(float red, float green, float blue, float alpha) { glClearColor(red, green, blue, alpha); }
+void renderClearColour(float red, float green, float blue, float alpha) {
+    RENDER_ON_GLES3(renderClearColour(red, green, blue, alpha));
+    glClearColor(red, green, blue, alpha);
+}
 
-void renderGetClearColour(float* out) { glGetFloatv(GL_COLOR_CLEAR_VALUE, out); }
+void renderGetClearColour(float* out) {
+    RENDER_ON_GLES3(renderGetClearColour(out));
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, out);
+}
 
 void renderClear(unsigned buffers) {
+    RENDER_ON_GLES3(renderClear(buffers));
     ISOLINE_ASSERT(buffers != 0 && (buffers & ~3u) == 0, "a clear names the colour buffer, the depth buffer or both");
     GLbitfield mask = 0;
     if (buffers & RenderColourBuffer) mask |= GL_COLOR_BUFFER_BIT;
@@ -154,6 +203,12 @@ void renderClear(unsigned buffers) {
     glClear(mask);
 }
 
-void renderColour(float red, float green, float blue, float alpha) { glColor4f(red, green, blue, alpha); }
+void renderColour(float red, float green, float blue, float alpha) {
+    RENDER_ON_GLES3(renderColour(red, green, blue, alpha));
+    glColor4f(red, green, blue, alpha);
+}
 
-void renderColourBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) { glColor4ub(red, green, blue, alpha); }
+void renderColourBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+    RENDER_ON_GLES3(renderColourBytes(red, green, blue, alpha));
+    glColor4ub(red, green, blue, alpha);
+}

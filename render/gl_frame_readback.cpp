@@ -3,6 +3,7 @@
 
 #if !defined(_WIN32)
 #include "platform/check.h"
+#include "render/backend.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
+    RENDER_ON_GLES3(renderReadbackOpen(readback, width, height));
     ISOLINE_ASSERT(width > 0 && height > 0, "a read-back has pixels");
     readback->width = width;
     readback->height = height;
@@ -25,6 +27,7 @@ bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
 }
 
 void renderReadbackStart(RenderReadback* readback, int64_t n) {
+    RENDER_ON_GLES3(renderReadbackStart(readback, n));
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
     glReadPixels(0, 0, readback->width, readback->height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -32,6 +35,7 @@ void renderReadbackStart(RenderReadback* readback, int64_t n) {
 }
 
 bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
+    RENDER_ON_GLES3(renderReadbackTake(readback, n, to));
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
     const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
     if (pixels) std::memcpy(to, pixels, static_cast<size_t>(readback->width) * readback->height * 4);
@@ -41,6 +45,7 @@ bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
 }
 
 void renderReadbackClose(RenderReadback* readback) {
+    RENDER_ON_GLES3(renderReadbackClose(readback));
     if (readback->buffers[0]) glDeleteBuffers(2, readback->buffers);
     readback->buffers[0] = readback->buffers[1] = 0;
 }

@@ -16,6 +16,18 @@
 
 #include <cstdint>
 
+// ---- Backend
+
+enum class RenderBackend : uint8_t {
+    Gl11,   // GL 1.1 calls, one to one (the default)
+    Gles3,  // shaders on GL ES 3.0 (WebGL 2's subset), the fixed state kept on the CPU
+};
+// Sends every call below to backend from now on: chosen once, before the context is
+// made (a GL ES 3.0 context for Gles3). False, and the choice unchanged, when this
+// build lacks the backend (GL ES 3 is built on Linux only).
+bool renderUseBackend(RenderBackend backend);
+RenderBackend renderBackendInUse();
+
 // ---- Fixed state
 
 // Smooth shading, sphere-map coordinates for generation (off until SphereMap is

@@ -74,7 +74,11 @@ struct HeadlessExit {
     int status;
 };
 
-// A plain offscreen GL context of the given size for tests and tools that need GL
-// without the shell; true when current. Stays until headlessCloseGl.
-bool headlessOpenGl(int width = 640, int height = 480);
+// Which interface a context speaks: desktop GL (a compatibility profile) or GL ES 3.0.
+enum class HeadlessApi { DesktopGl, Es3 };
+
+// A plain offscreen GL context of the given size and interface for tests and tools
+// that need GL without the shell; true when current (false for GL ES on Windows).
+// Stays until headlessCloseGl; another call while it is open changes nothing.
+bool headlessOpenGl(int width = 640, int height = 480, HeadlessApi api = HeadlessApi::DesktopGl);
 void headlessCloseGl();

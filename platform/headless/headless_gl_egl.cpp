@@ -1,5 +1,5 @@
 // Offscreen GL through EGL on Mesa's surfaceless platform: a compatibility
-// context on a pbuffer that behaves like a window's back buffer.
+// context (or a GL ES 3 one) on a pbuffer that behaves like a window's back buffer.
 #include "platform/headless/headless_gl.h"
 
 #include <EGL/egl.h>
@@ -16,16 +16,19 @@ EGLDisplay openDisplay() {
     if (!getPlatformDisplay) return EGL_NO_DISPLAY;
     EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr)) return EGL_NO_DISPLAY;
-    if (!eglBindAPI(EGL_OPENGL_API)) return EGL_NO_DISPLAY;
     display = d;
     return display;
 }
 
-EGLConfig chooseConfig(EGLDisplay d) {
+// EGL keeps the bound interface per thread, and context creation and making
+// current both act on the bound one: each binds the api of its context first.
+bool bindApi(HeadlessApi api) { return eglBindAPI(api == HeadlessApi::Es3 ? EGL_OPENGL_ES_API : EGL_OPENGL_API); }
+
+EGLConfig chooseConfig(EGLDisplay d, HeadlessApi api) {
     const EGLint attributes[] = {EGL_SURFACE_TYPE,
                                  EGL_PBUFFER_BIT,
                                  EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,
+                                 api == HeadlessApi::Es3 ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                  EGL_RED_SIZE,
                                  8,
                                  EGL_GREEN_SIZE,
@@ -45,15 +48,16 @@ EGLConfig chooseConfig(EGLDisplay d) {
 
 }  // namespace
 
-HeadlessSurface headlessCreateSurface(int width, int height) {
+HeadlessSurface headlessCreateSurface(int width, int height, HeadlessApi api) {
     HeadlessSurface surface;
     EGLDisplay d = openDisplay();
     if (d == EGL_NO_DISPLAY) return surface;
-    EGLConfig config = chooseConfig(d);
+    EGLConfig config = chooseConfig(d, api);
     if (!config) return surface;
     const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
     EGLSurface s = eglCreatePbufferSurface(d, config, size);
     if (s == EGL_NO_SURFACE) return surface;
+    surface.api = api;
     surface.config = config;
     surface.surface = s;
     surface.width = width;
@@ -67,17 +71,19 @@ void headlessDestroySurface(HeadlessSurface& surface) {
 }
 
 void* headlessCreateContext(const HeadlessSurface& surface) {
-    if (!surface.surface) return nullptr;
-    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT,
-                                 EGL_NONE};
-    EGLContext c = eglCreateContext(display, surface.config, EGL_NO_CONTEXT, attributes);
+    if (!surface.surface || !bindApi(surface.api)) return nullptr;
+    const EGLint desktop[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
+    const EGLint es3[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+    EGLContext c =
+        eglCreateContext(display, surface.config, EGL_NO_CONTEXT, surface.api == HeadlessApi::Es3 ? es3 : desktop);
     return c == EGL_NO_CONTEXT ? nullptr : c;
 }
 
 bool headlessMakeCurrent(const HeadlessSurface* surface, void* context) {
     if (display == EGL_NO_DISPLAY) return false;
     if (!context || !surface) return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    return eglMakeCurrent(display, surface->surface, surface->surface, static_cast<EGLContext>(context));
+    return bindApi(surface->api) &&
+           eglMakeCurrent(display, surface->surface, surface->surface, static_cast<EGLContext>(context));
 }
 
 bool headlessDeleteContext(void* context) {

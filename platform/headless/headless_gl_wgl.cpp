@@ -23,7 +23,8 @@ bool registerSurfaceClass() {
 
 }  // namespace
 
-HeadlessSurface headlessCreateSurface(int width, int height) {
+HeadlessSurface headlessCreateSurface(int width, int height, HeadlessApi api) {
+    if (api != HeadlessApi::DesktopGl) return HeadlessSurface{};  // no GL ES through WGL
     HeadlessSurface surface;
     if (!registerSurfaceClass()) return surface;
     HWND window = CreateWindowExA(0, surfaceClass, "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,

@@ -279,9 +279,9 @@ void platformExit(int status) {
     throw HeadlessExit{status};
 }
 
-bool headlessOpenGl(int width, int height) {
+bool headlessOpenGl(int width, int height, HeadlessApi api) {
     if (plainContext) return true;
-    plainSurface = headlessCreateSurface(width, height);
+    plainSurface = headlessCreateSurface(width, height, api);
     plainContext = headlessCreateContext(plainSurface);
     if (!plainContext || !headlessMakeCurrent(&plainSurface, plainContext)) {
         headlessCloseGl();

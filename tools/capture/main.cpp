@@ -39,7 +39,7 @@ namespace {
 const char* usageText =
     "usage: isoline-capture [--frames DIR] [--out FILE.mp4] [--wav FILE] [--timings FILE]\n"
     "                       [--fps N] [--size WxH] [--supersample N] [--from S] [--to S]\n"
-    "                       [--overwrite]\n"
+    "                       [--renderer gl11|gles3] [--overwrite]\n"
     "       isoline-capture --help | --version\n";
 
 const char* helpText =
@@ -66,6 +66,8 @@ const char* helpText =
     "  --to S          end of the capture in seconds, at most the production end\n"
     "                  (default: the production end, 173.76)\n"
     "                  Seconds are decimal with up to two decimals: 12, 12.5, 0.07\n"
+    "  --renderer R    what draws: gl11, the GL 1.1 calls (the default), or gles3,\n"
+    "                  shaders on a GL ES 3.0 context (the browser's backend)\n"
     "  --overwrite     replace outputs that exist: files, and frames in a DIR that\n"
     "                  holds anything; without it they are refused\n"
     "\n"
@@ -110,6 +112,7 @@ struct Options {
     int width = 640;
     int height = 480;
     int supersample = 1;
+    RenderBackend renderer = RenderBackend::Gl11;
     std::string framesDir, outPath, wavPath, timingsPath;
 };
 
@@ -155,7 +158,7 @@ int parseArguments(int argc, char** argv, Options* o) {
             continue;
         }
         if (a != "--frames" && a != "--out" && a != "--wav" && a != "--timings" && a != "--fps" && a != "--size" &&
-            a != "--supersample" && a != "--from" && a != "--to")
+            a != "--supersample" && a != "--from" && a != "--to" && a != "--renderer")
             return usage("unknown argument " + a);
         if (i + 1 >= argc) return usage(a + " needs a value");
         const char* value = argv[++i];
@@ -172,6 +175,13 @@ int parseArguments(int argc, char** argv, Options* o) {
         } else if (a == "--size") {
             if (!parseSize(value, &o->width, &o->height))
                 return usage("--size needs WIDTHxHEIGHT, each from 16 to 8192 (e.g. 640x480)");
+        } else if (a == "--renderer") {
+            if (std::strcmp(value, "gl11") == 0)
+                o->renderer = RenderBackend::Gl11;
+            else if (std::strcmp(value, "gles3") == 0)
+                o->renderer = RenderBackend::Gles3;
+            else
+                return usage("--renderer needs gl11 or gles3");
         } else if (a == "--supersample") {
             if (!parseWhole(value, 1, 4, &o->supersample))
                 return usage("--supersample needs a whole number from 1 to 4");
@@ -359,9 +369,14 @@ int openDrawing(const Options& o) {
     if (!drawsPictures(o)) return 0;
     const PictureLayout layout = layoutPicture(o.width, o.height, o.supersample);
     const int drawnWidth = layout.drawnWidth(), drawnHeight = layout.drawnHeight();
-    if (!headlessOpenGl(drawnWidth, drawnHeight)) {
-        std::fprintf(stderr, "isoline-capture: no offscreen OpenGL context (EGL surfaceless) of %s\n",
-                     sizeText(drawnWidth, drawnHeight).c_str());
+    const bool es = o.renderer == RenderBackend::Gles3;
+    if (!renderUseBackend(o.renderer)) {
+        std::fprintf(stderr, "isoline-capture: --renderer gles3 is not built in this program\n");
+        return 2;
+    }
+    if (!headlessOpenGl(drawnWidth, drawnHeight, es ? HeadlessApi::Es3 : HeadlessApi::DesktopGl)) {
+        std::fprintf(stderr, "isoline-capture: no offscreen %s context (EGL surfaceless) of %s\n",
+                     es ? "OpenGL ES 3.0" : "OpenGL", sizeText(drawnWidth, drawnHeight).c_str());
         return 2;
     }
     const RenderLimits limits = renderDrawLimits();

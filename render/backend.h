@@ -1,0 +1,21 @@
+// Where the layer's calls go: each call of render.h starts with RENDER_ON_GLES3,
+// one test of one global, so the GL 1.1 path (thousands of calls a frame) pays a
+// predictable branch and nothing else. A build without the GL ES 3 backend compiles
+// the test away.
+#pragma once
+
+#include "render/render.h"
+
+extern RenderBackend renderBackendChosen;
+
+#if defined(ISOLINE_RENDER_GLES3)
+#include "render/gles3.h"
+#define RENDER_ON_GLES3(call)                                                \
+    do {                                                                     \
+        if (renderBackendChosen == RenderBackend::Gles3) return gles3::call; \
+    } while (0)
+#else
+#define RENDER_ON_GLES3(call) \
+    do {                      \
+    } while (0)
+#endif
