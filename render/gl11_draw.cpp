@@ -2,10 +2,28 @@
 // makes the GL calls of today's drawing in their order, so the picture is GL's own.
 #include "platform/check.h"
 #include "render/backend.h"
+#include "render/flush_policy.h"
 #include "render/render.h"
 #include "render/state.h"
 
 #include <GL/gl.h>
+
+namespace {
+
+uint32_t packedSize(int width, int height) {
+    return static_cast<uint32_t>(width) << 16 | static_cast<uint32_t>(height);
+}
+
+uint32_t textureSize(uint32_t texture) {
+    return texture < renderState.textureSizes.size() ? renderState.textureSizes[texture] : 0;
+}
+
+void noteTextureSize(uint32_t texture, int width, int height) {
+    if (texture >= renderState.textureSizes.size()) renderState.textureSizes.resize(texture + 1, 0);
+    renderState.textureSizes[texture] = packedSize(width, height);
+}
+
+}  // namespace
 
 void renderVertexArrays(const RenderVertexArrays& arrays) {
     RENDER_ON_GLES3(renderVertexArrays(arrays));
@@ -35,6 +53,7 @@ void renderDrawTriangles(const uint32_t* indices, int count) {
     ISOLINE_ASSERT(count >= 0 && count % 3 == 0, "triangles take a multiple of three indices");
     ISOLINE_ASSERT(count == 0 || (indices && renderState.arraysSet), "a draw has its indices and vertex arrays");
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
+    if (!renderState.recordingMesh) flushPolicyQueued(count);
 }
 
 void renderApplyPass(const RenderPass& pass) {
@@ -57,11 +76,14 @@ uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, co
     // The list records the passes' state changes and the draws with the vertices'
     // values (and colours, if the colour array is on) dereferenced now.
     glNewList(name, GL_COMPILE);
+    renderState.recordingMesh = true;
     for (int k = 0; k < passCount; k++) {
         if (passes[k]) renderApplyPass(*passes[k]);
         renderDrawTriangles(indices, count);
     }
+    renderState.recordingMesh = false;
     glEndList();
+    flushPolicyMeshMade(name, count * passCount);
     return name;
 }
 
@@ -69,6 +91,7 @@ void renderDrawStaticMesh(uint32_t mesh) {
     RENDER_ON_GLES3(renderDrawStaticMesh(mesh));
     ISOLINE_ASSERT(mesh != 0, "a static mesh drawn was made by renderMakeStaticMesh");
     glCallList(mesh);
+    flushPolicyMeshQueued(mesh);
 }
 
 uint32_t renderMakeTexture() {
@@ -87,6 +110,7 @@ void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool
     RENDER_ON_GLES3(renderUploadTexture(texture, edge, texels, clamp, nearest));
     ISOLINE_ASSERT(edge >= 1 && edge <= 1024 && (edge & (edge - 1)) == 0, "a texture's edge is a power of two");
     glBindTexture(GL_TEXTURE_2D, texture);
+    noteTextureSize(texture, edge, edge);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);  // colour times texel
     const GLint wrap = clamp ? GL_CLAMP : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -106,21 +130,38 @@ void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* tex
 void renderCopyToTexture(int x, int y, int width, int height) {
     RENDER_ON_GLES3(renderCopyToTexture(x, y, width, height));
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, width, height, 0);
+    // A texture copied at the size it already has keeps its storage and is copied
+    // into in place: on llvmpipe that copy is queued like a draw, where redefining the
+    // image first waits for everything queued (0.6 ms a capture at 160 s). The texels
+    // are the same either way. (A static mesh's passes bind textures too, so the
+    // binding is asked for rather than tracked.)
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    const uint32_t texture = static_cast<uint32_t>(bound);
+    if (width > 0 && height > 0 && textureSize(texture) == packedSize(width, height)) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    } else {
+        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, width, height, 0);
+        noteTextureSize(texture, width, height);
+    }
+    flushPolicyCopied();
 }
 
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out) {
     RENDER_ON_GLES3(renderReadPixels(x, y, width, height, out));
     ISOLINE_ASSERT(width >= 0 && height >= 0 && (out || width * height == 0), "a read-back has room for its pixels");
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
+    flushPolicyEmptied();
 }
 
 void renderFlush() {
+    flushPolicyEmptied();
     RENDER_ON_GLES3(renderFlush());
     glFlush();
 }
 
 void renderFinish() {
+    flushPolicyEmptied();
     RENDER_ON_GLES3(renderFinish());
     glFinish();
 }

@@ -1,6 +1,7 @@
 // The GL 1.1 backend's state calls: each is the GL call of its name, one to one.
 #include "platform/check.h"
 #include "render/backend.h"
+#include "render/flush_policy.h"
 #include "render/render.h"
 #include "render/state.h"
 
@@ -38,6 +39,7 @@ GLenum depthFunction(RenderDepthTest test) {
 }  // namespace
 
 void renderStartUp() {
+    flushPolicyReset();
     RENDER_ON_GLES3(renderStartUp());
     renderState = RenderState{};
     glShadeModel(GL_SMOOTH);

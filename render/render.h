@@ -191,7 +191,8 @@ RenderLimits renderDrawLimits();
 // Reads width x height window pixels at (x, y) into out (RGBA bytes, rows from the
 // bottom), as every draw before it left them.
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out);
-// Starts the queued drawing without waiting for it.
+// Starts the queued drawing without waiting for it. The layer also does so by itself
+// as queued work grows, and waits for each copy into a texture (render/flush_policy.h).
 void renderFlush();
 // Waits until every queued draw is done.
 void renderFinish();

@@ -4,9 +4,14 @@
 
 #include "render/render.h"
 
+#include <vector>
+
 struct RenderState {
     RenderMatrix selected = RenderMatrix::ModelView;
     int stackDepth[3] = {1, 1, 1};  // entries on each stack, 1..renderStackDepth
     bool arraysSet = false;         // renderVertexArrays was called: draws have vertices
+    bool recordingMesh = false;     // a static mesh is being made: its draws are not queued
+    // Each texture's size (width << 16 | height) as the last upload or copy defined it, by name.
+    std::vector<uint32_t> textureSizes;
 };
 extern RenderState renderState;

@@ -65,6 +65,14 @@ struct DrawRecord {
     const char* call;
     unsigned argument;  // list name or index count
     GLuint samples, invocations;
+    double waitMs = 0;  // wall time inside the call beyond its CPU time: the driver waiting for the rasteriser
+};
+
+// A call outside the draws that waited for the rasteriser (a copy, a read, a flush), and the draws before it.
+struct WaitRecord {
+    size_t drawsBefore;
+    Kind kind;
+    double waitMs;
 };
 
 struct Profiler {
@@ -77,6 +85,7 @@ struct Profiler {
     double frameDriverMs = 0;      // running sum, to split a scene's main-thread time
     std::vector<GLuint> sampleQueries, invocationQueries;
     std::vector<DrawRecord> draws;                 // this frame's, in order
+    std::vector<WaitRecord> waits;                 // this frame's other calls that waited, in order
     double timerInsideMs = 0, timerOutsideMs = 0;  // the timers' cost per wrapped call (calibrateTimers)
 } profiler;
 
@@ -121,6 +130,10 @@ public:
         c.waitMs += std::max(0.0, wall - cpu);
         profiler.frameDriverMs += cpu;
         c.calls++;
+        if (kind_ == Kind::Draw)
+            profiler.draws.back().waitMs = std::max(0.0, wall - cpu);
+        else if (wall - cpu > 0.05)
+            profiler.waits.push_back(WaitRecord{profiler.draws.size(), kind_, wall - cpu});
         switch (kind_) {
             case Kind::Draw: c.draws++; break;
             case Kind::State: c.stateChanges++; break;
@@ -287,8 +300,17 @@ constexpr double screen = 640.0 * 480.0;
 
 void printDraws(int t) {
     std::printf("\nevery draw of the frame at t=%d (%s); fragments in pixels\n", t, sceneSet(t).c_str());
-    std::printf("  scene object behaviour          mesh  call      argument   passed   shaded\n");
-    for (const DrawRecord& d : profiler.draws) {
+    std::printf("  scene object behaviour          mesh  call      argument   passed   shaded  wait ms\n");
+    size_t nextWait = 0;
+    for (size_t k = 0; k <= profiler.draws.size(); k++) {
+        for (; nextWait < profiler.waits.size() && profiler.waits[nextWait].drawsBefore == k; nextWait++) {
+            static const char* const kinds[] = {"draw", "state", "matrix", "query", "clear",
+                                                "copy", "read",  "flush",  "other"};
+            std::printf("  (%s waited %.2f ms)\n", kinds[static_cast<int>(profiler.waits[nextWait].kind)],
+                        profiler.waits[nextWait].waitMs);
+        }
+        if (k == profiler.draws.size()) break;
+        const DrawRecord& d = profiler.draws[k];
         const char* behaviour = "-";
         int mesh = -1;
         if (d.scene > 0 && d.object >= 0 && d.object < sceneObjects(d.scene).count) {
@@ -296,8 +318,8 @@ void printDraws(int t) {
             behaviour = behaviourName(o.behaviour);
             mesh = o.mesh;
         }
-        std::printf("  %5d %6d %-18s %5d  %-8s %9u %8u %8u\n", d.scene, d.object, behaviour, mesh, d.call, d.argument,
-                    d.samples, d.invocations);
+        std::printf("  %5d %6d %-18s %5d  %-8s %9u %8u %8u %8.2f\n", d.scene, d.object, behaviour, mesh, d.call,
+                    d.argument, d.samples, d.invocations, d.waitMs);
     }
 }
 
@@ -356,6 +378,7 @@ int main(int argc, char** argv) {
         if (t >= productionEnd()) break;
         for (Counts& c : profiler.frame) c = Counts{};
         profiler.draws.clear();
+        profiler.waits.clear();
         profiler.frameDriverMs = 0;
         const double raster0 = threadsCpu(threads.raster), other0 = threadsCpu(threads.other);
         const double cpu0 = clockMilliseconds(CLOCK_THREAD_CPUTIME_ID), wall0 = clockMilliseconds(CLOCK_MONOTONIC);

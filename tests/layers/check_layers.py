@@ -38,6 +38,7 @@ GL_CALL = re.compile(r"\bgl[A-Z][A-Za-z0-9_]*\s*\(")
 # checks or measures GL's own state or work, which the layer does not show.
 GL_ALLOWED = {
     "tests/render/gl11_backend_test.cpp": "the backend's calls against GL's own state",
+    "tests/render/flush_policy_test.cpp": "copied texels as GL holds them, whichever way the backend copies",
     "tests/textures/texture_table_gl_test.cpp": "the uploaded textures' parameters and texels as GL holds them",
     "tests/geometry/mesh_drawing_test.cpp": "client arrays, list names and fragments passed, as GL counts them",
     "tests/geometry/startup_meshes_test.cpp": "that every mesh's list exists in GL",
