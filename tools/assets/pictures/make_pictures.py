@@ -14,6 +14,9 @@ Layout contract with the program (rows and columns of the 256 x 256 pictures):
   picture 0/1/2  logo, cut into three pieces that fly in separately:
                  rows 0-74 wordmark, rows 74-139 year and tagline, rows 141-255 x columns 62-189 emblem.
                  Every piece keeps clear of its band's edges (the texture repeats, and the cut is hard).
+                 The wordmark's band is drawn from a little left of the frame's left edge, and the year's
+                 rules run out to its right edge: both keep FRAME_MARGIN texels clear of those ends, so
+                 that the logo stands inside the frame instead of touching it.
   picture 5/6    banner in rows 0-110; columns 48-50 of those rows are stretched into a long bar to the
                  banner's left, so the banner's left part is plain body with the same profile all along.
 Alpha pictures (1 and 6) are grey: the program reads their green component, white being opaque.
@@ -221,6 +224,10 @@ EMBLEM_BOX = (62, 141, 189, 255)  # x0, y0, x1, y1 (exclusive ends)
 # taller than wide on screen; circles are drawn as ellipses that come out round.
 EMBLEM_PIXEL_ASPECT = (48 / 114) / (48 / 127)
 OUTLINE = 2.6  # dark rim around every piece of the logo, pixels
+# Texels between the logo and the frame's edges. The wordmark's band is flown in with its column 0
+# about 7 pixels left of the frame (column 9 landed on pixel 0-2 and the 'I' touched the edge);
+# starting the word at column 28 leaves about 20 pixels. The year band's rules end as far in.
+FRAME_MARGIN = 28
 
 
 def terrain(x, y):
@@ -239,7 +246,7 @@ def logo_layers():
     glow_src = np.zeros(x.shape + (3,), F64)
 
     # Wordmark: ISOLINE across the full width.
-    word = text_mask("ISOLINE", "DejaVuSans-Bold.ttf", (9, 12, 247, 62), tracking=0.04, max_squeeze=0.86)
+    word = text_mask("ISOLINE", "DejaVuSans-Bold.ttf", (FRAME_MARGIN, 12, 247, 62), tracking=0.04, max_squeeze=0.86)
     word_fill = vgradient([TEAL_PALE, TEAL, TEAL_DEEP], 12, 62)
     # A thin darker cut through the letters: one contour line of the name.
     cut = (np.abs(y - 44.5) < 0.9).astype(F64)
@@ -256,7 +263,8 @@ def logo_layers():
     img = bevel(img, year, 1.0)
     pieces = np.maximum(pieces, year)
     glow_src += year[..., None] * np.array(AMBER, F64)
-    rules = np.maximum(rect_mask(16, 95.5, 62, 97.5), rect_mask(194, 95.5, 240, 97.5))
+    # Symmetric about the year; the right one ends short of the frame's right edge.
+    rules = np.maximum(rect_mask(FRAME_MARGIN + 2, 95.5, 62, 97.5), rect_mask(194, 95.5, 254 - FRAME_MARGIN, 97.5))
     img = over(img, canvas(TEAL), rules)
     pieces = np.maximum(pieces, rules)
     glow_src += rules[..., None] * np.array(TEAL, F64) * 0.6
