@@ -2,6 +2,8 @@
 // starts. Parsing is pure (no output, no process exit), so a table of cases tests it.
 #pragma once
 
+#include "render/render.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,10 +14,11 @@ struct PlayerOptions {
     int width = 640;   // client size in pixels; a size of another aspect shows the 4:3
     int height = 480;  // picture centred, with black bars
     bool sizeGiven = false;
-    int32_t start = 0;   // clock units (hundredths of a second) the production begins at
-    bool loop = false;   // start again at the end until Escape
-    bool stats = false;  // frame-time summary on standard error at exit
-    bool sound = true;   // false: no sound device is opened, the clock alone paces
+    int32_t start = 0;                             // clock units (hundredths of a second) the production begins at
+    bool loop = false;                             // start again at the end until Escape
+    bool stats = false;                            // frame-time summary on standard error at exit
+    bool sound = true;                             // false: no sound device is opened, the clock alone paces
+    RenderBackend renderer = RenderBackend::Gl11;  // Gles3: a GL ES 3.0 context and the shader backend
 };
 
 enum class OptionsVerdict { Run, Help, Version, Error };
