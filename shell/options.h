@@ -14,11 +14,12 @@ struct PlayerOptions {
     int width = 640;   // client size in pixels; a size of another aspect shows the 4:3
     int height = 480;  // picture centred, with black bars
     bool sizeGiven = false;
-    int32_t start = 0;                             // clock units (hundredths of a second) the production begins at
-    bool loop = false;                             // start again at the end until Escape
-    bool stats = false;                            // frame-time summary on standard error at exit
-    bool sound = true;                             // false: no sound device is opened, the clock alone paces
-    RenderBackend renderer = RenderBackend::Gl11;  // Gles3: a GL ES 3.0 context and the shader backend
+    int32_t start = 0;   // clock units (hundredths of a second) the production begins at
+    bool loop = false;   // start again at the end until Escape
+    bool stats = false;  // frame-time summary on standard error at exit
+    bool sound = true;   // false: no sound device is opened, the clock alone paces
+    // What draws; Gles3 makes the window's context a GL ES 3.0 one for the shader backend.
+    RenderBackend renderer = RenderBackend::Gl11;
 };
 
 enum class OptionsVerdict { Run, Help, Version, Error };
