@@ -14,8 +14,21 @@ extern RenderBackend renderBackendChosen;
     do {                                                                     \
         if (renderBackendChosen == RenderBackend::Gles3) return gles3::call; \
     } while (0)
+// The same for a call with no result that the layer follows with backend-independent
+// work (the flush policy's hooks): after runs on either backend.
+#define RENDER_ON_GLES3_THEN(call, after)                  \
+    do {                                                   \
+        if (renderBackendChosen == RenderBackend::Gles3) { \
+            gles3::call;                                   \
+            after;                                         \
+            return;                                        \
+        }                                                  \
+    } while (0)
 #else
 #define RENDER_ON_GLES3(call) \
     do {                      \
+    } while (0)
+#define RENDER_ON_GLES3_THEN(call, after) \
+    do {                                  \
     } while (0)
 #endif

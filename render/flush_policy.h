@@ -1,9 +1,10 @@
 // When the layer hands queued drawing to the rasteriser: a software rasteriser starts
 // on the queued draws only when something waits or flushes, so a frame whose draws
 // are all queued before the first wait runs its vertex work and its rasterising in
-// series. Each backend tells the policy what it queues and when the queue empties;
-// the policy flushes (renderFlush) once the queued work passes a threshold. A flush
-// only starts work early: it never reorders draws nor changes a pixel.
+// series. The layer tells the policy, whichever backend it draws with, what it queues
+// and when the queue empties; the policy flushes (renderFlush) once the queued work
+// passes a threshold. A flush only starts work early: it never reorders draws nor
+// changes a pixel.
 #pragma once
 
 #include <cstdint>

@@ -49,7 +49,7 @@ void renderVertexColours(bool on) {
 }
 
 void renderDrawTriangles(const uint32_t* indices, int count) {
-    RENDER_ON_GLES3(renderDrawTriangles(indices, count));
+    RENDER_ON_GLES3_THEN(renderDrawTriangles(indices, count), flushPolicyQueued(count));
     ISOLINE_ASSERT(count >= 0 && count % 3 == 0, "triangles take a multiple of three indices");
     ISOLINE_ASSERT(count == 0 || (indices && renderState.arraysSet), "a draw has its indices and vertex arrays");
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
@@ -69,7 +69,13 @@ void renderApplyPass(const RenderPass& pass) {
 }
 
 uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, const uint32_t* indices, int count) {
-    RENDER_ON_GLES3(renderMakeStaticMesh(passes, passCount, indices, count));
+#if defined(ISOLINE_RENDER_GLES3)
+    if (renderBackendChosen == RenderBackend::Gles3) {
+        const uint32_t made = gles3::renderMakeStaticMesh(passes, passCount, indices, count);
+        if (made != 0) flushPolicyMeshMade(made, count * passCount);
+        return made;
+    }
+#endif
     ISOLINE_ASSERT(passCount >= 1, "a static mesh draws at least once");
     const GLuint name = glGenLists(1);
     if (name == 0) return 0;
@@ -88,7 +94,7 @@ uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, co
 }
 
 void renderDrawStaticMesh(uint32_t mesh) {
-    RENDER_ON_GLES3(renderDrawStaticMesh(mesh));
+    RENDER_ON_GLES3_THEN(renderDrawStaticMesh(mesh), flushPolicyMeshQueued(mesh));
     ISOLINE_ASSERT(mesh != 0, "a static mesh drawn was made by renderMakeStaticMesh");
     glCallList(mesh);
     flushPolicyMeshQueued(mesh);
@@ -128,7 +134,7 @@ void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* tex
 }
 
 void renderCopyToTexture(int x, int y, int width, int height) {
-    RENDER_ON_GLES3(renderCopyToTexture(x, y, width, height));
+    RENDER_ON_GLES3_THEN(renderCopyToTexture(x, y, width, height), flushPolicyCopied());
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
     // A texture copied at the size it already has keeps its storage and is copied
     // into in place: on llvmpipe that copy is queued like a draw, where redefining the
@@ -148,7 +154,7 @@ void renderCopyToTexture(int x, int y, int width, int height) {
 }
 
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out) {
-    RENDER_ON_GLES3(renderReadPixels(x, y, width, height, out));
+    RENDER_ON_GLES3_THEN(renderReadPixels(x, y, width, height, out), flushPolicyEmptied());
     ISOLINE_ASSERT(width >= 0 && height >= 0 && (out || width * height == 0), "a read-back has room for its pixels");
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     flushPolicyEmptied();

@@ -24,7 +24,6 @@ protected:
     }
     // Two triangles off screen: queued and binned, nothing drawn.
     static constexpr float vertices[] = {5, 5, 0, 6, 5, 0, 6, 6, 0, 5, 6, 0};
-    static constexpr uint32_t quad[] = {0, 1, 2, 0, 2, 3};
 };
 
 std::vector<uint8_t> texelsOfBound(int width, int height) {
@@ -33,17 +32,25 @@ std::vector<uint8_t> texelsOfBound(int width, int height) {
     return texels;
 }
 
-TEST_F(FlushPolicy, CountsQueuedWorkUntilSomethingEmptiesTheQueue) {
+// Two triangles off screen: queued and binned, nothing drawn.
+constexpr float offScreen[] = {5, 5, 0, 6, 5, 0, 6, 6, 0, 5, 6, 0};
+constexpr uint32_t offScreenQuad[] = {0, 1, 2, 0, 2, 3};
+
+// The count on whichever backend is chosen, from a fresh start of the layer.
+void countsQueuedWorkUntilSomethingEmptiesTheQueue() {
+    renderStartUp();
+    renderViewport(0, 0, 64, 64);
+    renderVertexArrays(RenderVertexArrays{offScreen, offScreen, offScreen, nullptr, 3 * sizeof(float)});
     EXPECT_EQ(flushPolicyQueuedNanoseconds(), 0);
-    renderDrawTriangles(quad, 6);
+    renderDrawTriangles(offScreenQuad, 6);
     const int64_t oneDraw = flushPolicyQueuedNanoseconds();
     EXPECT_GT(oneDraw, 0);
-    renderDrawTriangles(quad, 6);
+    renderDrawTriangles(offScreenQuad, 6);
     EXPECT_EQ(flushPolicyQueuedNanoseconds(), 2 * oneDraw);
 
     // A static mesh's replay counts every pass's triangles, once per replay.
     const RenderPass* passes[3] = {nullptr, nullptr, nullptr};
-    const uint32_t mesh = renderMakeStaticMesh(passes, 3, quad, 6);
+    const uint32_t mesh = renderMakeStaticMesh(passes, 3, offScreenQuad, 6);
     ASSERT_NE(mesh, 0u);
     EXPECT_EQ(flushPolicyQueuedNanoseconds(), 2 * oneDraw);  // making it queues nothing
     renderDrawStaticMesh(mesh);
@@ -65,7 +72,7 @@ TEST_F(FlushPolicy, CountsQueuedWorkUntilSomethingEmptiesTheQueue) {
     };
     for (const auto& e : emptiers) {
         SCOPED_TRACE(e.what);
-        renderDrawTriangles(quad, 6);
+        renderDrawTriangles(offScreenQuad, 6);
         EXPECT_GT(flushPolicyQueuedNanoseconds(), 0);
         e.empty(pixel);
         EXPECT_EQ(flushPolicyQueuedNanoseconds(), 0);
@@ -74,11 +81,25 @@ TEST_F(FlushPolicy, CountsQueuedWorkUntilSomethingEmptiesTheQueue) {
     // Past the threshold the policy flushes by itself: the count never grows without bound.
     int64_t highest = 0;
     for (int k = 0; k < 10000; k++) {
-        renderDrawTriangles(quad, 6);
+        renderDrawTriangles(offScreenQuad, 6);
         highest = std::max(highest, flushPolicyQueuedNanoseconds());
     }
     EXPECT_LT(highest, 10000 * oneDraw);
+}
+
+TEST_F(FlushPolicy, CountsQueuedWorkUntilSomethingEmptiesTheQueue) {
+    countsQueuedWorkUntilSomethingEmptiesTheQueue();
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The policy belongs to the layer, not to a backend: the GL ES 3 backend's draws,
+// static meshes, copies and read-backs are counted and emptied the same way.
+TEST(FlushPolicyOnGles3, CountsQueuedWorkUntilSomethingEmptiesTheQueue) {
+    ASSERT_TRUE(renderUseBackend(RenderBackend::Gles3));
+    ASSERT_TRUE(headlessOpenGl(64, 64, HeadlessApi::Es3));
+    countsQueuedWorkUntilSomethingEmptiesTheQueue();
+    headlessCloseGl();
+    renderUseBackend(RenderBackend::Gl11);
 }
 
 // Each copy holds the window as it was at the copy, whether it redefines the texture
