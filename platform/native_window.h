@@ -15,6 +15,7 @@ struct PixelFormatRequest {
     int colourBits;  // 32: RGBA of 8 bits each in the colour buffer
     int depthBits;   // 16
     bool doubleBuffer;
+    GlApi api;  // the interface the context made for the format will speak
 };
 
 // Registers the class whose windows deliver their events to the shared pump

@@ -89,6 +89,9 @@ enum class OpenStep : uint8_t {
     MakeCurrent,  // the context could not be made current on this thread
 };
 
+// What the window's GL context speaks: desktop GL (the GL 1.1 calls), or GL ES 3.0.
+enum class GlApi : uint8_t { DesktopGl, Es3 };
+
 struct WindowDescription {
     const char* title = "";  // window title
     int width = 640;         // client area in pixels
@@ -96,6 +99,7 @@ struct WindowDescription {
     int colourBits = 32;  // RGBA of 8 bits each in the colour buffer; also the full-screen depth
     int depthBits = 16;
     bool doubleBuffer = true;
+    GlApi api = GlApi::DesktopGl;    // GL ES 3.0 only on Linux: elsewhere the pixel format is refused
     bool fullscreen = false;         // a full-screen mode of width x height x colourBits, a popup, no cursor
     EventHandler handler = nullptr;  // required: receives every event of the window
     // Asked when the full-screen mode is not available: true goes on in a normal

@@ -57,7 +57,8 @@ WindowOpening platformOpenWindow(const WindowDescription& description) {
     theWindow.device = nativeGetDevice(theWindow.window);
     if (!theWindow.device) return failedAt(OpenStep::GetDevice, fullscreen);
 
-    const PixelFormatRequest request = {description.colourBits, description.depthBits, description.doubleBuffer};
+    const PixelFormatRequest request = {description.colourBits, description.depthBits, description.doubleBuffer,
+                                        description.api};
     const int format = nativeChoosePixelFormat(theWindow.device, request);
     if (format == 0) return failedAt(OpenStep::ChoosePixelFormat, fullscreen);
     if (!nativeSetPixelFormat(theWindow.device, format, request)) return failedAt(OpenStep::SetPixelFormat, fullscreen);

@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 
 #include "music/music.h"
+#include "render/render.h"
 #include "shell/clock.h"
 #include "shell/frame_stats.h"
 #include "shell/picture.h"
@@ -81,10 +82,18 @@ bool beginProduction(const PlayerOptions& options, int* status) {
     loop.options = options;
     loop.lastStatus = 0;
     loop.escapeTaken = false;
+    // The backend is chosen before its context exists, and only once the choice can
+    // be honoured: a build without GL ES 3 says so before anything is asked or opened.
+    if (!renderUseBackend(options.renderer)) {
+        std::fprintf(stderr, "isoline: --renderer gles3 is not built in this program (GL ES 3 is Linux only)\n");
+        *status = 1;
+        return false;
+    }
     shellState.fullscreen = askedForFullscreen(options);
     // A window that cannot be created ends the program with a failure status.
     OpenStep failed = OpenStep::None;
-    if (!createWindow(windowTitle, options.width, options.height, 32, shellState.fullscreen, &failed)) {
+    if (!createWindow(windowTitle, options.width, options.height, 32, shellState.fullscreen, &failed,
+                      options.renderer == RenderBackend::Gles3 ? GlApi::Es3 : GlApi::DesktopGl)) {
         explainOpenFailure(failed, options);
         *status = 1;
         return false;

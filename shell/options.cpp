@@ -6,6 +6,7 @@
 
 const char* const playerUsage =
     "usage: isoline [--windowed | --fullscreen] [--size WxH] [--start S] [--loop] [--stats] [--no-sound]\n"
+    "              [--renderer gl11|gles3]\n"
     "       isoline --help | --version\n";
 
 const char* const playerHelp =
@@ -25,6 +26,8 @@ const char* const playerHelp =
     "  --stats         at exit, print frames drawn, median, 99th percentile and worst\n"
     "                  frame time and the frames over 16.7 ms on standard error\n"
     "  --no-sound      play silently, without a sound device, at the right pace\n"
+    "  --renderer R    what draws: gl11, the GL 1.1 calls (the default), or gles3,\n"
+    "                  shaders on a GL ES 3.0 context (Linux only)\n"
     "\n"
     "Escape ends it; so does closing the window or, in full screen, a left click.\n"
     "Exit status: 0 at the end or after closing, 27 after Escape, 1 for a usage error\n"
@@ -78,6 +81,15 @@ ParsedOptions parsePlayerOptions(int argc, const char* const* argv, int32_t prod
             o.stats = true;
         } else if (a == "--no-sound") {
             o.sound = false;
+        } else if (a == "--renderer") {
+            if (i + 1 >= argc) return failure("--renderer needs gl11 or gles3");
+            const std::string value = argv[++i];
+            if (value == "gl11")
+                o.renderer = RenderBackend::Gl11;
+            else if (value == "gles3")
+                o.renderer = RenderBackend::Gles3;
+            else
+                return failure("--renderer needs gl11 or gles3, not " + value);
         } else if (a == "--size" || a == "--start") {
             if (i + 1 >= argc) return failure(a + " needs a value");
             const std::string value = argv[++i];

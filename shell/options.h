@@ -2,6 +2,8 @@
 // starts. Parsing is pure (no output, no process exit), so a table of cases tests it.
 #pragma once
 
+#include "render/render.h"
+
 #include <cstdint>
 #include <string>
 
@@ -16,6 +18,8 @@ struct PlayerOptions {
     bool loop = false;   // start again at the end until Escape
     bool stats = false;  // frame-time summary on standard error at exit
     bool sound = true;   // false: no sound device is opened, the clock alone paces
+    // What draws; Gles3 makes the window's context a GL ES 3.0 one for the shader backend.
+    RenderBackend renderer = RenderBackend::Gl11;
 };
 
 enum class OptionsVerdict { Run, Help, Version, Error };

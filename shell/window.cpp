@@ -51,7 +51,7 @@ const char* openFailureText(OpenStep step) {
     return "";
 }
 
-bool createWindow(const char* title, int width, int height, int bits, bool fullscreen, OpenStep* failed) {
+bool createWindow(const char* title, int width, int height, int bits, bool fullscreen, OpenStep* failed, GlApi api) {
     ISOLINE_ASSERT(shellState.window == nullptr, "createWindow runs once, before any window is open");
     WindowDescription description;
     description.title = title;
@@ -60,6 +60,7 @@ bool createWindow(const char* title, int width, int height, int bits, bool fulls
     description.colourBits = bits;
     description.depthBits = 16;
     description.doubleBuffer = true;
+    description.api = api;
     description.fullscreen = fullscreen;
     description.handler = windowProc;
     description.windowedInstead = acceptWindowInstead;

@@ -11,7 +11,9 @@ extern const char* const windowTitle;
 // viewport set to width by height; on failure shows the reason in its box,
 // tells which step failed through `failed` (when given) and returns false.
 // Precondition: no window is open (shellState.window is none).
-bool createWindow(const char* title, int width, int height, int bits, bool fullscreen, OpenStep* failed = nullptr);
+// api: what the context speaks; the render layer's backend is chosen to match before.
+bool createWindow(const char* title, int width, int height, int bits, bool fullscreen, OpenStep* failed = nullptr,
+                  GlApi api = GlApi::DesktopGl);
 // The box text of a failed opening step; "" for OpenStep::None.
 const char* openFailureText(OpenStep step);
 // Whether the viewer answered No to the last fallback question (a window instead of

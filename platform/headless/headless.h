@@ -50,6 +50,7 @@ struct HeadlessRecord {
     bool cursorHidden = false;
     bool windowExists = false;
     bool contextCurrent = false;
+    bool contextEs3 = false;  // the window's last context was made to speak GL ES 3.0
     bool screenSaverAllowed = false;
 };
 

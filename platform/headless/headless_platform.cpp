@@ -197,9 +197,18 @@ int nativeChoosePixelFormat(NativeDevice* device, const PixelFormatRequest& requ
     return 1;
 }
 
-bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatRequest&) {
+bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatRequest& request) {
     note("set pixel format " + std::to_string(format));
-    return !failing(PlatformStep::SetPixelFormat) && device && format == 1;
+    if (failing(PlatformStep::SetPixelFormat) || !device || format != 1) return false;
+    // The surface's configuration decides what its contexts speak: one for GL ES
+    // replaces the desktop one the device was made with.
+    auto* window = reinterpret_cast<NativeWindow*>(device);
+    const HeadlessApi api = request.api == GlApi::Es3 ? HeadlessApi::Es3 : HeadlessApi::DesktopGl;
+    if (window->surface.api != api) {
+        headlessDestroySurface(window->surface);
+        window->surface = headlessCreateSurface(window->width, window->height, api);
+    }
+    return window->surface.surface != nullptr;
 }
 
 NativeContext* nativeCreateContext(NativeDevice* device) {
@@ -207,6 +216,7 @@ NativeContext* nativeCreateContext(NativeDevice* device) {
     if (failing(PlatformStep::CreateContext) || !device) return nullptr;
     auto* window = reinterpret_cast<NativeWindow*>(device);
     windowContext = static_cast<NativeContext*>(headlessCreateContext(window->surface));
+    headlessRecord.contextEs3 = windowContext && window->surface.api == HeadlessApi::Es3;
     return windowContext;
 }
 

@@ -167,6 +167,12 @@ bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatReq
     if (!device || format != 1) return false;
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, request.doubleBuffer ? 1 : 0);
+    // The context's interface is an attribute read when the context is made; the
+    // desktop case puts back SDL's defaults (whatever version the driver gives).
+    const bool es = request.api == GlApi::Es3;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, es ? 3 : 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 1);
     return true;
 }
 

@@ -124,7 +124,8 @@ int nativeChoosePixelFormat(NativeDevice* device, const PixelFormatRequest& requ
 }
 
 bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatRequest& request) {
-    if (!device || format <= 0) return false;
+    // WGL's formats make desktop GL contexts only.
+    if (!device || format <= 0 || request.api != GlApi::DesktopGl) return false;
     const PIXELFORMATDESCRIPTOR descriptor = describe(request);
     return SetPixelFormat(asDevice(device), format, &descriptor) != 0;
 }

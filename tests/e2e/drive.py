@@ -353,6 +353,17 @@ def case_window_escape(run, tools, scratch):
     expect_escape_ends_at_once(window[0], run)
 
 
+def case_gles3_window_escape(run, tools, scratch):
+    """--renderer gles3 in a window: the GL ES 3.0 context draws the moving picture, and
+    Escape ends the run with 27."""
+    window = production_window(run)
+    expect_moving_picture(window[0], run)
+    status, _ = escape(window[0], run)
+    if status != 0x1B:
+        raise Failure(f"isoline exited with {status} after Escape, expected 27")
+    expect_nothing_left(run)
+
+
 def case_fullscreen_click(run, tools, scratch):
     answer(run, "Return")  # Yes: full screen
     window = production_window(run)
@@ -567,6 +578,8 @@ def case_fallback_box_ends(run, tools, scratch):
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+# The options a case starts the program with (none: the question is asked).
+CASE_ARGS = {"gles3_window_escape": ("--windowed", "--no-sound", "--renderer", "gles3")}
 
 
 def main():
@@ -582,7 +595,8 @@ def main():
         print("drive.py: needs an X display (run under xvfb-run)", file=sys.stderr)
         return 1
     with tempfile.TemporaryDirectory() as scratch:
-        run = Run(tools, scratch, audio="alsa" if tools.case == "no_sound_device" else "disk")
+        run = Run(tools, scratch, audio="alsa" if tools.case == "no_sound_device" else "disk",
+                  args=CASE_ARGS.get(tools.case, ()))
         try:
             CASES[tools.case](run, tools, scratch)
         except Failure as failure:

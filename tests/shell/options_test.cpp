@@ -70,6 +70,26 @@ TEST(PlayerOptions, AcceptedOptions) {
     }
 }
 
+TEST(PlayerOptions, RendererChoice) {
+    const struct {
+        std::vector<const char*> args;
+        RenderBackend renderer;
+    } cases[] = {
+        {{}, RenderBackend::Gl11},  // the default
+        {{"--renderer", "gl11"}, RenderBackend::Gl11},
+        {{"--renderer", "gles3"}, RenderBackend::Gles3},
+        {{"--renderer", "gles3", "--renderer", "gl11"}, RenderBackend::Gl11},  // the last wins
+        {{"--windowed", "--renderer", "gles3", "--no-sound"}, RenderBackend::Gles3},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        const ParsedOptions p = parse(c.args);
+        ASSERT_EQ(p.verdict, OptionsVerdict::Run) << line << p.error;
+        EXPECT_EQ(p.options.renderer, c.renderer) << line;
+    }
+}
+
 TEST(PlayerOptions, HelpVersionAndErrors) {
     struct Case {
         std::vector<const char*> args;
@@ -94,6 +114,10 @@ TEST(PlayerOptions, HelpVersionAndErrors) {
         {{"--size", "-640x480"},         OptionsVerdict::Error,   "WIDTHxHEIGHT"},
         {{"--size", "640x480x"},         OptionsVerdict::Error,   "WIDTHxHEIGHT"},
         {{"--start"},                    OptionsVerdict::Error,   "--start needs a value"},
+        {{"--renderer"},                 OptionsVerdict::Error,   "--renderer needs gl11 or gles3"},
+        {{"--renderer", "gles2"},        OptionsVerdict::Error,   "--renderer needs gl11 or gles3, not gles2"},
+        {{"--renderer", "GL11"},         OptionsVerdict::Error,   "--renderer needs gl11 or gles3, not GL11"},
+        {{"--renderer", "--windowed"},   OptionsVerdict::Error,   "not --windowed"},
         {{"--start", "-1"},              OptionsVerdict::Error,   "whole hundredths"},
         {{"--start", "1.234"},           OptionsVerdict::Error,   "whole hundredths"},
         {{"--start", "1."},              OptionsVerdict::Error,   "whole hundredths"},

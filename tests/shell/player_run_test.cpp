@@ -64,6 +64,7 @@ protected:
     void TearDown() override {
         headlessReset();
         headlessAudioReset();
+        renderUseBackend(RenderBackend::Gl11);  // the next test's run chooses again
     }
     static int run(const PlayerOptions& options, bool* endedByItself = nullptr) {
         try {
@@ -217,6 +218,48 @@ TEST_F(PlayerRun, LateStartShowsTheCapturesFrame) {
         EXPECT_EQ(firstTime, static_cast<float>(start));
         EXPECT_TRUE(live.pixels == captured.pixels) << "the frame at " << from << " s differs from the capture's";
     }
+}
+
+// --renderer: the window's context speaks the chosen backend's interface, and the
+// player's first frame is the capture's frame drawn by the same backend.
+TEST_F(PlayerRun, RendererChoiceDrawsTheCapturesFrameOfThatBackend) {
+    ScratchFolder scratch;
+    const struct {
+        RenderBackend renderer;
+        const char* name;
+        bool es3;
+    } cases[] = {{RenderBackend::Gl11, "gl11", false}, {RenderBackend::Gles3, "gles3", true}};
+    RgbImage frames[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SetUp();
+        const std::string folder = scratch.path(c.name);
+        const ToolRun capture = runTool({std::string(ISOLINE_BINARY_DIR) + "/tools/capture/isoline-capture", "--frames",
+                                         folder, "--from", "12.34", "--to", "12.35", "--renderer", c.name});
+        ASSERT_EQ(capture.status, 0) << capture.err;
+        RgbImage captured;
+        std::string reason;
+        ASSERT_TRUE(readPng(folder + "/frame-000000.png", &captured, &reason)) << reason;
+
+        PlayerOptions o;
+        o.screen = ScreenChoice::Windowed;
+        o.start = 1234;
+        o.sound = false;
+        o.renderer = c.renderer;
+        headlessScript.onSwap = [&](int swap) {
+            if (swap == 2) {
+                frames[i] = readDrawable(640, 480);
+                headlessScript.events.push_back(eventOf(EventKind::Close));
+            }
+        };
+        ASSERT_EQ(run(o), 0) << c.name;
+        EXPECT_EQ(renderBackendInUse(), c.renderer) << c.name;
+        EXPECT_EQ(headlessRecord.contextEs3, c.es3) << c.name;
+        EXPECT_TRUE(frames[i].pixels == captured.pixels) << "the " << c.name << " frame differs from the capture's";
+    }
+    // The two backends draw the same scene by different means: a run that drew
+    // through one of them twice would match here.
+    EXPECT_FALSE(frames[0].pixels == frames[1].pixels);
 }
 
 // The music of a late start is the music a run from 0 plays then: the first ring
