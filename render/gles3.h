@@ -8,6 +8,7 @@
 
 namespace gles3 {
 
+RenderContextCheck renderCheckContext();
 void renderStartUp();
 void renderSelectMatrix(RenderMatrix which);
 void renderLoadIdentity();
