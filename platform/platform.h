@@ -145,7 +145,9 @@ void platformDrawableSize(PlatformWindow* window, int* width, int* height);
 uint32_t platformMilliseconds();
 
 // Ends the process with the status. A full-screen mode still in force is restored
-// and the cursor shown first, as on every other way out of the process.
+// and the cursor shown first, as on every other way out of the process; nothing else
+// is torn down (the window, its GL context, the display connection and the sound
+// device end with the process).
 [[noreturn]] void platformExit(int status);
 // Zero-filled memory for start-up tables, never freed; bytes 0 gives a valid block.
 // When memory runs out it leaves through platformExit(1): every start-up allocation

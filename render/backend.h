@@ -1,7 +1,8 @@
-// Where the layer's calls go: each call of render.h starts with RENDER_ON_GLES3,
+// Where the layer's calls go: each call of render.h checks its rules and keeps the
+// layer's bookkeeping (render/state.h) for both backends, then tests RENDER_ON_GLES3,
 // one test of one global, so the GL 1.1 path (thousands of calls a frame) pays a
 // predictable branch and nothing else. A build without the GL ES 3 backend compiles
-// the test away.
+// the test away. The GL ES 3 backend's calls trust what was checked before them.
 #pragma once
 
 #include "render/render.h"

@@ -1,5 +1,6 @@
 // The GL 1.1 backend's draws, static meshes (display lists) and textures: each call
-// makes the GL calls of today's drawing in their order, so the picture is GL's own.
+// makes the GL calls of today's drawing in their order, so the picture is GL's own,
+// after the rules and bookkeeping both backends share (render/backend.h).
 #include "platform/check.h"
 #include "render/backend.h"
 #include "render/flush_policy.h"
@@ -26,6 +27,7 @@ void noteTextureSize(uint32_t texture, int width, int height) {
 }  // namespace
 
 void renderVertexArrays(const RenderVertexArrays& arrays) {
+    renderState.arraysSet = true;
     RENDER_ON_GLES3(renderVertexArrays(arrays));
     glVertexPointer(3, GL_FLOAT, arrays.stride, arrays.position);
     glNormalPointer(GL_FLOAT, arrays.stride, arrays.normal);
@@ -37,7 +39,6 @@ void renderVertexArrays(const RenderVertexArrays& arrays) {
     glDisableClientState(GL_INDEX_ARRAY);
     glDisableClientState(GL_EDGE_FLAG_ARRAY);
     // The colour array stays as renderVertexColours leaves it (the context starts it off).
-    renderState.arraysSet = true;
 }
 
 void renderVertexColours(bool on) {
@@ -49,9 +50,9 @@ void renderVertexColours(bool on) {
 }
 
 void renderDrawTriangles(const uint32_t* indices, int count) {
-    RENDER_ON_GLES3_THEN(renderDrawTriangles(indices, count), flushPolicyQueued(count));
     ISOLINE_ASSERT(count >= 0 && count % 3 == 0, "triangles take a multiple of three indices");
     ISOLINE_ASSERT(count == 0 || (indices && renderState.arraysSet), "a draw has its indices and vertex arrays");
+    RENDER_ON_GLES3_THEN(renderDrawTriangles(indices, count), flushPolicyQueued(count));
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, indices);
     if (!renderState.recordingMesh) flushPolicyQueued(count);
 }
@@ -69,6 +70,9 @@ void renderApplyPass(const RenderPass& pass) {
 }
 
 uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, const uint32_t* indices, int count) {
+    ISOLINE_ASSERT(passCount >= 1, "a static mesh draws at least once");
+    ISOLINE_ASSERT(count >= 0 && count % 3 == 0 && (count == 0 || (indices && renderState.arraysSet)),
+                   "a static mesh has its indices and vertex arrays");
 #if defined(ISOLINE_RENDER_GLES3)
     if (renderBackendChosen == RenderBackend::Gles3) {
         const uint32_t made = gles3::renderMakeStaticMesh(passes, passCount, indices, count);
@@ -76,7 +80,6 @@ uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, co
         return made;
     }
 #endif
-    ISOLINE_ASSERT(passCount >= 1, "a static mesh draws at least once");
     const GLuint name = glGenLists(1);
     if (name == 0) return 0;
     // The list records the passes' state changes and the draws with the vertices'
@@ -94,8 +97,8 @@ uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, co
 }
 
 void renderDrawStaticMesh(uint32_t mesh) {
-    RENDER_ON_GLES3_THEN(renderDrawStaticMesh(mesh), flushPolicyMeshQueued(mesh));
     ISOLINE_ASSERT(mesh != 0, "a static mesh drawn was made by renderMakeStaticMesh");
+    RENDER_ON_GLES3_THEN(renderDrawStaticMesh(mesh), flushPolicyMeshQueued(mesh));
     glCallList(mesh);
     flushPolicyMeshQueued(mesh);
 }
@@ -113,8 +116,8 @@ void renderBindTexture(uint32_t texture) {
 }
 
 void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool clamp, bool nearest) {
-    RENDER_ON_GLES3(renderUploadTexture(texture, edge, texels, clamp, nearest));
     ISOLINE_ASSERT(edge >= 1 && edge <= 1024 && (edge & (edge - 1)) == 0, "a texture's edge is a power of two");
+    RENDER_ON_GLES3(renderUploadTexture(texture, edge, texels, clamp, nearest));
     glBindTexture(GL_TEXTURE_2D, texture);
     noteTextureSize(texture, edge, edge);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);  // colour times texel
@@ -128,14 +131,14 @@ void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool
 }
 
 void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* texels) {
-    RENDER_ON_GLES3(renderUpdateTexture(x, y, width, height, texels));
     ISOLINE_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0, "an update lies inside the texture");
+    RENDER_ON_GLES3(renderUpdateTexture(x, y, width, height, texels));
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 void renderCopyToTexture(int x, int y, int width, int height) {
-    RENDER_ON_GLES3_THEN(renderCopyToTexture(x, y, width, height), flushPolicyCopied());
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
+    RENDER_ON_GLES3_THEN(renderCopyToTexture(x, y, width, height), flushPolicyCopied());
     // A texture copied at the size it already has keeps its storage and is copied
     // into in place: on llvmpipe that copy is queued like a draw, where redefining the
     // image first waits for everything queued (0.6 ms a capture at 160 s). The texels
@@ -154,8 +157,8 @@ void renderCopyToTexture(int x, int y, int width, int height) {
 }
 
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out) {
-    RENDER_ON_GLES3_THEN(renderReadPixels(x, y, width, height, out), flushPolicyEmptied());
     ISOLINE_ASSERT(width >= 0 && height >= 0 && (out || width * height == 0), "a read-back has room for its pixels");
+    RENDER_ON_GLES3_THEN(renderReadPixels(x, y, width, height, out), flushPolicyEmptied());
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
     flushPolicyEmptied();
 }

@@ -1,10 +1,9 @@
 // What the context can draw: the GL 1.1 backend asks GL its limits.
 #include "render/backend.h"
+#include "render/draw_limits.h"
 #include "render/render.h"
 
 #include <GL/gl.h>
-
-#include <algorithm>
 
 #ifndef GL_MAX_RENDERBUFFER_SIZE
 #define GL_MAX_RENDERBUFFER_SIZE 0x84E8  // GL 3.0; a 1.1 header does not name it
@@ -18,12 +17,5 @@ RenderLimits renderDrawLimits() {
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
     // A context without framebuffer objects reports an error and leaves 0: no limit of that kind.
     for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; i++) {}
-    RenderLimits limits{viewport[0], viewport[1]};
-    for (const GLint other : {texture, renderbuffer}) {
-        if (other > 0) {
-            limits.width = std::min(limits.width, static_cast<int>(other));
-            limits.height = std::min(limits.height, static_cast<int>(other));
-        }
-    }
-    return limits;
+    return smallestDrawLimits(viewport[0], viewport[1], texture, renderbuffer);
 }

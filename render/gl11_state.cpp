@@ -1,4 +1,5 @@
-// The GL 1.1 backend's state calls: each is the GL call of its name, one to one.
+// The GL 1.1 backend's state calls: each is the GL call of its name, one to one,
+// after the rules and bookkeeping both backends share (render/backend.h).
 #include "platform/check.h"
 #include "render/backend.h"
 #include "render/flush_policy.h"
@@ -11,8 +12,6 @@ namespace {
 
 constexpr GLenum matrixModes[3] = {GL_MODELVIEW, GL_PROJECTION, GL_TEXTURE};
 constexpr GLenum matrixQueries[3] = {GL_MODELVIEW_MATRIX, GL_PROJECTION_MATRIX, GL_TEXTURE_MATRIX};
-
-int stackIndex(RenderMatrix which) { return static_cast<int>(which); }
 
 GLenum capability(RenderSwitch which) {
     switch (which) {
@@ -40,8 +39,8 @@ GLenum depthFunction(RenderDepthTest test) {
 
 void renderStartUp() {
     flushPolicyReset();
-    RENDER_ON_GLES3(renderStartUp());
     renderState = RenderState{};
+    RENDER_ON_GLES3(renderStartUp());
     glShadeModel(GL_SMOOTH);
     glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
     glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
@@ -49,9 +48,9 @@ void renderStartUp() {
 }
 
 void renderSelectMatrix(RenderMatrix which) {
-    RENDER_ON_GLES3(renderSelectMatrix(which));
     renderState.selected = which;
-    glMatrixMode(matrixModes[stackIndex(which)]);
+    RENDER_ON_GLES3(renderSelectMatrix(which));
+    glMatrixMode(matrixModes[renderStackIndex(which)]);
 }
 
 void renderLoadIdentity() {
@@ -80,41 +79,41 @@ void renderScale(float x, float y, float z) {
 }
 
 void renderFrustum(double left, double right, double bottom, double top, double nearPlane, double farPlane) {
-    RENDER_ON_GLES3(renderFrustum(left, right, bottom, top, nearPlane, farPlane));
     ISOLINE_ASSERT(nearPlane > 0 && farPlane > 0, "the frustum's near and far distances are positive");
+    RENDER_ON_GLES3(renderFrustum(left, right, bottom, top, nearPlane, farPlane));
     glFrustum(left, right, bottom, top, nearPlane, farPlane);
 }
 
 void renderPushMatrix() {
+    const int k = renderStackIndex(renderState.selected);
+    ISOLINE_ASSERT(renderState.stackDepth[k] < renderStackDepth[k], "a push never overflows its stack");
+    renderState.stackDepth[k]++;
     RENDER_ON_GLES3(renderPushMatrix());
-    int& depth = renderState.stackDepth[stackIndex(renderState.selected)];
-    ISOLINE_ASSERT(depth < renderStackDepth[stackIndex(renderState.selected)], "a push never overflows its stack");
-    depth++;
     glPushMatrix();
 }
 
 void renderPopMatrix() {
-    RENDER_ON_GLES3(renderPopMatrix());
-    int& depth = renderState.stackDepth[stackIndex(renderState.selected)];
+    int& depth = renderState.stackDepth[renderStackIndex(renderState.selected)];
     ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
     depth--;
+    RENDER_ON_GLES3(renderPopMatrix());
     glPopMatrix();
 }
 
 void renderGetMatrix(RenderMatrix which, float* out) {
     RENDER_ON_GLES3(renderGetMatrix(which, out));
-    glGetFloatv(matrixQueries[stackIndex(which)], out);
+    glGetFloatv(matrixQueries[renderStackIndex(which)], out);
 }
 
 void renderViewport(int x, int y, int width, int height) {
-    RENDER_ON_GLES3(renderViewport(x, y, width, height));
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a viewport's size is not negative");
+    RENDER_ON_GLES3(renderViewport(x, y, width, height));
     glViewport(x, y, width, height);
 }
 
 void renderScissor(int x, int y, int width, int height) {
-    RENDER_ON_GLES3(renderScissor(x, y, width, height));
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a scissor box's size is not negative");
+    RENDER_ON_GLES3(renderScissor(x, y, width, height));
     glScissor(x, y, width, height);
 }
 
@@ -195,8 +194,8 @@ void renderGetClearColour(float* out) {
 }
 
 void renderClear(unsigned buffers) {
-    RENDER_ON_GLES3(renderClear(buffers));
     ISOLINE_ASSERT(buffers != 0 && (buffers & ~3u) == 0, "a clear names the colour buffer, the depth buffer or both");
+    RENDER_ON_GLES3(renderClear(buffers));
     GLbitfield mask = 0;
     if (buffers & RenderColourBuffer) mask |= GL_COLOR_BUFFER_BIT;
     if (buffers & RenderDepthBuffer) mask |= GL_DEPTH_BUFFER_BIT;

@@ -4,6 +4,7 @@
 #if !defined(_WIN32)
 #include "platform/check.h"
 #include "render/backend.h"
+#include "render/readback_buffers.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -12,12 +13,12 @@
 #include <cstring>
 
 bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
-    RENDER_ON_GLES3(renderReadbackOpen(readback, width, height));
     ISOLINE_ASSERT(width > 0 && height > 0, "a read-back has pixels");
     readback->width = width;
     readback->height = height;
+    RENDER_ON_GLES3(renderReadbackOpen(readback));
     glGenBuffers(2, readback->buffers);
-    const GLsizeiptr size = static_cast<GLsizeiptr>(width) * height * 4;
+    const auto size = static_cast<GLsizeiptr>(readbackFrameBytes(*readback));
     for (const GLuint buffer : readback->buffers) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
         glBufferData(GL_PIXEL_PACK_BUFFER, size, nullptr, GL_STREAM_READ);
@@ -28,7 +29,7 @@ bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
 
 void renderReadbackStart(RenderReadback* readback, int64_t n) {
     RENDER_ON_GLES3(renderReadbackStart(readback, n));
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, readbackBufferOf(*readback, n));
     glReadPixels(0, 0, readback->width, readback->height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     glFlush();  // the rasteriser's threads start on the queued frame while the caller goes on
@@ -36,9 +37,9 @@ void renderReadbackStart(RenderReadback* readback, int64_t n) {
 
 bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
     RENDER_ON_GLES3(renderReadbackTake(readback, n, to));
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, readbackBufferOf(*readback, n));
     const void* pixels = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
-    if (pixels) std::memcpy(to, pixels, static_cast<size_t>(readback->width) * readback->height * 4);
+    if (pixels) std::memcpy(to, pixels, readbackFrameBytes(*readback));
     const bool unmapped = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return pixels && unmapped;

@@ -8,6 +8,7 @@
 
 namespace gles3 {
 
+RenderContextCheck renderCheckContext();
 void renderStartUp();
 void renderSelectMatrix(RenderMatrix which);
 void renderLoadIdentity();
@@ -51,7 +52,8 @@ RenderLimits renderDrawLimits();
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out);
 void renderFlush();
 void renderFinish();
-bool renderReadbackOpen(RenderReadback* readback, int width, int height);
+// Makes the buffers for the frame size the read-back was given.
+bool renderReadbackOpen(RenderReadback* readback);
 void renderReadbackStart(RenderReadback* readback, int64_t n);
 bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to);
 void renderReadbackClose(RenderReadback* readback);

@@ -1,8 +1,9 @@
 // The GL ES 3 backend's record of the fixed-function state GL ES lacks: the three
-// matrix stacks, the current colour, texturing and sphere mapping, the vertex
+// matrix stacks' entries (which stack is selected and how deep each is are the
+// layer's bookkeeping, render/state.h), texturing and sphere mapping, the vertex
 // arrays (client memory, streamed into a buffer at each draw) and the static
-// meshes (buffers filled once). One record, on the thread the context is current on,
-// started afresh by renderStartUp.
+// meshes (buffers filled once). The current colour is the colour attribute's value.
+// One record, on the thread the context is current on, started afresh by renderStartUp.
 #pragma once
 
 #include "render/gles3_matrices.h"
@@ -42,12 +43,9 @@ struct StaticMesh {
 };
 
 struct Context {
-    Matrix stacks[3][32];
-    int depth[3] = {1, 1, 1};
-    RenderMatrix selected = RenderMatrix::ModelView;
+    Matrix stacks[3][32];  // [stack][entry]: renderState.stackDepth entries in use
     bool texturing = false, sphereMap = false, vertexColours = false;
     RenderVertexArrays arrays{};
-    bool arraysSet = false;
     uint32_t boundTexture = 0;
     std::vector<uint8_t> complete;  // per texture name: 1 when it has texels and a filter without mipmaps
     Program program;
@@ -56,7 +54,8 @@ struct Context {
 };
 extern Context context;
 
-// The top of the selected stack.
+// The top of a stack, and of the selected one.
+Matrix& topOf(RenderMatrix which);
 Matrix& top();
 // Loads the matrices and switches into the program, before a draw.
 void setUniforms();

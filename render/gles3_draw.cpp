@@ -6,6 +6,7 @@
 // boundary at which a copy could be known to be stale, and render.h promises that
 // the arrays are read at each draw.
 #include "platform/check.h"
+#include "render/draw_limits.h"
 #include "render/gles3.h"
 #include "render/gles3_context.h"
 
@@ -58,10 +59,6 @@ void markComplete(uint32_t texture) {
 
 void setUniforms() {
     const Program& p = context.program;
-    const auto topOf = [](RenderMatrix which) {
-        const int k = static_cast<int>(which);
-        return context.stacks[k][context.depth[k] - 1];
-    };
     const Matrix modelView = topOf(RenderMatrix::ModelView);
     glUniformMatrix4fv(p.modelView, 1, GL_FALSE, modelView.m);
     glUniformMatrix4fv(p.projection, 1, GL_FALSE, topOf(RenderMatrix::Projection).m);
@@ -91,16 +88,11 @@ void pointAttributes(const VertexLayout& layout) {
     }
 }
 
-void renderVertexArrays(const RenderVertexArrays& arrays) {
-    context.arrays = arrays;
-    context.arraysSet = true;
-}
+void renderVertexArrays(const RenderVertexArrays& arrays) { context.arrays = arrays; }
 
 void renderVertexColours(bool on) { context.vertexColours = on; }
 
 void renderDrawTriangles(const uint32_t* indices, int count) {
-    ISOLINE_ASSERT(count >= 0 && count % 3 == 0, "triangles take a multiple of three indices");
-    ISOLINE_ASSERT(count == 0 || (indices && context.arraysSet), "a draw has its indices and vertex arrays");
     if (count == 0) return;
     const VertexSpan span = spanOf(context.arrays, context.vertexColours, indices, count);
     // Orphaned and refilled: the rasteriser may still be reading the last draw's copy.
@@ -122,9 +114,6 @@ void renderApplyPass(const RenderPass& pass) {
 }
 
 uint32_t renderMakeStaticMesh(const RenderPass* const* passes, int passCount, const uint32_t* indices, int count) {
-    ISOLINE_ASSERT(passCount >= 1, "a static mesh draws at least once");
-    ISOLINE_ASSERT(count % 3 == 0 && (count == 0 || (indices && context.arraysSet)),
-                   "a static mesh has its indices and vertex arrays");
     StaticMesh mesh;
     mesh.count = count;
     for (int k = 0; k < passCount; k++) {
@@ -177,7 +166,6 @@ void renderBindTexture(uint32_t texture) { bindTexture(texture); }
 // clamped texture is clamped to its edge texels: the outermost half texel shows the
 // edge's colour instead of a blend towards transparent black.
 void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool clamp, bool nearest) {
-    ISOLINE_ASSERT(edge >= 1 && edge <= 1024 && (edge & (edge - 1)) == 0, "a texture's edge is a power of two");
     bindTexture(texture);
     const GLint wrap = clamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -191,17 +179,14 @@ void renderUploadTexture(uint32_t texture, int edge, const uint8_t* texels, bool
 }
 
 void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* texels) {
-    ISOLINE_ASSERT(x >= 0 && y >= 0 && width >= 0 && height >= 0, "an update lies inside the texture");
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, texels);
 }
 
 void renderCopyToTexture(int x, int y, int width, int height) {
-    ISOLINE_ASSERT(width >= 0 && height >= 0, "a copy's size is not negative");
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, x, y, width, height, 0);
 }
 
 void renderReadPixels(int x, int y, int width, int height, uint8_t* out) {
-    ISOLINE_ASSERT(width >= 0 && height >= 0 && (out || width * height == 0), "a read-back has room for its pixels");
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out);
 }
@@ -215,12 +200,7 @@ RenderLimits renderDrawLimits() {
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
-    RenderLimits limits{viewport[0], viewport[1]};
-    for (const GLint other : {texture, renderbuffer}) {
-        limits.width = std::min(limits.width, static_cast<int>(other));
-        limits.height = std::min(limits.height, static_cast<int>(other));
-    }
-    return limits;
+    return smallestDrawLimits(viewport[0], viewport[1], texture, renderbuffer);
 }
 
 }  // namespace gles3

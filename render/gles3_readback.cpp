@@ -1,19 +1,16 @@
 // The capture tools' frame read-back on GL ES 3: the same two pixel-pack buffers,
 // mapped by range (GL ES has no whole-buffer map).
-#include "platform/check.h"
 #include "render/gles3.h"
 #include "render/gles3_context.h"
+#include "render/readback_buffers.h"
 
 #include <cstring>
 
 namespace gles3 {
 
-bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
-    ISOLINE_ASSERT(width > 0 && height > 0, "a read-back has pixels");
-    readback->width = width;
-    readback->height = height;
+bool renderReadbackOpen(RenderReadback* readback) {
     glGenBuffers(2, readback->buffers);
-    const GLsizeiptr size = static_cast<GLsizeiptr>(width) * height * 4;
+    const auto size = static_cast<GLsizeiptr>(readbackFrameBytes(*readback));
     for (const GLuint buffer : readback->buffers) {
         glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
         glBufferData(GL_PIXEL_PACK_BUFFER, size, nullptr, GL_STREAM_READ);
@@ -23,7 +20,7 @@ bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
 }
 
 void renderReadbackStart(RenderReadback* readback, int64_t n) {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, readbackBufferOf(*readback, n));
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(0, 0, readback->width, readback->height, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
@@ -31,10 +28,10 @@ void renderReadbackStart(RenderReadback* readback, int64_t n) {
 }
 
 bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
-    const GLsizeiptr size = static_cast<GLsizeiptr>(readback->width) * readback->height * 4;
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, readback->buffers[n % 2]);
-    const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, size, GL_MAP_READ_BIT);
-    if (pixels) std::memcpy(to, pixels, static_cast<size_t>(size));
+    const size_t size = readbackFrameBytes(*readback);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, readbackBufferOf(*readback, n));
+    const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
+    if (pixels) std::memcpy(to, pixels, size);
     const bool unmapped = pixels && glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return pixels && unmapped;

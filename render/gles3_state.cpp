@@ -4,14 +4,13 @@
 #include "platform/check.h"
 #include "render/gles3.h"
 #include "render/gles3_context.h"
+#include "render/state.h"
 
 namespace gles3 {
 
 Context context;
 
 namespace {
-
-int stackIndex(RenderMatrix which) { return static_cast<int>(which); }
 
 // The switches GL ES has itself; texturing and sphere mapping are the program's.
 GLenum capability(RenderSwitch which) {
@@ -37,10 +36,12 @@ void setTop(const Matrix& m) { top() = m; }
 
 }  // namespace
 
-Matrix& top() {
-    const int k = stackIndex(context.selected);
-    return context.stacks[k][context.depth[k] - 1];
+Matrix& topOf(RenderMatrix which) {
+    const int k = renderStackIndex(which);
+    return context.stacks[k][renderState.stackDepth[k] - 1];
 }
+
+Matrix& top() { return topOf(renderState.selected); }
 
 void renderStartUp() {
     context = Context{};
@@ -54,7 +55,7 @@ void renderStartUp() {
     // Back faces and counter-clockwise fronts are GL ES's defaults as they are GL 1.1's.
 }
 
-void renderSelectMatrix(RenderMatrix which) { context.selected = which; }
+void renderSelectMatrix(RenderMatrix) {}  // renderState.selected says which
 
 void renderLoadIdentity() { setTop(identityMatrix()); }
 
@@ -71,40 +72,28 @@ void renderRotate(float degrees, float x, float y, float z) { setTop(multiply(to
 void renderScale(float x, float y, float z) { setTop(multiply(top(), scaling(x, y, z))); }
 
 void renderFrustum(double left, double right, double bottom, double top, double nearPlane, double farPlane) {
-    ISOLINE_ASSERT(nearPlane > 0 && farPlane > 0, "the frustum's near and far distances are positive");
     setTop(multiply(gles3::top(),
                     frustum(static_cast<float>(left), static_cast<float>(right), static_cast<float>(bottom),
                             static_cast<float>(top), static_cast<float>(nearPlane), static_cast<float>(farPlane))));
 }
 
+// renderState has counted the push or pop: a pushed top starts as a copy of the
+// entry below it, and a popped one is forgotten.
 void renderPushMatrix() {
-    const int k = stackIndex(context.selected);
-    ISOLINE_ASSERT(context.depth[k] < renderStackDepth[k], "a push never overflows its stack");
-    context.stacks[k][context.depth[k]] = context.stacks[k][context.depth[k] - 1];
-    context.depth[k]++;
+    const int k = renderStackIndex(renderState.selected), depth = renderState.stackDepth[k];
+    context.stacks[k][depth - 1] = context.stacks[k][depth - 2];
 }
 
-void renderPopMatrix() {
-    const int k = stackIndex(context.selected);
-    ISOLINE_ASSERT(context.depth[k] > 1, "a pop never takes a stack's last entry");
-    context.depth[k]--;
-}
+void renderPopMatrix() {}
 
 void renderGetMatrix(RenderMatrix which, float* out) {
-    const int k = stackIndex(which);
-    const Matrix& m = context.stacks[k][context.depth[k] - 1];
+    const Matrix& m = topOf(which);
     for (int i = 0; i < 16; i++) out[i] = m.m[i];
 }
 
-void renderViewport(int x, int y, int width, int height) {
-    ISOLINE_ASSERT(width >= 0 && height >= 0, "a viewport's size is not negative");
-    glViewport(x, y, width, height);
-}
+void renderViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
 
-void renderScissor(int x, int y, int width, int height) {
-    ISOLINE_ASSERT(width >= 0 && height >= 0, "a scissor box's size is not negative");
-    glScissor(x, y, width, height);
-}
+void renderScissor(int x, int y, int width, int height) { glScissor(x, y, width, height); }
 
 void renderGetScissor(int* out) {
     GLint box[4];
@@ -174,7 +163,6 @@ void renderClearColour(float red, float green, float blue, float alpha) { glClea
 void renderGetClearColour(float* out) { glGetFloatv(GL_COLOR_CLEAR_VALUE, out); }
 
 void renderClear(unsigned buffers) {
-    ISOLINE_ASSERT(buffers != 0 && (buffers & ~3u) == 0, "a clear names the colour buffer, the depth buffer or both");
     GLbitfield mask = 0;
     if (buffers & RenderColourBuffer) mask |= GL_COLOR_BUFFER_BIT;
     if (buffers & RenderDepthBuffer) mask |= GL_DEPTH_BUFFER_BIT;

@@ -28,6 +28,25 @@ enum class RenderBackend : uint8_t {
 bool renderUseBackend(RenderBackend backend);
 RenderBackend renderBackendInUse();
 
+// ---- The context
+
+// What the current context says it speaks, and whether the backend in use can draw
+// on it. GL 1.1 takes the desktop context it is given and asks nothing (the strings
+// stay ""); GL ES 3 reads GL_VERSION and GL_SHADING_LANGUAGE_VERSION and needs
+// both to pass renderVersionsFitGles3: a driver that hands out a desktop context
+// for a GL ES request would otherwise run the shaders on it and draw garbage.
+struct RenderContextCheck {
+    bool fits = true;
+    const char* version = "";          // GL_VERSION as reported ("" for none); GL's, while the context lives
+    const char* shadingLanguage = "";  // GL_SHADING_LANGUAGE_VERSION likewise
+};
+// Once the context is current, before renderStartUp.
+RenderContextCheck renderCheckContext();
+// Whether these (null for none) are GL ES 3.0 or later and GLSL ES 3.00 or later, as
+// GL ES words them, "OpenGL ES N.M ..." and "OpenGL ES GLSL ES N.M ...": Mesa's
+// "OpenGL ES 3.2 Mesa 22.3.6", WebGL 2's "OpenGL ES 3.0 (WebGL 2.0 ...)".
+bool renderVersionsFitGles3(const char* version, const char* shadingLanguage);
+
 // ---- Fixed state
 
 // Smooth shading, sphere-map coordinates for generation (off until SphereMap is

@@ -1,5 +1,8 @@
-// The layer's own bookkeeping: what its rules (render.h) are checked against in the
-// checked builds. One record, touched only on the thread the context is current on.
+// The layer's own bookkeeping, whichever backend draws: what its rules (render.h) are
+// checked against in the checked builds, and the matrix stacks' selection and depths,
+// which the GL ES 3 backend's stacks use as theirs. render.h's calls keep it before
+// they reach a backend (render/backend.h). One record, touched only on the thread the
+// context is current on, started afresh by renderStartUp.
 #pragma once
 
 #include "render/render.h"
@@ -10,8 +13,12 @@ struct RenderState {
     RenderMatrix selected = RenderMatrix::ModelView;
     int stackDepth[3] = {1, 1, 1};  // entries on each stack, 1..renderStackDepth
     bool arraysSet = false;         // renderVertexArrays was called: draws have vertices
-    bool recordingMesh = false;     // a static mesh is being made: its draws are not queued
+    // The GL 1.1 backend's alone:
+    bool recordingMesh = false;  // a static mesh is being made: its draws are not queued
     // Each texture's size (width << 16 | height) as the last upload or copy defined it, by name.
     std::vector<uint32_t> textureSizes;
 };
 extern RenderState renderState;
+
+// The index of a stack in renderState.stackDepth and renderStackDepth.
+inline int renderStackIndex(RenderMatrix which) { return static_cast<int>(which); }

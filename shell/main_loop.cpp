@@ -73,6 +73,22 @@ void explainOpenFailure(OpenStep failed, const PlayerOptions& options) {
         std::fprintf(stderr, "isoline: the window cannot be opened: %s\n", openFailureText(failed));
 }
 
+// Whether the window's context speaks what the chosen backend draws with; if not, the
+// window goes, and the box and a line on standard error say what the context is.
+bool contextFitsRenderer() {
+    const RenderContextCheck check = renderCheckContext();
+    if (check.fits) return true;
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "--renderer gles3 needs an OpenGL ES 3 context, and the one made is \"%s\" with shading "
+                  "language \"%s\".",
+                  check.version, check.shadingLanguage);
+    destroyWindow();
+    platformShowMessage(text, "ERROR", DialogIcon::Exclamation);
+    std::fprintf(stderr, "isoline: %s\n", text);
+    return false;
+}
+
 }  // namespace
 
 bool beginProduction(const PlayerOptions& options, int* status) {
@@ -95,6 +111,10 @@ bool beginProduction(const PlayerOptions& options, int* status) {
     if (!createWindow(windowTitle, options.width, options.height, 32, shellState.fullscreen, &failed,
                       options.renderer == RenderBackend::Gles3 ? GlApi::Es3 : GlApi::DesktopGl)) {
         explainOpenFailure(failed, options);
+        *status = 1;
+        return false;
+    }
+    if (!contextFitsRenderer()) {
         *status = 1;
         return false;
     }

@@ -22,7 +22,8 @@ struct StepResult {
 };
 
 // Asks the full-screen question, opens the window, builds everything and starts the
-// music; false when the window cannot be made (the reason is boxed and said on
+// music; false when the window cannot be made, or its context does not speak what
+// --renderer chose (render.h's renderCheckContext; the reason is boxed and said on
 // standard error), with *status the exit status, 1. The options change only what
 // they name (shell/options.h); without any, the run is the one described here.
 // Precondition: no run has begun, or the one before has ended.

@@ -40,6 +40,9 @@ struct HeadlessScript {
     uint32_t millisecondsPerSwap = 0;
     // platformAllocate grants this many more blocks, then finds memory run out; -1 never.
     int allocationsBeforeRefusal = -1;
+    // The window's context is desktop GL even when GL ES 3.0 is asked for, as from a
+    // driver that ignores the request.
+    bool desktopContextOnly = false;
 };
 
 // What the backend saw and did, for tests to check.

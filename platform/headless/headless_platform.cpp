@@ -203,7 +203,8 @@ bool nativeSetPixelFormat(NativeDevice* device, int format, const PixelFormatReq
     // The surface's configuration decides what its contexts speak: one for GL ES
     // replaces the desktop one the device was made with.
     auto* window = reinterpret_cast<NativeWindow*>(device);
-    const HeadlessApi api = request.api == GlApi::Es3 ? HeadlessApi::Es3 : HeadlessApi::DesktopGl;
+    const bool es3 = request.api == GlApi::Es3 && !headlessScript.desktopContextOnly;
+    const HeadlessApi api = es3 ? HeadlessApi::Es3 : HeadlessApi::DesktopGl;
     if (window->surface.api != api) {
         headlessDestroySurface(window->surface);
         window->surface = headlessCreateSurface(window->width, window->height, api);

@@ -29,17 +29,25 @@ void forkedForBox() {
     if (getppid() != boxParent) _exit(0);  // the parent went before the request took hold
 }
 
-// Shows the box with its child process tied to this one.
-int showBox(const SDL_MessageBoxData* box, int* pressed) {
+// Shows the box with its child process tied to this one: the button id pressed, or
+// -1 when no box could be shown.
+int showBox(const char* text, const char* caption, Uint32 flags, const SDL_MessageBoxButtonData* buttons, int count) {
     static bool hooked = false;
     if (!hooked) hooked = pthread_atfork(nullptr, nullptr, forkedForBox) == 0;
+    SDL_MessageBoxData box = {};
+    box.flags = flags;
+    box.title = caption;
+    box.message = text;
+    box.numbuttons = count;
+    box.buttons = buttons;
+    int pressed = -1;
     boxParent = getpid();
     platformExitOnInterrupt(true);
     showingBox = 1;
-    const int result = SDL_ShowMessageBox(box, pressed);
+    const int result = SDL_ShowMessageBox(&box, &pressed);
     showingBox = 0;
     platformExitOnInterrupt(false);
-    return result;
+    return result == 0 ? pressed : -1;
 }
 
 Uint32 boxFlags(DialogIcon icon) {
@@ -60,14 +68,8 @@ DialogAnswer platformAskYesNo(const char* text, const char* caption, DialogIcon 
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
     };
-    SDL_MessageBoxData box = {};
-    box.flags = boxFlags(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    box.title = caption;
-    box.message = text;
-    box.numbuttons = 2;
-    box.buttons = buttons;
-    int pressed = -1;
-    if (showBox(&box, &pressed) != 0 || pressed < 0) return DialogAnswer::Failed;
+    const int pressed = showBox(text, caption, boxFlags(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, buttons, 2);
+    if (pressed < 0) return DialogAnswer::Failed;
     return pressed == 1 ? DialogAnswer::Yes : DialogAnswer::No;
 }
 
@@ -75,12 +77,5 @@ void platformShowMessage(const char* text, const char* caption, DialogIcon icon)
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
     };
-    SDL_MessageBoxData box = {};
-    box.flags = boxFlags(icon);
-    box.title = caption;
-    box.message = text;
-    box.numbuttons = 1;
-    box.buttons = buttons;
-    int pressed = -1;
-    showBox(&box, &pressed);
+    showBox(text, caption, boxFlags(icon), buttons, 1);
 }

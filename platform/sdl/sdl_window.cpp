@@ -44,10 +44,17 @@ void explainNoDisplay(const char* why) {
                  why);
 }
 
-// Leaves the desktop as it was found, whichever way the process ends.
+// Leaves the desktop as it was found, whichever way the process ends: the display
+// mode is the one thing the X server keeps after its client has gone.
 void restoreDesktop() {
     if (display.fullscreenRequested) nativeRestoreDisplayMode();
     if (display.cursorHidden) nativeShowCursor(true);
+}
+
+// At the process's ordinary end (main returns), after the window's teardown deleted
+// its context: SDL then closes the display and the devices in order.
+void restoreDesktopAndQuit() {
+    restoreDesktop();
     if (display.videoReady) SDL_Quit();
     display.videoReady = false;
 }
@@ -73,7 +80,7 @@ bool sdlEnsureVideo() {
     }
     display.videoReady = true;
     if (!display.exitHookInstalled) {
-        std::atexit(restoreDesktop);
+        std::atexit(restoreDesktopAndQuit);
         display.exitHookInstalled = true;
     }
     return true;
@@ -223,11 +230,19 @@ void* platformAllocate(size_t bytes) {
     return block;
 }
 
+// SDL is not shut down here: the process's end closes the display connection and the
+// sound device itself. SDL_Quit would close the display with the window's context still
+// current and drawing (this exit skips the teardown), and the display's closing destroys
+// the GL driver's screen: llvmpipe then stops its rasteriser threads while the last
+// flush's scene may still be starting, and a thread that wakes after the stop has been
+// asked leaves, while the others wait at the scene's barrier for it and the exit waits
+// for them, for ever (seen under load, the sound's failure right after start-up).
 void platformExit(int status) {
     leaveWorkerOrWaitForWorkers(status);
     restoreDesktop();
     // Leave without running static destructors: the audio thread may still be
-    // mixing from globals they would tear down.
+    // mixing from globals they would tear down. Flushing every stream also completes
+    // SDL's disk sound file (its driver writes through the C library).
     std::fflush(nullptr);
     _exit(status);
 }

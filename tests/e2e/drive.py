@@ -520,6 +520,16 @@ def case_no_sound_device(run, tools, scratch):
             raise Failure(f"'{words}' is not in the output:\n{output}")
     if output.index("--no-sound") > output.index("SDL_AUDIODRIVER=dummy"):
         raise Failure(f"the hint names the dummy driver before --no-sound:\n{output}")
+    # The exit leaves the GL driver running, as the process's end takes it anyway: shutting
+    # the display down first stops llvmpipe's rasteriser threads one by one, and while the
+    # last flush's scene is still starting they can wait for each other for ever.
+    names, ended, _, _ = read_trace(run)
+    rasteriser = [tid for tid, name in names.items() if name.startswith("llvmpipe")]
+    if not rasteriser:
+        raise Failure(f"the GL driver's rasteriser threads were not seen starting; named threads: {names}")
+    stopped = [names[tid] for tid in rasteriser if tid in ended]
+    if stopped:
+        raise Failure(f"the GL driver's threads were stopped before the exit: {stopped}")
     expect_nothing_left_soon(run)
 
 

@@ -3,6 +3,7 @@
 // EGL), must come out the same up to the rasterisers' rounding, case by case: each
 // case leans on one piece of the fixed function the shaders stand in for.
 #include "platform/headless/headless.h"
+#include "render/frame_readback.h"
 #include "render/render.h"
 
 #include <gtest/gtest.h>
@@ -320,5 +321,46 @@ TEST(Gles3Backend, KeepsTheMatrixStacksAsGl11Does) {
             EXPECT_NEAR(matrices[0][m][i], matrices[1][m][i], 1e-5f * (1 + std::fabs(matrices[0][m][i])))
                 << "matrix " << m << " entry " << i;
 }
+
+#if defined(ISOLINE_CHECKED)
+// render.h's rules are checked before a call reaches a backend, so the GL ES 3
+// backend is held to the very rules GL 1.1 is, with the same bookkeeping (the stacks'
+// depths, whether arrays were given).
+TEST(Gles3Backend, BrokenRulesStopTheCheckedBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    static const uint32_t indices[4] = {0, 1, 2, 3};
+    const struct {
+        const char* rule;
+        void (*breach)();
+    } breaches[] = {
+        {"a pop never takes a stack's last entry", [] { renderPopMatrix(); }},
+        {"a push never overflows its stack",
+         [] {
+             renderSelectMatrix(RenderMatrix::Texture);
+             renderPushMatrix();
+             renderPushMatrix();
+         }},
+        {"the frustum's near and far distances are positive", [] { renderFrustum(-1, 1, -1, 1, 0, 10); }},
+        {"triangles take a multiple of three indices", [] { renderDrawTriangles(indices, 4); }},
+        {"a draw has its indices and vertex arrays", [] { renderDrawTriangles(indices, 3); }},
+        {"a static mesh has its indices and vertex arrays", [] { renderMakeStaticMesh(nullptr, 1, indices, 3); }},
+        {"a static mesh drawn was made by renderMakeStaticMesh", [] { renderDrawStaticMesh(0); }},
+        {"a clear names the colour buffer, the depth buffer or both", [] { renderClear(4); }},
+        {"a texture's edge is a power of two",
+         [] { renderUploadTexture(renderMakeTexture(), 3, nullptr, false, false); }},
+        {"a read-back has pixels",
+         [] {
+             RenderReadback readback;
+             renderReadbackOpen(&readback, 0, edge);
+         }},
+    };
+    ASSERT_TRUE(renderUseBackend(RenderBackend::Gles3));
+    ASSERT_TRUE(headlessOpenGl(edge, edge, HeadlessApi::Es3));
+    renderStartUp();
+    for (const auto& b : breaches) EXPECT_DEATH(b.breach(), b.rule);
+    headlessCloseGl();
+    renderUseBackend(RenderBackend::Gl11);
+}
+#endif
 
 }  // namespace

@@ -262,6 +262,33 @@ TEST_F(PlayerRun, RendererChoiceDrawsTheCapturesFrameOfThatBackend) {
     EXPECT_FALSE(frames[0].pixels == frames[1].pixels);
 }
 
+// A driver that answers the GL ES 3.0 request with a desktop context: --renderer gles3
+// is refused before anything is drawn, the window closed first, and the box and the
+// line on standard error name the versions the real context reported.
+TEST_F(PlayerRun, Gles3OnADesktopContextIsRefusedWithWhatItIs) {
+    PlayerOptions o;
+    o.screen = ScreenChoice::Windowed;
+    o.sound = false;
+    o.renderer = RenderBackend::Gles3;
+    headlessScript.desktopContextOnly = true;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run(o), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(headlessRecord.contextEs3);
+    EXPECT_FALSE(headlessRecord.windowExists);
+    EXPECT_EQ(headlessRecord.swaps, 0);
+    const std::string refusal = "--renderer gles3 needs an OpenGL ES 3 context, and the one made is \"";
+    ASSERT_EQ(said.rfind("isoline: " + refusal, 0), 0u) << said;
+    EXPECT_NE(said.compare(9 + refusal.size(), 9, "OpenGL ES"), 0) << said;  // a desktop GL's words
+    EXPECT_NE(said.find("\" with shading language \""), std::string::npos) << said;
+    const auto box = std::find_if(headlessRecord.log.begin(), headlessRecord.log.end(),
+                                  [](const std::string& l) { return l.rfind("message ERROR: ", 0) == 0; });
+    ASSERT_NE(box, headlessRecord.log.end());
+    EXPECT_EQ(*box, "message ERROR: " + said.substr(9, said.size() - 10) + " [exclamation]");
+    // The window went before the box, as after a failed opening.
+    EXPECT_LT(std::find(headlessRecord.log.begin(), headlessRecord.log.end(), "destroy window") - box, 0);
+}
+
 // The music of a late start is the music a run from 0 plays then: the first ring
 // holds the sound a whole pass would have at S.
 TEST_F(PlayerRun, LateStartPlaysTheMusicFromThere) {

@@ -379,6 +379,14 @@ int openDrawing(const Options& o) {
                      es ? "OpenGL ES 3.0" : "OpenGL", sizeText(drawnWidth, drawnHeight).c_str());
         return 2;
     }
+    const RenderContextCheck check = renderCheckContext();
+    if (!check.fits) {
+        std::fprintf(stderr,
+                     "isoline-capture: --renderer gles3 needs an OpenGL ES 3 context, and the offscreen one made is "
+                     "\"%s\" with shading language \"%s\"\n",
+                     check.version, check.shadingLanguage);
+        return 2;
+    }
     const RenderLimits limits = renderDrawLimits();
     if (drawnWidth <= limits.width && drawnHeight <= limits.height) return 0;
     // The largest 4:3 frame that fits at this supersampling, in even numbers for a video.
