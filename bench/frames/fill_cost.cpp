@@ -50,7 +50,7 @@ FillSample timeBatch(const FillKind& k, bool pass, int screens, const std::vecto
     glFinish();
     const double millions = screens * screenMillions;
     return FillSample{(threadsCpu(rasterThreads) - raster0) / millions,
-                  (clockMilliseconds(CLOCK_MONOTONIC) - wall0) / millions};
+                      (clockMilliseconds(CLOCK_MONOTONIC) - wall0) / millions};
 }
 
 // Draws a batch under an occlusion query (which also has the kind's shader made

@@ -103,7 +103,7 @@ FillSample timeBatch(const FillKind& k, bool pass, int screens, const std::vecto
     renderFinish();
     const double millions = screens * screenMillions;
     return FillSample{(threadsCpu(rasterThreads) - raster0) / millions,
-                            (clockMilliseconds(CLOCK_MONOTONIC) - wall0) / millions};
+                      (clockMilliseconds(CLOCK_MONOTONIC) - wall0) / millions};
 }
 
 }  // namespace
