@@ -229,6 +229,12 @@ BackendResult report(RenderBackend backend, std::vector<Frame>& frames, const st
     std::printf("\n[%s] the same by the scene of the first track\n", backendName(backend));
     for (const auto& [scene, sums] : result.byFirst) printRow(("scene " + std::to_string(scene)).c_str(), sums);
     printRow("whole production", whole);
+    const long late = std::count_if(whole.walls.begin(), whole.walls.end(), [](double w) { return w > 16.7; });
+    std::printf(
+        "[%s] the timed frames (their shaders made by the recorded run): median %.2f  p99 %.2f  worst %.2f ms;"
+        " over 16.7 ms: %ld\n",
+        backendName(backend), percentile(whole.walls, 0.5), percentile(whole.walls, 0.99),
+        *std::max_element(whole.walls.begin(), whole.walls.end()), late);
     return result;
 }
 
