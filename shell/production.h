@@ -48,11 +48,12 @@ int runProduction(const PlayerOptions& options = PlayerOptions{});
 // Sets the fixed render state, builds all content (script/startup_table.h) and
 // draws the warm-up frames (warmUp), then starts the clock.
 void startUp();
-// Start-up's last step, before the clock starts: draws a frame in the first entry of every
-// scene and one in its middle, unseen (nothing is swapped; the back buffer is left
-// drawn over), then rewinds the content as a looping run does (rewindContent), so
-// that the driver makes the shaders every later frame needs now rather than in the
-// first frame that draws them. The frames after it are those of a run without it.
+// Start-up's last step, before the clock starts: draws a frame early in the first
+// entry of every scene and one in its middle, unseen (nothing is swapped; the back
+// buffer is left drawn over), then rewinds the content as a looping run does
+// (rewindContent), so that the driver makes the shaders every later frame needs now
+// rather than in the first frame that draws them. The frames after it are those of
+// a run without it.
 void warmUp();
 // The production times warmUp draws, ascending (clock units).
 std::vector<float> warmUpTimes();
