@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The run, as a host drives it: beginProduction once, stepProduction until it says
 // other than GoOn, then endProduction after Quit. The native busy loop
@@ -45,9 +46,18 @@ int endProduction();
 // the window cannot be made, else endProduction's. Start-up failures and the
 // production's end end the process themselves and never return here.
 int runProduction(const PlayerOptions& options = PlayerOptions{});
-// Sets the fixed render state and builds all content (script/startup_table.h),
-// then starts the clock.
+// Sets the fixed render state, builds all content (script/startup_table.h) and
+// draws the warm-up frames (warmUp), then starts the clock.
 void startUp();
+// Start-up's last step, before the clock starts: draws a frame early in the first
+// entry of every scene and one in its middle, unseen (nothing is swapped; the back
+// buffer is left drawn over), then rewinds the content as a looping run does
+// (rewindContent), so that the driver makes the shaders every later frame needs now
+// rather than in the first frame that draws them. The frames after it are those of
+// a run without it.
+void warmUp();
+// The production times warmUp draws, ascending (clock units).
+std::vector<float> warmUpTimes();
 
 // One frame at production time t (clock units). Precondition: t is before the
 // production's end (the step ends the run there).

@@ -1,5 +1,5 @@
 // Start-up: the fixed render state and a black screen, then every builder of the
-// start-up table in its fixed order, then the clock.
+// start-up table in its fixed order, the unseen warm-up frames, then the clock.
 #include "shell/production.h"
 
 #include "platform/platform.h"
@@ -52,5 +52,6 @@ void startUp() {
         case ContentResult::NoTextureName: platformExit(3);
         case ContentResult::NoStaticMeshName: platformExit(2);
     }
+    warmUp();
     shellState.clockStart = clockNow();
 }

@@ -43,18 +43,14 @@ void drawQuads(const FillKind& k, bool pass, int screens) {
     for (int q = 0; q < screens; q++) glDrawArrays(GL_QUADS, 0, 4);
 }
 
-struct Sample {
-    double cpu, wall;  // ms per million fragments
-};
-
-Sample timeBatch(const FillKind& k, bool pass, int screens, const std::vector<pid_t>& rasterThreads) {
+FillSample timeBatch(const FillKind& k, bool pass, int screens, const std::vector<pid_t>& rasterThreads) {
     glFinish();
     const double raster0 = threadsCpu(rasterThreads), wall0 = clockMilliseconds(CLOCK_MONOTONIC);
     drawQuads(k, pass, screens);
     glFinish();
     const double millions = screens * screenMillions;
-    return Sample{(threadsCpu(rasterThreads) - raster0) / millions,
-                  (clockMilliseconds(CLOCK_MONOTONIC) - wall0) / millions};
+    return FillSample{(threadsCpu(rasterThreads) - raster0) / millions,
+                      (clockMilliseconds(CLOCK_MONOTONIC) - wall0) / millions};
 }
 
 // Draws a batch under an occlusion query (which also has the kind's shader made
@@ -126,31 +122,42 @@ std::vector<FillCost> measureFillCosts(const std::vector<FillKind>& kinds, const
         costs[i].countsAgree = countsAgree(kinds[i], true, screens);
         if (kinds[i].rejects()) costs[i].countsAgree = costs[i].countsAgree && countsAgree(kinds[i], false, screens);
     }
-    std::vector<std::vector<double>> passCpu(kinds.size()), passWall(kinds.size()), rejectCpu(kinds.size()),
-        rejectWall(kinds.size());
+    FillSamples samples(kinds.size());
     for (int r = 0; r < rounds; r++) {
         for (size_t i = 0; i < kinds.size(); i++) {
             useKind(kinds[i]);
-            const Sample pass = timeBatch(kinds[i], true, screens, rasterThreads);
-            passCpu[i].push_back(pass.cpu);
-            passWall[i].push_back(pass.wall);
-            if (!kinds[i].rejects()) continue;
-            const Sample reject = timeBatch(kinds[i], false, screens, rasterThreads);
-            rejectCpu[i].push_back(reject.cpu);
-            rejectWall[i].push_back(reject.wall);
+            samples.addPassed(i, timeBatch(kinds[i], true, screens, rasterThreads));
+            if (kinds[i].rejects()) samples.addRejected(i, timeBatch(kinds[i], false, screens, rasterThreads));
         }
     }
-    for (size_t i = 0; i < kinds.size(); i++) {
-        costs[i].passedCpu = percentile(passCpu[i], 0.5);
-        costs[i].passedWall = percentile(passWall[i], 0.5);
-        costs[i].rejectedCpu = percentile(rejectCpu[i], 0.5);
-        costs[i].rejectedWall = percentile(rejectWall[i], 0.5);
-    }
+    std::vector<FillCost> measured = samples.medians();
+    for (size_t i = 0; i < kinds.size(); i++) measured[i].countsAgree = costs[i].countsAgree;
 
     takeDownQuads();
     glPopClientAttrib();
     glPopAttrib();
     glMatrixMode(static_cast<GLenum>(matrixMode));
     glFinish();
+    return measured;
+}
+
+void FillSamples::addPassed(size_t kind, FillSample s) {
+    passedCpu[kind].push_back(s.cpu);
+    passedWall[kind].push_back(s.wall);
+}
+
+void FillSamples::addRejected(size_t kind, FillSample s) {
+    rejectedCpu[kind].push_back(s.cpu);
+    rejectedWall[kind].push_back(s.wall);
+}
+
+std::vector<FillCost> FillSamples::medians() const {
+    std::vector<FillCost> costs(passedCpu.size());
+    for (size_t i = 0; i < costs.size(); i++) {
+        costs[i].passedCpu = percentile(passedCpu[i], 0.5);
+        costs[i].passedWall = percentile(passedWall[i], 0.5);
+        costs[i].rejectedCpu = percentile(rejectedCpu[i], 0.5);
+        costs[i].rejectedWall = percentile(rejectedWall[i], 0.5);
+    }
     return costs;
 }

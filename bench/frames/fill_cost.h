@@ -16,6 +16,23 @@ struct FillCost {
     bool countsAgree = true;  // the quads' fragments, counted by the occlusion query, are what they should be
 };
 
+// One timed batch: ms per million fragments.
+struct FillSample {
+    double cpu, wall;  // rasteriser CPU, wall
+};
+
+// The batches of every round, per kind; the medians as costs.
+class FillSamples {
+public:
+    explicit FillSamples(size_t kinds) : passedCpu(kinds), passedWall(kinds), rejectedCpu(kinds), rejectedWall(kinds) {}
+    void addPassed(size_t kind, FillSample s);
+    void addRejected(size_t kind, FillSample s);
+    std::vector<FillCost> medians() const;
+
+private:
+    std::vector<std::vector<double>> passedCpu, passedWall, rejectedCpu, rejectedWall;
+};
+
 // Measures every kind: `rounds` rounds with the kinds interleaved in each (so that a
 // noisy neighbour hits all kinds alike), each a batch of `screens` quads drawn and
 // finished; the medians. Rasteriser CPU is the sum of the threads' CPU clocks. All

@@ -6,6 +6,7 @@
 // rasteriser's threads. Reports the median, 99th percentile and worst frame, and
 // per combination of scenes drawn. `--dump DIR T...` also writes the frames at those
 // production times (clock units) as DIR/frame-T.rgba (640 x 480, bottom row first).
+// `--renderer gles3` draws through the GL ES 3 backend on an ES 3.0 context.
 #include "bench/frames/frame_clocks.h"
 #include "bench/frames/frame_preparation.h"
 #include "platform/headless/headless.h"
@@ -45,12 +46,14 @@ int main(int argc, char** argv) {
     const char* dumpFolder = nullptr;
     int repeatTime = -1, repeatCount = 0, fps = 60;
     bool prepare = false;
+    RenderBackend backend = RenderBackend::Gl11;
     std::vector<int> dumpTimes;
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::printf(
-                "usage: bench_frames [--fps N] [--prepare] [--repeat T N] [--dump DIR T...]\n"
+                "usage: bench_frames [--fps N] [--renderer gl11|gles3] [--prepare] [--repeat T N] [--dump DIR T...]\n"
                 "  --fps N        frames per second of the run (default 60)\n"
+                "  --renderer R   what draws: gl11 (the default) or gles3, on a GL ES 3.0 context\n"
                 "  --prepare      start each frame's field-object rebuilds on a worker while the\n"
                 "                 frame before is rasterised (frame_preparation.h)\n"
                 "  --repeat T N   draw the frame at production time T (clock units) N times and\n"
@@ -59,6 +62,14 @@ int main(int argc, char** argv) {
         }
         if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) fps = std::max(1, std::atoi(argv[++i]));
         if (std::strcmp(argv[i], "--prepare") == 0) prepare = true;
+        if (std::strcmp(argv[i], "--renderer") == 0 && i + 1 < argc) {
+            const std::string name = argv[++i];
+            if (name != "gl11" && name != "gles3") {
+                std::fprintf(stderr, "bench_frames: --renderer needs gl11 or gles3\n");
+                return 2;
+            }
+            backend = name == "gles3" ? RenderBackend::Gles3 : RenderBackend::Gl11;
+        }
         if (std::strcmp(argv[i], "--repeat") == 0 && i + 2 < argc) {
             repeatTime = std::atoi(argv[++i]);
             repeatCount = std::atoi(argv[++i]);
@@ -70,7 +81,12 @@ int main(int argc, char** argv) {
     }
     headlessReset();
     shellState = ShellState{};
-    if (!createWindow(windowTitle, 640, 480, 32, false)) {
+    if (!renderUseBackend(backend)) {
+        std::fprintf(stderr, "bench_frames: --renderer gles3 is not built in this program\n");
+        return 2;
+    }
+    if (!createWindow(windowTitle, 640, 480, 32, false, nullptr,
+                      backend == RenderBackend::Gles3 ? GlApi::Es3 : GlApi::DesktopGl)) {
         std::fprintf(stderr, "bench_frames: no headless GL context\n");
         return 1;
     }
@@ -98,7 +114,8 @@ int main(int argc, char** argv) {
 
     const ProcessThreads threads = findThreads();
     const char* lpThreads = std::getenv("LP_NUM_THREADS");
-    std::printf("LP_NUM_THREADS=%s; %zu rasteriser threads\n", lpThreads ? lpThreads : "(unset)",
+    std::printf("renderer %s; LP_NUM_THREADS=%s; %zu rasteriser threads\n",
+                backend == RenderBackend::Gles3 ? "gles3" : "gl11", lpThreads ? lpThreads : "(unset)",
                 threads.raster.size());
     struct Frame {
         double wall, cpu, main, raster;

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         destroyWindow();
     }
     report("window and context", window);
-    report("startUp (content build)", startUpTimes);
+    report("startUp (content build, warm-up frames)", startUpTimes);
     report("first frame", firstFrame);
 
     // The content build step by step, in start-up order, on a fresh context each run.
