@@ -41,10 +41,9 @@ class IsolineMusic extends AudioWorkletProcessor {
       this.nextFrame = currentFrame;
       this.port.postMessage({playing: true, frame: currentFrame});
     }
-    // The context frame of this call. Now and then chromium hands a call the frame
-    // of the call before (when the main thread held the audio graph's lock as the
-    // call began, the clock was not moved on for it): a frame before the one this
-    // call must follow on is that one.
+    // The context frame of this call. Now and then, on a loaded machine, chromium
+    // hands a call the frame of the call before (its clock was not moved on for that
+    // call): a frame before the one this call must follow on from is that one.
     const frame = Math.max(currentFrame, this.nextFrame);
     // Frames the context's clock passed without a call (its thread fell behind):
     // the music moves on by as many, and stays the song at the context's frame.

@@ -121,8 +121,8 @@ function openSound() {
 }
 
 // The context's time of the sound being heard now, in seconds: its time less the
-// output's latency, read once a run (reading it takes the audio graph's lock, which
-// the audio thread must not find held).
+// output's latency, read once a run (chromium may take the audio graph's lock to
+// read it, which the audio thread had better not find held).
 function heardTime() {
   return audio.context.currentTime - (music ? music.latency : 0);
 }
