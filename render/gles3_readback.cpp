@@ -1,8 +1,13 @@
 // The capture tools' frame read-back on GL ES 3: the same two pixel-pack buffers,
-// mapped by range (GL ES has no whole-buffer map).
+// mapped by range (GL ES has no whole-buffer map). WebGL 2 maps no buffer for
+// reading: there a buffer's bytes are copied out with getBufferSubData instead.
 #include "render/gles3.h"
 #include "render/gles3_context.h"
 #include "render/readback_buffers.h"
+
+#if defined(__EMSCRIPTEN__)
+#include <webgl/webgl2.h>
+#endif
 
 #include <cstring>
 
@@ -30,11 +35,17 @@ void renderReadbackStart(RenderReadback* readback, int64_t n) {
 bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
     const size_t size = readbackFrameBytes(*readback);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, readbackBufferOf(*readback, n));
+#if defined(__EMSCRIPTEN__)
+    glGetBufferSubData(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), to);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+#else
     const void* pixels = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT);
     if (pixels) std::memcpy(to, pixels, size);
     const bool unmapped = pixels && glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     return pixels && unmapped;
+#endif
 }
 
 void renderReadbackClose(RenderReadback* readback) {
