@@ -24,7 +24,8 @@ enum class RenderBackend : uint8_t {
 };
 // Sends every call below to backend from now on: chosen once, before the context is
 // made (a GL ES 3.0 context for Gles3). False, and the choice unchanged, when this
-// build lacks the backend (GL ES 3 is built on Linux only).
+// build lacks the backend (GL ES 3 is built on Linux and in the browser, which has
+// it alone: there Gles3 is in use from the start and Gl11 is refused).
 bool renderUseBackend(RenderBackend backend);
 RenderBackend renderBackendInUse();
 

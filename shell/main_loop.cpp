@@ -159,6 +159,20 @@ int endProduction() {
     return loop.lastStatus;
 }
 
+void restartProduction(int32_t start) {
+    ShellState::Loop& loop = shellState.loop;
+    ISOLINE_ASSERT(shellState.window != nullptr, "a restart keeps the window the first run opened");
+    ISOLINE_ASSERT(start >= 0 && start < productionEnd(), "a run starts before the production's end");
+    rewindContent();
+    for (bool& held : shellState.keys) held = false;
+    loop.escapeTaken = false;
+    loop.lastStatus = 0;
+    loop.running = true;
+    if (start > 0) stepUpTo(start, leadInFramesPerSecond, [](int64_t) { return !platformInterruption(); });
+    beginAt(start, loop.options, true);
+    loop.stats = FrameStats{};
+}
+
 int runProduction(const PlayerOptions& options) {
     int status = 0;
     if (!beginProduction(options, &status)) return status;

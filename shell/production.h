@@ -40,6 +40,15 @@ StepResult stepProduction();
 // instead (another key's code, 1 for a click in a window, 0 for a mouse movement).
 // Precondition: the last step said Quit; once per run.
 int endProduction();
+// For a host that keeps the window from one run to the next (a page's "play again",
+// its loop): after a step said Quit or Finished, and instead of endProduction, runs
+// the production again from clock unit `start` with everything built kept: the
+// moving parts are put back as at the first run's start (as --loop does), stepped
+// up to `start` as beginProduction does, no key counts as held, and the clock reads
+// `start` now (the music starts there when the options have sound).
+// Precondition: beginProduction succeeded, endProduction was not called since, and
+// start is before the production's end.
+void restartProduction(int32_t start);
 // The native loop: begin, steps without pause, end; returns the exit status: 1 when
 // the window cannot be made, else endProduction's. Start-up failures and the
 // production's end end the process themselves and never return here.

@@ -13,6 +13,8 @@ const imports = {env: {emscripten_notify_memory_growth() {}}};
 
 class IsolineMusic extends AudioWorkletProcessor {
   // options.processorOptions: {wasm: the module's bytes, startFrame: output frame to start at}.
+  // Messages to the page: {started} once the player is set up, {playing, frame} at the
+  // first render call with the context frame of the song's first frame.
   constructor(options) {
     super(options);
     const {wasm, startFrame = 0} = options.processorOptions;
@@ -25,9 +27,13 @@ class IsolineMusic extends AudioWorkletProcessor {
     this.heap = new Float32Array(this.player.memory.buffer);
     this.port.postMessage({started: this.started});
     this.nextFrame = null;  // the context frame the music's next frame belongs to
+    // 'stop' from the page ends the node: the next call is its last.
+    this.stopped = false;
+    this.port.onmessage = (event) => { if (event.data === 'stop') this.stopped = true; };
   }
 
   process(inputs, outputs) {
+    if (this.stopped) return false;
     const [left, right] = outputs[0];
     const frames = left.length;
     if (this.nextFrame === null) {

@@ -1,59 +1,374 @@
-// The page's main thread: a start click opens the sound (browsers let a page play
-// only after a gesture), then stays out of the music's way. The player runs in the
-// audio worklet (music-worklet.js), so nothing here needs to keep pace with it, and
-// the page needs no special headers: the worklet receives the player's bytes once
-// and shares no memory with this thread.
+// The page's main thread: the page's flow around the production. It asks the
+// full-screen question (the answer's click is the gesture that lets the page go full
+// screen and play sound), starts the production (isoline.wasm, the shell's run with
+// the canvas as its window) and the music beside it in the audio worklet
+// (music-worklet.js), draws one frame per animation frame, and shows the end card.
+//
+// The production's clock is the page's (isolineClock below): it follows the audio
+// context's time, so that the picture shows what is heard whatever the page does (a
+// hidden tab draws nothing, and the next frame is where the sound is by then), and
+// it holds still while a run is being set up, so that its first frame is its start.
+// With ?nosound it follows performance.now().
+//
+// window.isoline is what tests and benchmarks read (the page's contract): phase,
+// frames, time, error, soundTime(), stats, and in ?capture mode ready and
+// captureFrame(seconds, fps).
 'use strict';
 
 // Output frames per second: the player's own rate, so that the context never resamples.
 const musicRate = 44100;
+const captureWidth = 640;
+const captureHeight = 480;
 const params = new URLSearchParams(location.search);
-const status = document.getElementById('status');
-const button = document.getElementById('start');
+const quick = {capture: params.has('capture'), sound: !params.has('nosound') && !params.has('capture')};
+const element = (id) => document.getElementById(id);
 
-// Fetched while the page waits for its click.
-const playerBytes = params.has('nosound') ? null : fetch('isoline-music.wasm').then((response) => {
-  if (!response.ok) throw new Error(`isoline-music.wasm: ${response.status}`);
-  return response.arrayBuffer();
-});
+const isoline = {
+  phase: 'starting',  // 'question' | 'starting' | 'playing' | 'ended' | 'failed'
+  frames: 0,          // frames drawn since the viewer started the production (or played it again)
+  time: 0,            // production time, in seconds, of the last frame drawn
+  error: null,        // what went wrong, when failed
+  soundTime: () => null,  // the music's position in seconds, from the audio context; null without it
+};
+window.isoline = isoline;
 
-// What the page has started: {context, node, startTime}; the production's clock is
-// the context's time since startTime. Tests read it.
+// What the page has started of the sound: {context, node, startTime}, the context
+// time of the song's first frame. The sound tests read it.
 window.isolineSound = null;
 
-async function startSound() {
-  // Created inside the click, which is what allows it to play.
+// ---- The clock (milliseconds), read by the production at every step
+
+const clock = {
+  held: 0,        // what it reads while held, and where it goes on from
+  source: null,   // () => seconds, while it runs
+  from: 0,        // the source's reading at which it reads `held`
+  frame: null,    // the reading taken for the animation frame being drawn
+  now() { return this.source ? this.held + Math.max(0, this.source() - this.from) * 1000 : this.held; },
+  hold() { this.held = this.now(); this.source = null; },
+  run(source, from) { this.source = source; this.from = from; },
+};
+
+// ---- Messages and failure
+
+let lastMessage = null;
+
+function fail(text) {
+  if (isoline.phase === 'failed') return;
+  isoline.phase = 'failed';
+  isoline.error = text;
+  stopSound();
+  for (const id of ['question', 'gesture', 'endcard']) element(id).hidden = true;
+  const box = element('message');
+  box.textContent = text;
+  box.hidden = false;
+}
+
+// What a throw out of the module means: its exit (platformExit), or a fault.
+function failedWith(error) {
+  if (error && error.name === 'ExitStatus') {
+    return lastMessage ? lastMessage : `The production stopped (status ${error.status}).`;
+  }
+  return `The production failed: ${error && error.message ? error.message : error}`;
+}
+
+// The production's loader (isoline.js), with the three functions platform/web
+// calls; `module` is the production once loaded.
+let module = null;
+const production = createIsoline({
+  isolineClock: () => (clock.frame !== null ? clock.frame : clock.now()),
+  isolineMessage: (text, caption) => { lastMessage = caption && caption !== 'ERROR' ? `${caption}: ${text}` : text; },
+  isolineExit: () => {},
+  print: (text) => console.log(text),
+  printErr: (text) => console.error(text),
+}).then((loaded) => {
+  module = loaded;
+  return loaded;
+});
+
+// Fetched while the page waits for its answer; never with ?nosound or ?capture.
+const playerBytes = quick.sound ? fetch('isoline-music.wasm').then((response) => {
+  if (!response.ok) throw new Error(`isoline-music.wasm: ${response.status}`);
+  return response.arrayBuffer();
+}) : null;
+
+// ---- The sound
+
+let audio = null;  // {context, output: Promise of the node the music plays into}
+let music = null;  // {node, firstFrame: the context frame of its first frame, start: its production second}
+
+// Made inside the viewer's gesture, which is what lets it play; the worklet's
+// script is loaded while the production is set up.
+function openSound() {
+  if (audio) {
+    audio.context.resume();
+    return;
+  }
   const context = new AudioContext({sampleRate: musicRate, latencyHint: 'playback'});
-  await context.audioWorklet.addModule('music-worklet.js');
+  context.resume();
   // A test may put a node of its own between the music and the speakers.
-  const output = window.isolineAudioTap ? await window.isolineAudioTap(context) : context.destination;
-  const wasm = await playerBytes;
-  const node = new AudioWorkletNode(context, 'isoline-music', {
+  const output = context.audioWorklet.addModule('music-worklet.js')
+    .then(() => (window.isolineAudioTap ? window.isolineAudioTap(context) : context.destination));
+  audio = {context, output};
+}
+
+// The context's time of the sound being heard now, in seconds.
+function heardTime() {
+  return audio.context.currentTime - (audio.context.outputLatency || 0);
+}
+
+// Starts the music at production clock unit `start`; resolves with the context
+// frame of its first frame once the worklet plays it.
+async function startMusic(start) {
+  const output = await audio.output;
+  const node = new AudioWorkletNode(audio.context, 'isoline-music', {
     numberOfInputs: 0,
     numberOfOutputs: 1,
     outputChannelCount: [2],
-    processorOptions: {wasm, startFrame: 0},
+    processorOptions: {wasm: await playerBytes, startFrame: start * (musicRate / 100)},
   });
   // Connected at once: the worklet plays from its first call, and the song's first
   // frame must reach the speakers.
   node.connect(output);
-  const messages = {};
-  const started = new Promise((resolve) => { messages.started = resolve; });
-  const playing = new Promise((resolve) => { messages.playing = resolve; });
-  node.port.onmessage = (event) => messages['started' in event.data ? 'started' : 'playing'](event.data);
-  if (!(await started).started) throw new Error('the music did not load');
-  await context.resume();
-  window.isolineSound = {context, node, startTime: (await playing).frame / musicRate};
+  const started = new Promise((resolve) => {
+    const seen = {};
+    node.port.onmessage = (event) => {
+      Object.assign(seen, event.data);
+      if ('started' in event.data && !event.data.started) resolve(null);
+      if ('playing' in event.data) resolve(event.data.frame);
+    };
+  });
+  const firstFrame = await started;
+  if (firstFrame === null) throw new Error('the music did not load');
+  music = {node, firstFrame, start: start / 100};
+  window.isolineSound = {context: audio.context, node, startTime: firstFrame / musicRate};
+  isoline.soundTime = () => (music ? music.start + Math.max(0, heardTime() - music.firstFrame / musicRate) : null);
+  return firstFrame;
 }
 
-button.addEventListener('click', () => {
-  button.disabled = true;
-  if (params.has('nosound')) {
-    status.textContent = 'Playing without sound.';
-    window.isolineSound = {context: null, node: null, startTime: 0};
+function stopSound() {
+  if (!music) return;
+  music.node.port.postMessage('stop');
+  music.node.disconnect();
+  music = null;
+  isoline.soundTime = () => null;
+}
+
+// Resolves once the audio context runs: at once where the page may play sound
+// without a gesture (the question's answer was one), else at the viewer's first
+// click or key.
+async function soundAllowed() {
+  if (audio.context.state === 'running') return;
+  await Promise.race([audio.context.resume(), new Promise((resolve) => setTimeout(resolve, 300))]);
+  if (audio.context.state === 'running') return;
+  const box = element('gesture');
+  box.hidden = false;
+  await new Promise((resolve) => {
+    const go = () => {
+      removeEventListener('pointerdown', go, true);
+      removeEventListener('keydown', go, true);
+      audio.context.resume().then(resolve);
+    };
+    addEventListener('pointerdown', go, true);
+    addEventListener('keydown', go, true);
+  });
+  box.hidden = true;
+}
+
+// ---- The runs
+
+let options = null;      // the address's options (web/page_options.h), from the module
+let fullscreen = false;  // the viewer's answer, or ?fullscreen
+
+function requestFullscreen() {
+  const root = document.documentElement;
+  if (!document.fullscreenElement && root.requestFullscreen) root.requestFullscreen().catch(() => {});
+}
+
+// With ?fullscreen the page asks for full screen at the viewer's first click or key
+// (not Escape, which ends the run); the production plays in the page until then.
+function fullscreenAtFirstGesture() {
+  const go = (event) => {
+    if (event.type === 'keydown' && event.key === 'Escape') return;
+    removeEventListener('pointerdown', go, true);
+    removeEventListener('keydown', go, true);
+    if (isoline.phase === 'playing' || isoline.phase === 'starting') requestFullscreen();
+  };
+  addEventListener('pointerdown', go, true);
+  addEventListener('keydown', go, true);
+}
+
+// Lets the page show what changed before the module holds the thread.
+function painted() {
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
+// Starts the clock at the run's start: from the song's first frame with sound, from now without.
+async function runFrom(start) {
+  if (quick.sound) {
+    await soundAllowed();
+    const firstFrame = await startMusic(start);
+    clock.run(heardTime, firstFrame / musicRate);
+  } else {
+    clock.run(() => performance.now() / 1000, performance.now() / 1000);
+  }
+  isoline.phase = 'playing';
+  requestAnimationFrame(drawFrame);
+}
+
+async function begin() {
+  isoline.phase = 'starting';
+  element('question').hidden = true;
+  await painted();
+  await production;
+  clock.hold();
+  if (!module._webBegin(fullscreen ? 1 : 0)) throw new Error(lastMessage || 'the production could not begin');
+  await runFrom(options.start);
+}
+
+async function playAgain() {
+  element('endcard').hidden = true;
+  isoline.phase = 'starting';
+  isoline.frames = 0;
+  if (fullscreen) requestFullscreen();
+  if (quick.sound) openSound();
+  clock.hold();
+  module._webRestart(0);
+  await runFrom(0);
+}
+
+function end() {
+  isoline.phase = 'ended';
+  stopSound();
+  clock.hold();
+  if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  element('endcard').hidden = false;
+  element('again').focus();
+}
+
+// ---- The frames
+
+const stats = {shownAt: 0, frames: 0, stepMs: 0};
+
+function showStats(now, stepMs) {
+  isoline.stats.push({time: isoline.time, stepMs});
+  stats.frames += 1;
+  stats.stepMs += stepMs;
+  if (now - stats.shownAt < 500) return;
+  const box = element('stats');
+  const seconds = (now - stats.shownAt) / 1000;
+  box.textContent = `${(stats.frames / seconds).toFixed(1)} frames/s, main thread ${
+    (stats.stepMs / stats.frames).toFixed(1)} ms a frame`;
+  box.hidden = false;
+  Object.assign(stats, {shownAt: now, frames: 0, stepMs: 0});
+}
+
+function drawFrame(now) {
+  if (isoline.phase !== 'playing') return;
+  clock.frame = clock.now();
+  let verdict;
+  const began = performance.now();
+  try {
+    verdict = module._webStep();
+  } catch (error) {
+    clock.frame = null;
+    fail(failedWith(error));
     return;
   }
-  status.textContent = 'Starting...';
-  startSound().then(() => { status.textContent = 'Playing.'; },
-                    (error) => { status.textContent = `No sound: ${error.message}`; });
+  const stepMs = performance.now() - began;
+  const time = module._webNow() / 100;
+  clock.frame = null;
+  if (verdict === 0) {
+    isoline.frames += 1;
+    isoline.time = time;
+    if (options.stats) showStats(now, stepMs);
+    requestAnimationFrame(drawFrame);
+  } else if (verdict === 2 && options.loop) {
+    // The production's end with ?loop: the next run begins at once, no end card between.
+    stopSound();
+    isoline.phase = 'starting';
+    clock.hold();
+    module._webRestart(0);
+    runFrom(0).catch((error) => fail(failedWith(error)));
+  } else {
+    end();
+  }
+}
+
+// ---- Capture mode: frames on request, nothing else
+
+// Set up at once, so that a test may wait for it from the page's first moment.
+if (quick.capture) {
+  isoline.ready = production.then(readOptions).then(() => {
+    if (isoline.phase === 'failed') throw new Error(isoline.error);
+    clock.hold();
+    if (!module._webBegin(0)) throw new Error(lastMessage || 'the production could not begin');
+    isoline.phase = 'playing';
+  });
+  isoline.ready.catch((error) => fail(error.message));
+  isoline.captureFrame = async (seconds, fps = 60) => {
+    await isoline.ready;
+    const time = Math.round(seconds * 100);
+    const pointer = module._webCaptureFrame(time, fps);
+    if (!pointer) {
+      throw new RangeError(`captureFrame(${seconds}, ${fps}): seconds from 0 to before ${
+        module._webProductionEnd() / 100}, fps a whole number from 1 to 1000`);
+    }
+    return module.HEAPU8.slice(pointer, pointer + captureWidth * captureHeight * 4);
+  };
+}
+
+// ---- The question
+
+function ask() {
+  isoline.phase = 'question';
+  const box = element('question');
+  box.hidden = false;
+  element('yes').focus();
+  const answer = (yes) => {
+    removeEventListener('keydown', onKey, true);
+    fullscreen = yes;
+    if (yes) requestFullscreen();
+    if (quick.sound) openSound();
+    begin().catch((error) => fail(failedWith(error)));
+  };
+  // Return picks Yes and Escape picks No, as a keyboard user expects of the box.
+  const onKey = (event) => {
+    if (event.key !== 'Enter' && event.key !== 'Escape') return;
+    event.preventDefault();
+    answer(event.key === 'Enter');
+  };
+  addEventListener('keydown', onKey, true);
+  element('yes').addEventListener('click', () => answer(true), {once: true});
+  element('no').addEventListener('click', () => answer(false), {once: true});
+}
+
+element('again').addEventListener('click', () => {
+  if (isoline.phase === 'ended') playAgain().catch((error) => fail(failedWith(error)));
 });
+
+// ---- The start: the address read by the production's own rules first
+
+// The address's options, or a failure that names what is wrong with it.
+function readOptions() {
+  if (options) return options;
+  const read = JSON.parse(module.ccall('webReadOptions', 'string', ['string'], [location.search]));
+  if (read.error) {
+    fail(`This page's address has a bad option: ${read.error}.`);
+    return null;
+  }
+  options = read;
+  if (options.stats) isoline.stats = [];
+  return options;
+}
+
+production.then(() => {
+  if (!readOptions() || options.capture) return;  // capture mode goes on from isoline.ready (above)
+  if (options.screen === 'ask') {
+    ask();
+  } else {
+    fullscreen = options.screen === 'fullscreen';
+    if (fullscreen) fullscreenAtFirstGesture();
+    if (quick.sound) openSound();
+    begin().catch((error) => fail(failedWith(error)));
+  }
+}, (error) => fail(`The production could not be loaded: ${error && error.message ? error.message : error}`));

@@ -1,4 +1,4 @@
-// The browser build's costs: the player's WebAssembly size, the CPU the worklet's
+// The browser build's costs: the WebAssembly sizes, the CPU the worklet's
 // calls take per second of sound (run here in node, the same engine and module as
 // in chromium's worklet, against the native xm2wav in the same run), and the page's
 // start-up time in headless chromium, where the worklet's CPU is measured too
@@ -9,6 +9,7 @@ import {execFileSync} from 'node:child_process';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {performance} from 'node:perf_hooks';
+import {gzipSync} from 'node:zlib';
 import {serve, launch} from '../../tests/web/harness.mjs';
 
 const [pageDir, xm2wav, module] = process.argv.slice(2);
@@ -21,6 +22,10 @@ const wasmBytes = statSync(wasmPath).size;
 const moduleBytes = statSync(module).size;
 console.log(`isoline-music.wasm: ${wasmBytes} bytes (${moduleBytes} of them the embedded module, ` +
             `${wasmBytes - moduleBytes} code and tables)`);
+for (const name of ['isoline.wasm', 'isoline.js']) {
+  const bytes = readFileSync(path.join(pageDir, name));
+  console.log(`${name}: ${bytes.length} bytes, ${gzipSync(bytes, {level: 9}).length} gzipped`);
+}
 
 // The worklet's calls, as music-worklet.js makes them, on a fresh instance.
 function workletCpu() {
@@ -63,7 +68,8 @@ console.log(`native xm2wav: ${native.toFixed(3)} ms per second of sound (file wr
             `worklet / native ${(perSecond / native).toFixed(2)}`);
 
 // Start-up in chromium: from the navigation to the song's first frame in the
-// worklet, and from the click to it, median of five fresh page loads.
+// worklet and to the picture's first frame, and from the answer's click (No: a
+// window) to each, median of five fresh page loads.
 const site = await serve(pageDir);
 const browser = await launch();
 const loads = [];
@@ -71,15 +77,24 @@ for (let k = 0; k < 5; ++k) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(site.url);
-  await page.evaluate(() => { window.clickedAt = performance.now(); });
-  await page.click('#start');
-  await page.waitForFunction(() => window.isolineSound !== null);
+  await page.waitForSelector('#no');
+  await page.evaluate(() => {
+    window.clickedAt = performance.now();
+    // The first animation frame after the page's first drawn frame: when it was shown.
+    const watch = () => {
+      if (window.isoline.frames > 0) window.pictureAt = performance.now();
+      else requestAnimationFrame(watch);
+    };
+    requestAnimationFrame(watch);
+  });
+  await page.click('#no');
+  await page.waitForFunction(() => window.isolineSound !== null && window.pictureAt !== undefined);
   loads.push(await page.evaluate(() => {
     const {context, startTime} = window.isolineSound;
     // The context's clock against the page's: when the first frame was rendered.
-    const stamp = context.getOutputTimestamp();
-    const firstFrameAt = stamp.performanceTime - (stamp.contextTime - startTime) * 1000;
-    return {fromNavigation: firstFrameAt, fromClick: firstFrameAt - window.clickedAt};
+    const firstFrameAt = performance.now() - (context.currentTime - startTime) * 1000;
+    return {fromNavigation: firstFrameAt, fromClick: firstFrameAt - window.clickedAt,
+            pictureFromNavigation: window.pictureAt, pictureFromClick: window.pictureAt - window.clickedAt};
   }));
   await context.close();
 }
@@ -90,7 +105,7 @@ for (let k = 0; k < 5; ++k) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.goto(site.url);
-  await page.click('#start');
+  await page.click('#no');
   await page.waitForFunction(() => window.isolineSound !== null);
   await browser.startTracing(page, {categories: ['disabled-by-default-webaudio.audionode']});
   await new Promise((resolve) => setTimeout(resolve, 5000));
@@ -106,5 +121,7 @@ for (let k = 0; k < 5; ++k) {
 await browser.close();
 site.server.close();
 console.log(`page start-up: ${median(loads.map((l) => l.fromNavigation)).toFixed(0)} ms from navigation, ` +
-            `${median(loads.map((l) => l.fromClick)).toFixed(0)} ms from the click, to the song's first frame ` +
+            `${median(loads.map((l) => l.fromClick)).toFixed(0)} ms from the click, to the song's first frame; ` +
+            `${median(loads.map((l) => l.pictureFromNavigation)).toFixed(0)} ms and ` +
+            `${median(loads.map((l) => l.pictureFromClick)).toFixed(0)} ms to the picture's first frame ` +
             `(median of ${loads.length})`);

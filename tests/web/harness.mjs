@@ -48,8 +48,9 @@ export function launch() {
   });
 }
 
-// Opens the page with the tap in place and clicks Start; resolves once the music
-// plays. The page's window.tapped collects the tap's batches.
+// Opens the page with the tap in place and answers its question No (a window: the
+// click starts the sound); resolves once the music plays. The page's window.tapped
+// collects the tap's batches.
 export async function openPlaying(context, url) {
   const page = await context.newPage();
   await page.addInitScript(() => {
@@ -66,7 +67,7 @@ export async function openPlaying(context, url) {
     };
   });
   await page.goto(url);
-  await page.click('#start');
+  await page.click('#no');
   await page.waitForFunction(() => window.isolineSound !== null, null, {timeout: 60000});
   return page;
 }

@@ -87,9 +87,10 @@ test('with ?nosound the page starts without opening the sound or fetching the pl
     const fetched = [];
     page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
     await page.goto(`${site.url}?nosound`);
-    await page.click('#start');
-    await page.waitForFunction(() => window.isolineSound !== null);
-    assert.equal(await page.evaluate(() => window.isolineSound.context), null);
+    await page.click('#no');
+    await page.waitForFunction(() => window.isoline.phase === 'playing' && window.isoline.frames > 0);
+    assert.equal(await page.evaluate(() => window.isolineSound), null);
+    assert.equal(await page.evaluate(() => window.isoline.soundTime()), null);
     assert.deepEqual(fetched.filter((name) => /isoline-music\.wasm|music-worklet\.js/.test(name)), []);
   } finally {
     await context.close();
