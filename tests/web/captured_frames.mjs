@@ -44,11 +44,14 @@ export function hundredths(seconds) {
   return (Math.round(seconds * 100) / 100).toFixed(2);
 }
 
+// The production's end, the latest --to.
+const end = 173.76;
+
 // Frame 0 of `isoline-capture --renderer R --fps F --from S --to S+1/F --frames DIR`.
 export async function nativeFrame(capture, renderer, seconds, fps, folder) {
   const dir = path.join(folder, `${hundredths(seconds)}-${renderer}`);
   await run(capture, ['--renderer', renderer, '--fps', String(fps), '--from', hundredths(seconds),
-                      '--to', hundredths(seconds + 1 / fps), '--frames', dir, '--overwrite']);
+                      '--to', hundredths(Math.min(seconds + 1 / fps, end)), '--frames', dir, '--overwrite']);
   return readPng(path.join(dir, 'frame-000000.png'));
 }
 

@@ -47,11 +47,19 @@ const chosen = [
   [173.6, 'the last frame, the closing black hold beginning'],
 ];
 
-// Measured here (see README): against GL ES 3 on Mesa and against GL 1.1. The
-// bounds sit a little above the worst frame of each.
+// Measured here (swiftshader in chromium 156 against Mesa's llvmpipe), at these
+// frames: against GL ES 3 at most a mean of 1.64 and 4.64 % of the pixels off by
+// more than 8 (128 s), 0.51 over all of them; against GL 1.1, which adds GL_CLAMP's
+// border, 1.75 and 5.76 % (128 s), 0.53. Nearly all of it is texture sampling
+// without mipmaps, where a minified high-contrast texture (the sphere-mapped cubes
+// and panels, the captured backdrops) turns the rasterisers' slightly different
+// texture coordinates into different texels; the largest channel differences
+// (up to 251) are single pixels on silhouettes and sparks that fall the other way.
+// The bounds sit a little above the worst frame, and the whole set's mean above
+// its own, which a shift of every frame would pass frame by frame.
 const bounds = {
-  gles3: {mean: 1e9, shareOff: 1},
-  gl11: {mean: 1e9, shareOff: 1},
+  gles3: {mean: 2.0, shareOff: 0.055, wholeMean: 0.65},
+  gl11: {mean: 2.1, shareOff: 0.068, wholeMean: 0.68},
 };
 
 let site;
@@ -105,6 +113,10 @@ test("the page's frames match the native GL ES 3 and GL 1.1 frames at the same t
   await writeFile(path.join(out, 'table.txt'), lines.join('\n') + '\n');
   for (const line of lines) t.diagnostic(line);
 
+  for (const renderer of ['gles3', 'gl11']) {
+    assert.ok(whole(renderer, 'mean') <= bounds[renderer].wholeMean,
+              `over every frame against ${renderer}: mean ${whole(renderer, 'mean').toFixed(4)}`);
+  }
   for (const {s, shows, d} of results) {
     for (const renderer of ['gles3', 'gl11']) {
       const what = `${s} s (${shows}) against ${renderer}: see ${out}/${hundredths(s)}-web-${renderer}-difference.png`;

@@ -75,11 +75,15 @@ test('held 4 s, the page keeps its sound in step with xm2wav and its picture cat
     await page.waitForFunction((n) => window.isoline.soundTime() * 44100 >= n + 4410, frames,
                                {timeout: 0, polling: 250});
     const heard = await heardAgainst(page, await wav, frames);
-    assert.ok(Math.abs(heard.offset) <= 0.05 * rate,
-              `the sound heard matches xm2wav's where soundTime() says (${heard.offset} frames off)`);
+    // Two render quanta: the context's time moves a quantum at a time, and may move
+    // between the two readings.
+    assert.ok(Math.abs(heard.offset) <= 256,
+              `the sound heard matches xm2wav's where soundTime() says (${heard.offset} frames off, the output's ` +
+              `latency ${(heard.latency * 1000).toFixed(1)} ms)`);
     assert.equal(heard.heard, heard.rendered, `the sound at each context frame is xm2wav's (skips at ${heard.skips})`);
     assert.ok(heard.frames >= frames * 0.9, `${heard.frames} of ${frames} frames heard (skips at ${heard.skips})`);
-    t.diagnostic(`${heard.frames} of ${frames} frames heard, ${heard.offset} frames from where soundTime() puts them; ` +
+    t.diagnostic(`${heard.frames} of ${frames} frames heard, ${heard.offset} frames from where soundTime() puts them ` +
+                 `(the output's latency ${(heard.latency * 1000).toFixed(1)} ms); ` +
                  `the context's clock skipped ${heard.skips.length} times`);
   } finally {
     await context.close();

@@ -54,10 +54,14 @@ export async function pictureAndSound(page, skip = 0) {
 // `wav` (16-bit little-endian, left first): the SHA-256 of both over the frames
 // heard, the context frame of every skip of the context's clock, and the offset
 // (in frames) of where the heard sound matches the render from where soundTime()
-// puts the music's start; found within 0.1 s either way.
+// puts the music's start; found within 0.1 s either way. soundTime() is what the
+// speakers play, the output's latency after the frame the context renders (which
+// the tap sees), so the start is where it says less that latency.
 export async function heardAgainst(page, wav, frames) {
-  const {estimate, batches} = await page.evaluate(() => ({
-    estimate: Math.round((window.tapContext.currentTime - window.isoline.soundTime()) * 44100),
+  const {estimate, latency, batches} = await page.evaluate(() => ({
+    estimate: Math.round((window.tapContext.currentTime - (window.tapContext.outputLatency || 0) -
+                          window.isoline.soundTime()) * 44100),
+    latency: window.tapContext.outputLatency || 0,
     batches: window.tapped.map((b) => ({
       frame: b.frame,
       base64: btoa(Array.from(new Uint8Array(b.samples.buffer), (c) => String.fromCharCode(c)).join('')),
@@ -89,7 +93,7 @@ export async function heardAgainst(page, wav, frames) {
       }
     }
   }
-  if (offset === null) return {offset: Infinity, heard: 'nowhere', rendered: 'the render', frames: 0, skips: []};
+  if (offset === null) return {offset: Infinity, latency, heard: 'nowhere', rendered: 'the render', frames: 0, skips: []};
   const startFrame = estimate + offset;
   const heard = createHash('sha256');
   const rendered = createHash('sha256');
@@ -106,5 +110,5 @@ export async function heardAgainst(page, wav, frames) {
     rendered.update(wav.subarray((first - startFrame) * 4, (last - startFrame) * 4));
     count += last - first;
   }
-  return {offset, heard: heard.digest('hex'), rendered: rendered.digest('hex'), frames: count, skips};
+  return {offset, latency, heard: heard.digest('hex'), rendered: rendered.digest('hex'), frames: count, skips};
 }
