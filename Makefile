@@ -167,14 +167,15 @@ dist: build windows web ## the release archives in dist/, checked
 	@/usr/bin/python3 scripts/make-dist --linux build --windows out/windows --web out/web --out dist
 	@/usr/bin/python3 tests/dist/check_dist.py dist $$(build/shell/isoline --version | cut -d' ' -f2)
 
-# The page in a browser (in progress: its sound so far): out/web holds index.html,
-# its scripts and the player's WebAssembly, for any static file server.
-web: deps ## the page for a browser, into out/web (emscripten)
+# The production in a browser: out/web holds index.html, page.js, the production's
+# loader and WebAssembly (isoline.js, isoline.wasm), the audio worklet and its
+# player (music-worklet.js, isoline-music.wasm), for any static file server.
+web: deps ## the production for a browser, into out/web (emscripten)
 	@$(call configure,web)
 	@$(call compile,web)
 	@rm -rf out/web.partial && mkdir -p out && cp -r build-web/page out/web.partial
 	@rm -rf out/web && mv out/web.partial out/web
-	@ls -l out/web/isoline-music.wasm | awk '{print $$9 ": " $$5 " bytes"}'
+	@ls -l out/web/isoline.wasm out/web/isoline-music.wasm | awk '{print $$9 ": " $$5 " bytes"}'
 
 bench: build ## the benchmarks of bench/
 	@bench/run build
