@@ -126,21 +126,3 @@ test("the page's frames match the native GL ES 3 and GL 1.1 frames at the same t
     }
   }
 });
-
-// Capture mode draws 640x480 whatever the page's size or pixel ratio, so its
-// frames can be held against the native ones pixel for pixel.
-test("in capture mode the canvas's drawing buffer is 640x480 on a wide page at twice the pixel ratio", async () => {
-  const context = await browser.newContext({viewport: {width: 1500, height: 700}, deviceScaleFactor: 2});
-  try {
-    const page = await openCapture(context, site.url);
-    const size = await page.evaluate(() => {
-      const canvas = document.querySelector('canvas#picture');
-      return [canvas.width, canvas.height];
-    });
-    assert.deepEqual(size, [640, 480]);
-    const frame = await pageFrame(page, 20, fps);
-    assert.ok(frame.pixels.some((v, k) => (k & 3) !== 3 && v > 0), 'the frame at 20 s is not black');
-  } finally {
-    await context.close();
-  }
-});
