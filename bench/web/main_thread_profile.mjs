@@ -1,69 +1,85 @@
 // What a CPU profile of the page's main thread (the DevTools protocol's sampling
-// profiler) says about each frame: the samples cut into frames, and each frame's
-// time split into the WebGL calls (the browser's native bindings, which only
-// queue commands for the GPU process), the WebAssembly, the JavaScript and the
-// garbage collector.
+// profiler) says about each frame: every sample placed in the frame whose step it
+// fell in, and each frame's time split into the WebGL calls (the browser's native
+// bindings: most only queue commands for the GPU process, a few wait for it), the
+// WebAssembly, the JavaScript and the garbage collector.
 
-// The page's frame callback: of the functions the event loop calls (the root's
-// children), the one that has most time under it, of a script of the page.
-function frameCallback(nodes, byId, totals) {
-  const root = nodes.find((n) => n.callFrame.functionName === '(root)');
-  let best = null;
-  for (const id of root.children ?? []) {
-    const node = byId.get(id);
-    if (!node.callFrame.url) continue;
-    if (!best || totals.get(id) > totals.get(best.id)) best = node;
-  }
-  return best;
-}
-
-// profile: Profiler.stop's; glNames: the WebGL 2 context's method names. Returns
-// per frame {gl, wasm, js, gc} in milliseconds, and the whole run's totals by kind.
-export function framesOfProfile(profile, glNames) {
-  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
-  const parent = new Map();
-  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
-  // Microseconds each sample stands for: until the next one.
-  const deltas = profile.timeDeltas;
-  const duration = (k) => (k + 1 < deltas.length ? deltas[k + 1] : 0) / 1000;
-  const totals = new Map();
-  profile.samples.forEach((id, k) => {
-    for (let at = id; at !== undefined; at = parent.get(at)) totals.set(at, (totals.get(at) ?? 0) + duration(k));
-  });
-  const callback = frameCallback(profile.nodes, byId, totals);
-  if (!callback) throw new Error('the profile holds no call of a page script');
-  const topOf = (id) => {
-    let at = id;
-    while (parent.has(at) && byId.get(parent.get(at)).callFrame.functionName !== '(root)') at = parent.get(at);
-    return at;
-  };
-  const kindOf = (node) => {
-    const {functionName, url} = node.callFrame;
-    if (functionName === '(garbage collector)') return 'gc';
-    if (!url && glNames.has(functionName)) return 'gl';
-    if (url.endsWith('.wasm') || url.startsWith('wasm://') || /^\$|wasm-function/.test(functionName)) return 'wasm';
-    return 'js';
-  };
-  const frames = [];
-  const whole = {gl: 0, wasm: 0, js: 0, gc: 0, other: 0};
-  let current = null;
-  profile.samples.forEach((id, k) => {
-    const node = byId.get(id);
-    const inFrame = topOf(id) === callback.id;
-    // A collection inside a frame belongs to it; anything else outside the
-    // callback (idle, the browser's own work, other tasks) ends the frame.
-    if (inFrame || (current && node.callFrame.functionName === '(garbage collector)')) {
-      current ??= {gl: 0, wasm: 0, js: 0, gc: 0};
-      current[kindOf(node)] += duration(k);
-      whole[kindOf(node)] += duration(k);
-    } else {
-      if (current) frames.push(current);
-      current = null;
-      if (node.callFrame.functionName !== '(idle)') whole.other += duration(k);
+// The page-side half: run in the page before its scripts (addInitScript). Every
+// animation frame callback that draws a frame of the production is timed, in
+// performance.now() milliseconds, into window.benchFrames as begin, end pairs;
+// window.benchMarker(ms) runs a function of that name for `ms` and returns when it
+// began and ended, so that the profile's clock can be set against the page's.
+export function timeFramesInPage() {
+  window.benchFrames = [];
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((now) => {
+    const frames = window.isoline?.frames;
+    const begin = performance.now();
+    try {
+      callback(now);
+    } finally {
+      if (window.isoline && window.isoline.frames !== frames) window.benchFrames.push(begin, performance.now());
     }
   });
-  if (current) frames.push(current);
-  return {frames, whole, callback: `${callback.callFrame.functionName || '(anonymous)'} (${callback.callFrame.url})`};
+  window.benchMarker = function isolineBenchMarker(ms) {
+    const begin = performance.now();
+    while (performance.now() < begin + ms);
+    return [begin, performance.now()];
+  };
+}
+
+function kindOf(node, glNames) {
+  const {functionName, url} = node.callFrame;
+  if (functionName === '(garbage collector)') return 'gc';
+  if (!url && glNames.has(functionName)) return 'gl';
+  if (url.startsWith('wasm://') || url.endsWith('.wasm') || /^\$|wasm-function/.test(functionName)) return 'wasm';
+  if (url) return 'js';
+  return 'other';  // (program), (idle), the browser's own natives
+}
+
+// profile: Profiler.stop's; glNames: the WebGL 2 context's method names;
+// frameWindows: window.benchFrames; marker: benchMarker's [begin, end], run while
+// profiling. Returns per frame {gl, wasm, js, gc, other} in milliseconds, the whole
+// run's totals by kind, and the functions with the most self time inside frames.
+export function framesOfProfile(profile, glNames, frameWindows, marker) {
+  const byId = new Map(profile.nodes.map((n) => [n.id, n]));
+  // Each sample's time on the profile's clock (microseconds) and how long it stands
+  // for: until the next one.
+  const stamps = new Float64Array(profile.samples.length);
+  for (let k = 0, t = profile.startTime; k < stamps.length; ++k) stamps[k] = t += profile.timeDeltas[k];
+  const duration = (k) => (k + 1 < stamps.length ? stamps[k + 1] - stamps[k] : 0) / 1000;
+
+  // The marker's samples give the page's clock: profile ms = page ms + offset.
+  const markerSamples = [];
+  profile.samples.forEach((id, k) => {
+    if (byId.get(id).callFrame.functionName === 'isolineBenchMarker') markerSamples.push(stamps[k] / 1000);
+  });
+  if (markerSamples.length < 2) throw new Error('the marker is not in the profile');
+  const offset = (markerSamples[0] - marker[0] + markerSamples[markerSamples.length - 1] - marker[1]) / 2;
+
+  const frames = [];
+  for (let f = 0; f < frameWindows.length; f += 2) {
+    frames.push({begin: (frameWindows[f] + offset) * 1000, end: (frameWindows[f + 1] + offset) * 1000,
+                 gl: 0, wasm: 0, js: 0, gc: 0, other: 0});
+  }
+  const whole = {gl: 0, wasm: 0, js: 0, gc: 0, other: 0};
+  const functions = new Map();
+  let f = 0;
+  profile.samples.forEach((id, k) => {
+    const node = byId.get(id);
+    if (node.callFrame.functionName === '(idle)') return;
+    const kind = kindOf(node, glNames);
+    whole[kind] += duration(k);
+    while (f < frames.length && frames[f].end < stamps[k]) ++f;
+    if (f < frames.length && frames[f].begin <= stamps[k]) {
+      frames[f][kind] += duration(k);
+      const name = `${node.callFrame.functionName || '(anonymous)'} [${kind}]`;
+      functions.set(name, (functions.get(name) ?? 0) + duration(k));
+    }
+  });
+  const top = [...functions].sort((a, b) => b[1] - a[1]).slice(0, 12);
+  return {frames, whole, top, offsetUncertainty: Math.abs(markerSamples[markerSamples.length - 1] -
+                                                          markerSamples[0] - (marker[1] - marker[0]))};
 }
 
 export function percentile(values, p) {

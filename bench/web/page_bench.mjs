@@ -12,7 +12,7 @@ import {tmpdir} from 'node:os';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {createRequire} from 'node:module';
-import {framesOfProfile, percentile} from './main_thread_profile.mjs';
+import {framesOfProfile, percentile, timeFramesInPage} from './main_thread_profile.mjs';
 
 const usage = 'usage: node page_bench.mjs PAGE_DIR [--seconds S]';
 const args = process.argv.slice(2);
@@ -52,10 +52,12 @@ function launchOn(executablePath) {
 }
 
 // One load of the page with `query`; resolves with the page once it plays. An init
-// script notes when the first frame was drawn (at the next animation frame after it).
+// script notes when the first frame was drawn (at the next animation frame after it),
+// another times every frame's step (main_thread_profile.mjs).
 async function open(browser, url, query) {
   const context = await browser.newContext({viewport: {width: 800, height: 600}});
   const page = await context.newPage();
+  await page.addInitScript(timeFramesInPage);
   await page.addInitScript(() => {
     const look = () => {
       if (window.isoline?.frames >= 1) window.firstFrameAt = performance.now();
@@ -81,6 +83,7 @@ async function play(browser, url, {profile}) {
     await cdp.send('Profiler.setSamplingInterval', {interval: profileIntervalUs});
     await cdp.send('Profiler.start');
   }
+  const marker = profile ? await page.evaluate(() => window.benchMarker(30)) : null;
   const begin = await page.evaluate(() => ({frames: window.isoline.frames, time: window.isoline.time}));
   await page.waitForFunction((s) => window.isoline.time >= s || window.isoline.phase === 'ended', seconds,
                              {timeout: (seconds + 120) * 1000, polling: 500});
@@ -89,11 +92,14 @@ async function play(browser, url, {profile}) {
     frames: window.isoline.frames, time: window.isoline.time,
     steps: window.isoline.stats.map((s) => s.stepMs),
     glNames: Object.getOwnPropertyNames(WebGL2RenderingContext.prototype),
+    windows: window.benchFrames,
   }));
   await context.close();
   const frames = result.frames - begin.frames;
+  // The frames drawn while profiling: those after the marker.
+  const firstWindow = marker ? result.windows.findIndex((t, k) => k % 2 === 0 && t >= marker[1]) : 0;
   return {frames, fps: frames / (result.time - begin.time), steps: result.steps.slice(-frames), profile: recorded,
-          glNames: new Set(result.glNames)};
+          glNames: new Set(result.glNames), windows: result.windows.slice(firstWindow), marker};
 }
 
 const ms = (v) => v.toFixed(2).padStart(6);
@@ -129,20 +135,26 @@ try {
   };
   for (const browser of Object.values(browsers)) await browser.close();
 
-  const {frames, whole, callback} = framesOfProfile(runs.pinnedProfiled.profile, runs.pinnedProfiled.glNames);
+  const run = runs.pinnedProfiled;
+  const {frames, whole, top, offsetUncertainty} = framesOfProfile(run.profile, run.glNames, run.windows, run.marker);
   const own = frames.map((f) => f.wasm + f.js + f.gc);
-  console.log(`\nthe main thread on cores ${cores}, sampled every ${profileIntervalUs} us; frames are the calls of ${callback}`);
-  console.log(`  ${frames.length} frames in the profile, ${runs.pinnedProfiled.frames} drawn`);
+  console.log(`\nthe main thread on cores ${cores}, sampled every ${profileIntervalUs} us, in each frame's step ` +
+              `(${frames.length} frames; the profile's clock set against the page's within ${offsetUncertainty.toFixed(2)} ms)`);
   console.log(line('  own time outside WebGL (wasm + JS + GC)', own));
   console.log(line('    of it WebAssembly', frames.map((f) => f.wasm)));
   console.log(line('    of it JavaScript', frames.map((f) => f.js)));
+  console.log(line('    of it the garbage collector', frames.map((f) => f.gc)));
   console.log(line('  in WebGL calls', frames.map((f) => f.gl)));
-  console.log(line('  ?stats step time, WebGL included', runs.pinnedProfiled.steps));
+  console.log(line('  the browser\'s own (unattributed)', frames.map((f) => f.other)));
+  console.log(line('  the step, as timed around the callback', frames.map((f) => (f.end - f.begin) / 1000)));
+  console.log(line('  ?stats step time, WebGL included', run.steps));
   console.log(line('  ?stats step time, not profiled', runs.pinned.steps));
+  console.log('  the most self time inside the frames:');
+  for (const [name, time] of top) console.log(`    ${(time / 1000).toFixed(2).padStart(7)} s  ${name}`);
   const total = whole.gl + whole.wasm + whole.js + whole.gc + whole.other;
-  console.log(`  over the run: ${(total / 1000).toFixed(1)} s busy: frames ${(100 * (total - whole.other) / total).toFixed(0)} %` +
-              ` (WebGL ${(whole.gl / 1000).toFixed(1)} s, wasm ${(whole.wasm / 1000).toFixed(1)} s, JS ${(whole.js / 1000).toFixed(1)} s,` +
-              ` GC ${(whole.gc / 1000).toFixed(1)} s), the browser's own work and other tasks ${(whole.other / 1000).toFixed(1)} s`);
+  console.log(`  the whole run, busy ${(total / 1000).toFixed(1)} s: WebGL ${(whole.gl / 1000).toFixed(1)} s, wasm ` +
+              `${(whole.wasm / 1000).toFixed(1)} s, JS ${(whole.js / 1000).toFixed(1)} s, GC ${(whole.gc / 1000).toFixed(1)} s, ` +
+              `the browser's own ${(whole.other / 1000).toFixed(1)} s`);
   const median = percentile(own, 0.5);
   console.log(`  goal: median own time <= ${goalMs} ms per frame: ${median.toFixed(2)} ms, ` +
               `${median <= goalMs ? 'met' : 'missed'}`);
