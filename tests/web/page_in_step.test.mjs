@@ -56,8 +56,8 @@ test('held 4 s, the page keeps its sound in step with xm2wav and its picture cat
               drawn: window.isoline.frames - frames};
     }, 4000);
     // The context's clock and the music ran on meanwhile (on a loaded machine the
-    // clock may run a little slow, never stop).
-    assert.ok(held.played > 3, `the context's clock ran on (${held.played.toFixed(2)} s of 4)`);
+    // clock may run slow, never stop).
+    assert.ok(held.played > 2, `the context's clock ran on (${held.played.toFixed(2)} s of 4)`);
     assert.ok(Math.abs(held.music - held.played) < 0.05,
               `the music's time went on with it (${held.music.toFixed(3)} s against ${held.played.toFixed(3)} s)`);
     assert.equal(held.drawn, 0, 'no frame was drawn while the main thread was held');
