@@ -28,6 +28,34 @@ export function timeFramesInPage() {
   };
 }
 
+// The page-side half of a count of the WebGL calls that may wait for the GPU
+// process (a reply it must send back, or a copy of data): calls and milliseconds by
+// call (getParameter by its parameter), into window.benchWaits. The clock's 0.1 ms
+// steps are fine for waits of milliseconds.
+export function countWaitsInPage() {
+  window.benchWaits = {};
+  const proto = WebGL2RenderingContext.prototype;
+  const constants = {};
+  for (const name of Object.getOwnPropertyNames(WebGL2RenderingContext)) {
+    if (typeof WebGL2RenderingContext[name] === 'number') constants[WebGL2RenderingContext[name]] ??= name;
+  }
+  for (const name of ['getParameter', 'getError', 'readPixels', 'getBufferSubData', 'finish', 'bufferData',
+                      'clientWaitSync', 'getSyncParameter']) {
+    const call = proto[name];
+    proto[name] = function (...args) {
+      const key = name === 'getParameter' ? `getParameter(${constants[args[0]] ?? args[0]})` : name;
+      const begin = performance.now();
+      try {
+        return call.apply(this, args);
+      } finally {
+        const count = window.benchWaits[key] ??= {calls: 0, ms: 0};
+        count.calls += 1;
+        count.ms += performance.now() - begin;
+      }
+    };
+  }
+}
+
 function kindOf(node, glNames) {
   const {functionName, url} = node.callFrame;
   if (functionName === '(garbage collector)') return 'gc';
@@ -78,7 +106,9 @@ export function framesOfProfile(profile, glNames, frameWindows, marker) {
     }
   });
   const top = [...functions].sort((a, b) => b[1] - a[1]).slice(0, 12);
-  return {frames, whole, top, offsetUncertainty: Math.abs(markerSamples[markerSamples.length - 1] -
+  const intervals = Array.from(profile.timeDeltas.slice(1));
+  return {frames, whole, top, interval: {median: percentile(intervals, 0.5), p99: percentile(intervals, 0.99)},
+          offsetUncertainty: Math.abs(markerSamples[markerSamples.length - 1] -
                                                           markerSamples[0] - (marker[1] - marker[0]))};
 }
 

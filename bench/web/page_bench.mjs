@@ -12,7 +12,7 @@ import {tmpdir} from 'node:os';
 import {execFileSync} from 'node:child_process';
 import path from 'node:path';
 import {createRequire} from 'node:module';
-import {framesOfProfile, percentile, timeFramesInPage} from './main_thread_profile.mjs';
+import {countWaitsInPage, framesOfProfile, percentile, timeFramesInPage} from './main_thread_profile.mjs';
 
 const usage = 'usage: node page_bench.mjs PAGE_DIR [--seconds S]';
 const args = process.argv.slice(2);
@@ -53,11 +53,13 @@ function launchOn(executablePath) {
 
 // One load of the page with `query`; resolves with the page once it plays. An init
 // script notes when the first frame was drawn (at the next animation frame after it),
-// another times every frame's step (main_thread_profile.mjs).
-async function open(browser, url, query) {
+// another times every frame's step (main_thread_profile.mjs); with `waits` the WebGL
+// calls that may wait for the GPU process are counted.
+async function open(browser, url, query, waits = false) {
   const context = await browser.newContext({viewport: {width: 800, height: 600}});
   const page = await context.newPage();
   await page.addInitScript(timeFramesInPage);
+  if (waits) await page.addInitScript(countWaitsInPage);
   await page.addInitScript(() => {
     const look = () => {
       if (window.isoline?.frames >= 1) window.firstFrameAt = performance.now();
@@ -73,9 +75,10 @@ async function open(browser, url, query) {
   return {context, page};
 }
 
-// Plays `seconds` of the production; with `profile`, under the sampling profiler.
-async function play(browser, url, {profile}) {
-  const {context, page} = await open(browser, url, 'windowed&nosound&stats');
+// Plays `seconds` of the production; with `profile`, under the sampling profiler,
+// with `waits`, counting the calls that wait.
+async function play(browser, url, {profile, waits = false}) {
+  const {context, page} = await open(browser, url, 'windowed&nosound&stats', waits);
   let cdp = null;
   if (profile) {
     cdp = await context.newCDPSession(page);
@@ -93,13 +96,14 @@ async function play(browser, url, {profile}) {
     steps: window.isoline.stats.map((s) => s.stepMs),
     glNames: Object.getOwnPropertyNames(WebGL2RenderingContext.prototype),
     windows: window.benchFrames,
+    waits: window.benchWaits,
   }));
   await context.close();
   const frames = result.frames - begin.frames;
   // The frames drawn while profiling: those after the marker.
   const firstWindow = marker ? result.windows.findIndex((t, k) => k % 2 === 0 && t >= marker[1]) : 0;
   return {frames, fps: frames / (result.time - begin.time), steps: result.steps.slice(-frames), profile: recorded,
-          glNames: new Set(result.glNames), windows: result.windows.slice(firstWindow), marker};
+          glNames: new Set(result.glNames), windows: result.windows.slice(firstWindow), marker, waits: result.waits};
 }
 
 const ms = (v) => v.toFixed(2).padStart(6);
@@ -130,15 +134,17 @@ try {
   console.log(`\nplaying ${seconds} s of the production, three times (each takes as long as the production)`);
   const runs = {
     pinnedProfiled: await play(browsers.pinned, site.url, {profile: true}),
-    pinned: await play(browsers.pinned, site.url, {profile: false}),
+    pinned: await play(browsers.pinned, site.url, {profile: false, waits: true}),
     all: await play(browsers.all, site.url, {profile: false}),
   };
   for (const browser of Object.values(browsers)) await browser.close();
 
   const run = runs.pinnedProfiled;
-  const {frames, whole, top, offsetUncertainty} = framesOfProfile(run.profile, run.glNames, run.windows, run.marker);
+  const {frames, whole, top, interval, offsetUncertainty} =
+    framesOfProfile(run.profile, run.glNames, run.windows, run.marker);
   const own = frames.map((f) => f.wasm + f.js + f.gc);
-  console.log(`\nthe main thread on cores ${cores}, sampled every ${profileIntervalUs} us, in each frame's step ` +
+  console.log(`\nthe main thread on cores ${cores}, sampled every ${profileIntervalUs} us asked (${interval.median} us ` +
+              `the median, ${interval.p99} us p99: less per frame is below what it resolves), in each frame's step ` +
               `(${frames.length} frames; the profile's clock set against the page's within ${offsetUncertainty.toFixed(2)} ms)`);
   console.log(line('  own time outside WebGL (wasm + JS + GC)', own));
   console.log(line('    of it WebAssembly', frames.map((f) => f.wasm)));
@@ -155,6 +161,12 @@ try {
   console.log(`  the whole run, busy ${(total / 1000).toFixed(1)} s: WebGL ${(whole.gl / 1000).toFixed(1)} s, wasm ` +
               `${(whole.wasm / 1000).toFixed(1)} s, JS ${(whole.js / 1000).toFixed(1)} s, GC ${(whole.gc / 1000).toFixed(1)} s, ` +
               `the browser's own ${(whole.other / 1000).toFixed(1)} s`);
+  console.log(`  the WebGL calls that may wait for the GPU process, counted in the run on cores ${cores} without the profiler ` +
+              `(${runs.pinned.frames} frames):`);
+  for (const [name, {calls, ms: time}] of Object.entries(runs.pinned.waits).sort((a, b) => b[1].ms - a[1].ms)) {
+    console.log(`    ${(time / 1000).toFixed(2).padStart(7)} s  ${String(calls).padStart(7)} calls  ` +
+                `${(time / calls).toFixed(3).padStart(8)} ms each  ${name}`);
+  }
   const median = percentile(own, 0.5);
   console.log(`  goal: median own time <= ${goalMs} ms per frame: ${median.toFixed(2)} ms, ` +
               `${median <= goalMs ? 'met' : 'missed'}`);
