@@ -41,6 +41,17 @@ struct StaticMesh {
     std::vector<uint8_t> passGiven;  // per pass: 1 when applied, 0 for the state current at the replay
 };
 
+// The state the layer reads back (render.h's getters), kept as the layer sets it: in
+// a browser each query of GL's own is a round trip to the GPU's process that waits
+// for everything queued before it (a quarter to half a millisecond at best). Read
+// from GL once, by renderStartUp, so that whatever the context held before counts.
+struct ReadBackState {
+    GLint scissor[4] = {0, 0, 0, 0};
+    GLfloat clearColour[4] = {0, 0, 0, 0};
+    GLint depthFunction = GL_LESS;
+    bool depthWrites = true;
+};
+
 struct Context {
     Matrix stacks[3][32];
     int depth[3] = {1, 1, 1};
@@ -50,6 +61,7 @@ struct Context {
     bool arraysSet = false;
     uint32_t boundTexture = 0;
     std::vector<uint8_t> complete;  // per texture name: 1 when it has texels and a filter without mipmaps
+    ReadBackState readBack;
     Program program;
     GLuint streamVertices = 0, streamIndices = 0;
     std::vector<StaticMesh> meshes;  // mesh name n is meshes[n - 1]

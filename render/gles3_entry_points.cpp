@@ -1,8 +1,9 @@
 // render.h's calls in a build whose only backend is GL ES 3 (the browser's, on
 // WebGL 2, which has no GL 1.1 to fall back on): each is its GL ES 3 call, and the
 // flush policy hears what it hears from gl11_*.cpp when that backend is chosen
-// there. Natively the GL 1.1 files hold these entry points and branch to the same
-// calls (backend.h); only the web build compiles this file.
+// there, but for the copies (below). Natively the GL 1.1 files hold these entry
+// points and branch to the same calls (backend.h); only the web build compiles this
+// file.
 #include "render/flush_policy.h"
 #include "render/frame_readback.h"
 #include "render/gles3.h"
@@ -81,9 +82,14 @@ void renderUpdateTexture(int x, int y, int width, int height, const uint8_t* tex
     gles3::renderUpdateTexture(x, y, width, height, texels);
 }
 
+// A copy is not waited for here. The wait serves a rasteriser that would make the
+// next draw sampling the texture wait for all queued work; in a browser the GPU's
+// process runs the commands in order anyway, and a finish would hold the page's
+// thread until that process had drawn everything queued. The queued work is only
+// handed over.
 void renderCopyToTexture(int x, int y, int width, int height) {
     gles3::renderCopyToTexture(x, y, width, height);
-    flushPolicyCopied();
+    flushPolicyHandOver();
 }
 
 RenderLimits renderDrawLimits() { return gles3::renderDrawLimits(); }

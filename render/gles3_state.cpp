@@ -49,6 +49,13 @@ void renderStartUp() {
     ISOLINE_ASSERT(context.program.name != 0, "the backend's shaders compile on a GL ES 3.0 context");
     glGenBuffers(1, &context.streamVertices);
     glGenBuffers(1, &context.streamIndices);
+    ReadBackState& held = context.readBack;
+    glGetIntegerv(GL_SCISSOR_BOX, held.scissor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, held.clearColour);
+    glGetIntegerv(GL_DEPTH_FUNC, &held.depthFunction);
+    GLboolean writes = GL_TRUE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+    held.depthWrites = writes == GL_TRUE;
     glClearDepthf(1.0f);
     glVertexAttrib4f(ColourAttribute, 1, 1, 1, 1);  // GL 1.1's current colour at the start
     // Back faces and counter-clockwise fronts are GL ES's defaults as they are GL 1.1's.
@@ -104,12 +111,12 @@ void renderViewport(int x, int y, int width, int height) {
 void renderScissor(int x, int y, int width, int height) {
     ISOLINE_ASSERT(width >= 0 && height >= 0, "a scissor box's size is not negative");
     glScissor(x, y, width, height);
+    const GLint box[4] = {x, y, width, height};
+    for (int k = 0; k < 4; k++) context.readBack.scissor[k] = box[k];
 }
 
 void renderGetScissor(int* out) {
-    GLint box[4];
-    glGetIntegerv(GL_SCISSOR_BOX, box);
-    for (int k = 0; k < 4; k++) out[k] = box[k];
+    for (int k = 0; k < 4; k++) out[k] = context.readBack.scissor[k];
 }
 
 void renderEnable(RenderSwitch which) {
@@ -140,38 +147,45 @@ void renderBlend(RenderBlend mode) {
 }
 
 void renderDepthTest(RenderDepthTest test) {
+    GLint function = GL_LESS;
     switch (test) {
-        case RenderDepthTest::Less: glDepthFunc(GL_LESS); break;
-        case RenderDepthTest::LessEqual: glDepthFunc(GL_LEQUAL); break;
-        case RenderDepthTest::Always: glDepthFunc(GL_ALWAYS); break;
+        case RenderDepthTest::Less: function = GL_LESS; break;
+        case RenderDepthTest::LessEqual: function = GL_LEQUAL; break;
+        case RenderDepthTest::Always: function = GL_ALWAYS; break;
     }
+    glDepthFunc(static_cast<GLenum>(function));
+    context.readBack.depthFunction = function;
 }
 
 RenderDepthTest renderGetDepthTest() {
-    GLint function = GL_LESS;
-    glGetIntegerv(GL_DEPTH_FUNC, &function);
+    const GLint function = context.readBack.depthFunction;
     if (function == GL_LEQUAL) return RenderDepthTest::LessEqual;
     if (function == GL_ALWAYS) return RenderDepthTest::Always;
     ISOLINE_ASSERT(function == GL_LESS, "the depth function is one the layer sets");
     return RenderDepthTest::Less;
 }
 
-void renderDepthWrites(bool on) { glDepthMask(on ? GL_TRUE : GL_FALSE); }
-
-bool renderGetDepthWrites() {
-    GLboolean writes = GL_TRUE;
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
-    return writes == GL_TRUE;
+void renderDepthWrites(bool on) {
+    glDepthMask(on ? GL_TRUE : GL_FALSE);
+    context.readBack.depthWrites = on;
 }
+
+bool renderGetDepthWrites() { return context.readBack.depthWrites; }
 
 void renderColourWrites(bool on) {
     const GLboolean w = on ? GL_TRUE : GL_FALSE;
     glColorMask(w, w, w, w);
 }
 
-void renderClearColour(float red, float green, float blue, float alpha) { glClearColor(red, green, blue, alpha); }
+void renderClearColour(float red, float green, float blue, float alpha) {
+    glClearColor(red, green, blue, alpha);
+    const GLfloat colour[4] = {red, green, blue, alpha};
+    for (int k = 0; k < 4; k++) context.readBack.clearColour[k] = colour[k];
+}
 
-void renderGetClearColour(float* out) { glGetFloatv(GL_COLOR_CLEAR_VALUE, out); }
+void renderGetClearColour(float* out) {
+    for (int k = 0; k < 4; k++) out[k] = context.readBack.clearColour[k];
+}
 
 void renderClear(unsigned buffers) {
     ISOLINE_ASSERT(buffers != 0 && (buffers & ~3u) == 0, "a clear names the colour buffer, the depth buffer or both");

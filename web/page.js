@@ -294,6 +294,15 @@ function drawFrame(now) {
   }
 }
 
+// A hidden page gets no animation frames while its sound plays on; it still gets a
+// timer about once a second, which takes the step that ends the run (or starts the
+// next with ?loop) once the production's end has passed.
+setInterval(() => {
+  if (isoline.phase === 'playing' && document.hidden && module._webNow() >= module._webProductionEnd()) {
+    drawFrame(performance.now());
+  }
+}, 1000);
+
 // ---- Capture mode: frames on request, nothing else
 
 // Set up at once, so that a test may wait for it from the page's first moment.

@@ -11,7 +11,9 @@
 // - Leaving full screen: the browser takes Escape for itself in full screen and
 //   leaves it; the production hears that as the Escape the viewer pressed.
 // - The page's size or pixel ratio: the canvas is refitted and a resize follows.
-// - A hidden page stands for a minimised window.
+// - A hidden page needs no event: the browser gives it no animation frames, so
+//   nothing is drawn, while the clock goes on with the sound. (As a minimised
+//   window it would also keep the step from seeing the production's end.)
 #include "platform/event_pump.h"
 #include "platform/events.h"
 #include "platform/native_window.h"
@@ -56,11 +58,6 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
     return EM_FALSE;
 }
 
-EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* visibility, void*) {
-    webQueueEvent(activatedEvent(visibility->hidden));
-    return EM_FALSE;
-}
-
 bool isInput(const PlatformEvent& event) {
     return event.kind == EventKind::KeyDown || event.kind == EventKind::KeyUp ||
            event.kind == EventKind::LeftButtonDown;
@@ -78,7 +75,6 @@ void webStartListening() {
     emscripten_set_mousedown_callback(document, nullptr, EM_FALSE, onMouseDown);
     emscripten_set_fullscreenchange_callback(document, nullptr, EM_FALSE, onFullscreenChange);
     emscripten_set_resize_callback(window, nullptr, EM_FALSE, onResize);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
 }
 
 void webStopListening() {
@@ -89,7 +85,6 @@ void webStopListening() {
     emscripten_set_mousedown_callback(document, nullptr, EM_FALSE, nullptr);
     emscripten_set_fullscreenchange_callback(document, nullptr, EM_FALSE, nullptr);
     emscripten_set_resize_callback(window, nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     waiting.clear();
 }
 

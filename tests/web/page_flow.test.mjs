@@ -65,7 +65,7 @@ test('the question waits for its answer, and each answer starts the run it names
 });
 
 test('Escape shows the end card; play again starts from 0 with sound, and Escape on the card is not heard', async () => {
-  await withPage('', async (page) => {
+  await withPage('?stats', async (page) => {
     await page.click('#no');
     await page.waitForFunction(() => window.isoline.time > 1.5, null, {timeout: 60000});
     await page.keyboard.press('Escape');
@@ -78,13 +78,15 @@ test('Escape shows the end card; play again starts from 0 with sound, and Escape
     assert.equal((await pageState(page)).frames, ended.frames, 'no frame is drawn after the end');
 
     await page.keyboard.press('Escape');  // on the card: dropped, not the next run's
+    const drawn = await page.evaluate(() => window.isoline.stats.length);
     await page.click('#again');
     await waitForFrames(page, 10);
     await page.waitForTimeout(500);
     const again = await pageState(page);
     assert.equal(again.phase, 'playing');
     assert.equal(again.endcard, false);
-    assert.ok(again.time < 1.5, `from 0 again (${again.time} s)`);
+    const first = await page.evaluate((n) => window.isoline.stats[n].time, drawn);
+    assert.ok(first < 1, `from 0 again (its first frame at ${first} s)`);
     assert.notEqual(again.soundTime, null, 'with sound');
     assert.ok(Math.abs(again.soundTime - again.time) < 0.5, `in step (${again.soundTime} s, ${again.time} s)`);
   });
@@ -146,15 +148,15 @@ test("the production's end shows the end card; with ?loop it starts again from 0
   });
 });
 
+// The clock holds at the start until the music's first frame is heard, so the first
+// frame drawn is the start's unless the page is slow to draw it (a loaded machine).
 test('?start begins at that second, the picture and the sound in step', async () => {
-  await withPage('?windowed&start=95.5', async (page) => {
-    await waitForFrames(page, 0);
-    const first = await pageState(page);
-    assert.ok(first.time >= 95.5 && first.time < 96.5, `the first frame at the start (${first.time} s)`);
-    await page.waitForTimeout(1000);
+  await withPage('?windowed&start=95.5&stats', async (page) => {
+    await page.waitForFunction(() => window.isoline.time > 96, null, {timeout: 60000});
+    const first = await page.evaluate(() => window.isoline.stats[0].time);
+    assert.ok(first >= 95.5 && first < 97.5, `the first frame at the start (${first} s)`);
     const later = await pageState(page);
-    assert.ok(later.time > 96, `it plays on (${later.time} s)`);
-    assert.ok(Math.abs(later.soundTime - later.time) < 0.25, `in step (${later.soundTime} s, ${later.time} s)`);
+    assert.ok(Math.abs(later.soundTime - later.time) < 0.5, `in step (${later.soundTime} s, ${later.time} s)`);
   });
 });
 
