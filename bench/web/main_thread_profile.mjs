@@ -5,14 +5,15 @@
 // WebAssembly, the JavaScript and the garbage collector.
 
 // The page-side half: run in the page before its scripts (addInitScript). Every
-// animation frame callback that draws a frame of the production is timed, in
-// performance.now() milliseconds, into window.benchFrames as begin, end pairs;
-// window.benchMarker(ms) runs a function of that name for `ms` and returns when it
-// began and ended, so that the profile's clock can be set against the page's.
+// animation frame callback runs inside a function named isolineBenchFrame, and
+// those that draw a frame of the production are timed, in performance.now()
+// milliseconds, into window.benchFrames as begin, end pairs; window.benchMarker(ms)
+// runs a function of that name for `ms` and returns when it began and ended. Both
+// set the profile's clock against the page's.
 export function timeFramesInPage() {
   window.benchFrames = [];
   const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((now) => {
+  window.requestAnimationFrame = (callback) => request(function isolineBenchFrame(now) {
     const frames = window.isoline?.frames;
     const begin = performance.now();
     try {
@@ -77,13 +78,47 @@ export function framesOfProfile(profile, glNames, frameWindows, marker) {
   for (let k = 0, t = profile.startTime; k < stamps.length; ++k) stamps[k] = t += profile.timeDeltas[k];
   const duration = (k) => (k + 1 < stamps.length ? stamps[k + 1] - stamps[k] : 0) / 1000;
 
-  // The marker's samples give the page's clock: profile ms = page ms + offset.
+  // The marker's samples bound the clocks' offset (profile ms = page ms + offset):
+  // each fell between its begin and end. Within those bounds the offset is the one
+  // that puts most samples taken inside a frame callback inside a frame's step and
+  // fewest idle ones there; the sampler may run late on busy cores, which widens
+  // the marker's bounds but not this.
   const markerSamples = [];
   profile.samples.forEach((id, k) => {
     if (byId.get(id).callFrame.functionName === 'isolineBenchMarker') markerSamples.push(stamps[k] / 1000);
   });
   if (markerSamples.length < 2) throw new Error('the marker is not in the profile');
-  const offset = (markerSamples[0] - marker[0] + markerSamples[markerSamples.length - 1] - marker[1]) / 2;
+  const low = markerSamples[markerSamples.length - 1] - marker[1] - 0.2;
+  const high = markerSamples[0] - marker[0] + 0.2;
+  const parent = new Map();
+  for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
+  const inCallback = new Map();
+  const isInCallback = (id) => {
+    if (!inCallback.has(id)) {
+      const up = parent.get(id);
+      inCallback.set(id, byId.get(id).callFrame.functionName === 'isolineBenchFrame' ||
+                         (up !== undefined && isInCallback(up)));
+    }
+    return inCallback.get(id);
+  };
+  const sampleKind = new Int8Array(stamps.length);  // 1 in a callback, -1 idle, 0 else
+  profile.samples.forEach((id, k) => {
+    sampleKind[k] = isInCallback(id) ? 1 : byId.get(id).callFrame.functionName === '(idle)' ? -1 : 0;
+  });
+  const score = (offset) => {
+    let sum = 0;
+    for (let k = 0, f = 0; k < stamps.length && f < frameWindows.length; ++k) {
+      const t = stamps[k] / 1000 - offset;
+      while (f < frameWindows.length && frameWindows[f + 1] < t) f += 2;
+      if (f < frameWindows.length && frameWindows[f] <= t) sum += sampleKind[k];
+    }
+    return sum;
+  };
+  let offset = (low + high) / 2, best = -Infinity;
+  for (let candidate = low; candidate <= high; candidate += 0.05) {
+    const s = score(candidate);
+    if (s > best) [best, offset] = [s, candidate];
+  }
 
   const frames = [];
   for (let f = 0; f < frameWindows.length; f += 2) {
@@ -107,9 +142,10 @@ export function framesOfProfile(profile, glNames, frameWindows, marker) {
   });
   const top = [...functions].sort((a, b) => b[1] - a[1]).slice(0, 12);
   const intervals = Array.from(profile.timeDeltas.slice(1));
+  const inside = frames.reduce((sum, f) => sum + f.gl + f.wasm + f.js + f.gc + f.other, 0);
+  const calls = profile.samples.reduce((sum, id, k) => sum + (sampleKind[k] === 1 ? duration(k) : 0), 0);
   return {frames, whole, top, interval: {median: percentile(intervals, 0.5), p99: percentile(intervals, 0.99)},
-          offsetUncertainty: Math.abs(markerSamples[markerSamples.length - 1] -
-                                                          markerSamples[0] - (marker[1] - marker[0]))};
+          markerBounds: high - low, placed: inside / calls};
 }
 
 export function percentile(values, p) {

@@ -140,12 +140,13 @@ try {
   for (const browser of Object.values(browsers)) await browser.close();
 
   const run = runs.pinnedProfiled;
-  const {frames, whole, top, interval, offsetUncertainty} =
+  const {frames, whole, top, interval, markerBounds, placed} =
     framesOfProfile(run.profile, run.glNames, run.windows, run.marker);
   const own = frames.map((f) => f.wasm + f.js + f.gc);
   console.log(`\nthe main thread on cores ${cores}, sampled every ${profileIntervalUs} us asked (${interval.median} us ` +
               `the median, ${interval.p99} us p99: less per frame is below what it resolves), in each frame's step ` +
-              `(${frames.length} frames; the profile's clock set against the page's within ${offsetUncertainty.toFixed(2)} ms)`);
+              `(${frames.length} frames; the clocks' offset found within the marker's ${markerBounds.toFixed(1)} ms, the frames' ` +
+              `steps holding ${(placed * 100).toFixed(0)} % of the frame callbacks' samples)`);
   console.log(line('  own time outside WebGL (wasm + JS + GC)', own));
   console.log(line('    of it WebAssembly', frames.map((f) => f.wasm)));
   console.log(line('    of it JavaScript', frames.map((f) => f.js)));
@@ -161,7 +162,7 @@ try {
   console.log(`  the whole run, busy ${(total / 1000).toFixed(1)} s: WebGL ${(whole.gl / 1000).toFixed(1)} s, wasm ` +
               `${(whole.wasm / 1000).toFixed(1)} s, JS ${(whole.js / 1000).toFixed(1)} s, GC ${(whole.gc / 1000).toFixed(1)} s, ` +
               `the browser's own ${(whole.other / 1000).toFixed(1)} s`);
-  console.log(`  the WebGL calls that may wait for the GPU process, counted in the run on cores ${cores} without the profiler ` +
+  console.log(`  the WebGL calls that may wait for the GPU process, counted over the page's life (start-up too) on cores ${cores} without the profiler ` +
               `(${runs.pinned.frames} frames):`);
   for (const [name, {calls, ms: time}] of Object.entries(runs.pinned.waits).sort((a, b) => b[1].ms - a[1].ms)) {
     console.log(`    ${(time / 1000).toFixed(2).padStart(7)} s  ${String(calls).padStart(7)} calls  ` +
