@@ -162,8 +162,8 @@ try {
   console.log(`  the whole run, busy ${(total / 1000).toFixed(1)} s: WebGL ${(whole.gl / 1000).toFixed(1)} s, wasm ` +
               `${(whole.wasm / 1000).toFixed(1)} s, JS ${(whole.js / 1000).toFixed(1)} s, GC ${(whole.gc / 1000).toFixed(1)} s, ` +
               `the browser's own ${(whole.other / 1000).toFixed(1)} s`);
-  console.log(`  the WebGL calls that may wait for the GPU process, counted over the page's life (start-up too) on cores ${cores} without the profiler ` +
-              `(${runs.pinned.frames} frames):`);
+  console.log(`  the WebGL calls that may wait for the GPU process, counted over the page's life (start-up too) ` +
+              `on cores ${cores} without the profiler (${runs.pinned.frames} frames):`);
   for (const [name, {calls, ms: time}] of Object.entries(runs.pinned.waits).sort((a, b) => b[1].ms - a[1].ms)) {
     console.log(`    ${(time / 1000).toFixed(2).padStart(7)} s  ${String(calls).padStart(7)} calls  ` +
                 `${(time / calls).toFixed(3).padStart(8)} ms each  ${name}`);
