@@ -41,10 +41,14 @@ class IsolineMusic extends AudioWorkletProcessor {
       this.nextFrame = currentFrame;
       this.port.postMessage({playing: true, frame: currentFrame});
     }
+    // The context frame of this call. Now and then, on a loaded machine, chromium
+    // hands a call the frame of the call before (its clock was not moved on for that
+    // call): a frame before the one this call must follow on from is that one.
+    const frame = Math.max(currentFrame, this.nextFrame);
     // Frames the context's clock passed without a call (its thread fell behind):
     // the music moves on by as many, and stays the song at the context's frame.
-    if (currentFrame > this.nextFrame) this.player.webMusicSkip(currentFrame - this.nextFrame);
-    this.nextFrame = currentFrame + frames;
+    if (frame > this.nextFrame) this.player.webMusicSkip(frame - this.nextFrame);
+    this.nextFrame = frame + frames;
     this.player.webMusicRender(frames);
     if (this.heap.buffer !== this.player.memory.buffer) this.heap = new Float32Array(this.player.memory.buffer);
     left.set(this.heap.subarray(this.left, this.left + frames));

@@ -38,12 +38,19 @@ window.isolineSound = null;
 
 // ---- The clock (milliseconds), read by the production at every step
 
+// It never goes back: the production counts its time from a reading of it, and the
+// audio context's output latency, which the sound's source takes off, may change.
 const clock = {
   held: 0,        // what it reads while held, and where it goes on from
   source: null,   // () => seconds, while it runs
   from: 0,        // the source's reading at which it reads `held`
+  last: 0,        // the latest reading
   frame: null,    // the reading taken for the animation frame being drawn
-  now() { return this.source ? this.held + Math.max(0, this.source() - this.from) * 1000 : this.held; },
+  now() {
+    const reading = this.source ? this.held + (this.source() - this.from) * 1000 : this.held;
+    this.last = Math.max(this.last, reading);
+    return this.last;
+  },
   hold() { this.held = this.now(); this.source = null; },
   run(source, from) { this.source = source; this.from = from; },
 };
@@ -94,7 +101,9 @@ const playerBytes = quick.sound ? fetch('isoline-music.wasm').then((response) =>
 // ---- The sound
 
 let audio = null;  // {context, output: Promise of the node the music plays into}
-let music = null;  // {node, firstFrame: the context frame of its first frame, start: its production second}
+// {node, firstFrame: the context frame of its first frame, start: its production second,
+// latency: the output's, in seconds}
+let music = null;
 
 // Made inside the viewer's gesture, which is what lets it play; the worklet's
 // script is loaded while the production is set up.
@@ -111,9 +120,11 @@ function openSound() {
   audio = {context, output};
 }
 
-// The context's time of the sound being heard now, in seconds.
+// The context's time of the sound being heard now, in seconds: its time less the
+// output's latency, read once a run (chromium may take the audio graph's lock to
+// read it, which the audio thread had better not find held).
 function heardTime() {
-  return audio.context.currentTime - (audio.context.outputLatency || 0);
+  return audio.context.currentTime - (music ? music.latency : 0);
 }
 
 // Starts the music at production clock unit `start`; resolves with the context
@@ -130,16 +141,14 @@ async function startMusic(start) {
   // frame must reach the speakers.
   node.connect(output);
   const started = new Promise((resolve) => {
-    const seen = {};
     node.port.onmessage = (event) => {
-      Object.assign(seen, event.data);
       if ('started' in event.data && !event.data.started) resolve(null);
       if ('playing' in event.data) resolve(event.data.frame);
     };
   });
   const firstFrame = await started;
   if (firstFrame === null) throw new Error('the music did not load');
-  music = {node, firstFrame, start: start / 100};
+  music = {node, firstFrame, start: start / 100, latency: audio.context.outputLatency || 0};
   window.isolineSound = {context: audio.context, node, startTime: firstFrame / musicRate};
   isoline.soundTime = () => (music ? music.start + Math.max(0, heardTime() - music.firstFrame / musicRate) : null);
   return firstFrame;

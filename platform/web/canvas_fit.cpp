@@ -19,7 +19,11 @@ CanvasFit fitCanvas(double pageWidth, double pageHeight, double devicePixelRatio
     CanvasFit fit;
     fit.width = units * 4;
     fit.height = units * 3;
-    fit.cssWidth = fit.width / devicePixelRatio;
-    fit.cssHeight = fit.height / devicePixelRatio;
+    // A buffer pixel per device pixel, unless the smallest buffer is larger than the
+    // page: then it is scaled down into the page.
+    const double scale =
+        fitting < smallestUnits ? std::min(pageWidth / fit.width, pageHeight / fit.height) : 1.0 / devicePixelRatio;
+    fit.cssWidth = fit.width * scale;
+    fit.cssHeight = fit.height * scale;
     return fit;
 }

@@ -7,6 +7,7 @@
 struct CanvasFit {
     int width = 640, height = 480;           // the drawing buffer in device pixels, exactly 4:3
     double cssWidth = 640, cssHeight = 480;  // its size on the page in CSS pixels: the buffer / devicePixelRatio
+                                             // (smaller only when the smallest buffer is larger than the page)
 };
 
 // The canvas for a page (its viewport) of pageWidth x pageHeight CSS pixels at

@@ -10,8 +10,6 @@ void webStopListening();
 // Queues an event for platformNextEvent.
 void webQueueEvent(const PlatformEvent& event);
 
-// The canvas's selector while a window is open.
-const char* webCanvasSelector();
 // The window asked for full screen (the page's script requests it in a gesture).
 bool webFullscreenAsked();
 // The page is in full screen now.

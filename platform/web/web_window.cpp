@@ -2,7 +2,7 @@
 // window and its own drawing surface, its WebGL 2 context the GL context. A
 // full-screen mode is the page's full screen, which only the page's script may
 // request (in the viewer's gesture): asking for it here always succeeds, and the
-// page is left full screen again when the mode is restored.
+// page leaves full screen when the mode is restored.
 #include "platform/native_window.h"
 #include "platform/web/canvas_fit.h"
 #include "platform/web/web_backend.h"
@@ -46,10 +46,9 @@ void sizeCanvas(NativeWindow* window, int width, int height) {
     emscripten_set_canvas_element_size(selector, width, height);
     window->width = width;
     window->height = height;
-    // A fixed buffer is scaled into the room the page's own fit has.
+    // The page's own fit gives the room; a fixed buffer is scaled into it.
     const CanvasFit page = fitToPage();
-    const double scale =
-        described.followPage ? page.cssWidth / width : std::min(page.cssWidth / width, page.cssHeight / height);
+    const double scale = std::min(page.cssWidth / width, page.cssHeight / height);
     emscripten_set_element_css_size(selector, width * scale, height * scale);
 }
 
@@ -66,8 +65,6 @@ void webCanvasFitPage(int* width, int* height) {
     *width = fit.width;
     *height = fit.height;
 }
-
-const char* webCanvasSelector() { return theWindow ? theWindow->selector.c_str() : describedSelector.c_str(); }
 
 bool webFullscreenAsked() { return fullscreenAsked; }
 

@@ -322,6 +322,34 @@ TEST_F(PlayerRun, LoopStartsAgainWithTheSameFrames) {
     EXPECT_EQ(headlessAudio.opens, opensBefore);  // the music started again on the open device
 }
 
+// A host that keeps the window (a page's play again) runs the production again after
+// Escape: the same frames as the first run at the same times, and the Escape still
+// held from the first run does not end the second.
+TEST_F(PlayerRun, RestartAfterEscapeDrawsTheFirstRunsFrames) {
+    PlayerOptions o;
+    o.screen = ScreenChoice::Windowed;
+    headlessScript.millisecondsPerSwap = 2000;  // frames at 0, 200, 400, ...
+    std::vector<RgbImage> frames;
+    headlessScript.onSwap = [&](int swap) {
+        if (swap >= 2) frames.push_back(readDrawable(640, 480));  // swap 1 is start-up's black screen
+    };
+    int status = 0;
+    ASSERT_TRUE(beginProduction(o, &status));
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(stepProduction().verdict, StepVerdict::GoOn);
+    headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));  // and never let go
+    EXPECT_EQ(stepProduction().verdict, StepVerdict::Quit);
+    ASSERT_EQ(frames.size(), 4u);
+
+    restartProduction(0);
+    for (int k = 0; k < 4; ++k) ASSERT_EQ(stepProduction().verdict, StepVerdict::GoOn) << "step " << k;
+    ASSERT_EQ(frames.size(), 8u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(frames[4 + k].pixels == frames[k].pixels) << "the frame at " << k * 200 << " differs";
+    headlessScript.events.push_back(keyEvent(true, KEY_ESCAPE));
+    EXPECT_EQ(stepProduction().verdict, StepVerdict::Quit);
+    EXPECT_EQ(endProduction(), KEY_ESCAPE);
+}
+
 TEST_F(PlayerRun, NoSoundOpensNoDeviceAndKeepsTime) {
     PlayerOptions o;
     o.screen = ScreenChoice::Windowed;

@@ -29,9 +29,19 @@ TEST(CanvasFit, LargestFourByThreeBufferOfWholeDevicePixels) {
         const CanvasFit fit = fitCanvas(c.pageWidth, c.pageHeight, c.ratio, 4096, 3072);
         EXPECT_EQ(fit.width, c.width) << c.pageWidth << "x" << c.pageHeight << " at " << c.ratio;
         EXPECT_EQ(fit.height, c.height) << c.pageWidth << "x" << c.pageHeight << " at " << c.ratio;
-        EXPECT_DOUBLE_EQ(fit.cssWidth * c.ratio, fit.width);
-        EXPECT_DOUBLE_EQ(fit.cssHeight * c.ratio, fit.height);
+        if (c.width > 240) {
+            EXPECT_DOUBLE_EQ(fit.cssWidth * c.ratio, fit.width);
+            EXPECT_DOUBLE_EQ(fit.cssHeight * c.ratio, fit.height);
+        }
     }
+}
+
+TEST(CanvasFit, TheSmallestBufferIsScaledIntoASmallerPage) {
+    const CanvasFit fit = fitCanvas(120, 200, 1, 4096, 3072);
+    EXPECT_EQ(fit.width, 240);
+    EXPECT_EQ(fit.height, 180);
+    EXPECT_DOUBLE_EQ(fit.cssWidth, 120);
+    EXPECT_DOUBLE_EQ(fit.cssHeight, 90);
 }
 
 }  // namespace
