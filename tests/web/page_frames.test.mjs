@@ -20,8 +20,9 @@ const fps = 5;
 const out = process.env.ISOLINE_FRAMES_OUT;
 
 // Production seconds (on the 5 frames/s grid) and what the frame shows: every
-// scene the tracks draw and every text page (the frames tests/frames pins), and
-// the frames where the native backends were found furthest apart.
+// scene the tracks draw and every text page (the frames tests/frames pins), the
+// frames where the native backends were found furthest apart, and the page's own
+// worst frames over the whole run (bench/web/page_difference.mjs).
 const chosen = [
   [2, 'scene 4 under the black overlay'],
   [6, 'page 0 over scene 4'],
@@ -38,7 +39,9 @@ const chosen = [
   [90, 'scene 6: captured backdrop and sparks'],
   [106, 'scene 10: two captures, branch fans, alpha-wave panels'],
   [108, 'page 3 in its light sweep over scene 10'],
+  [114.2, "page 4's text over scene 9's cubes: the page's largest mean difference over the run"],
   [120.4, "a text page over scene 9: the natives' largest mean difference"],
+  [127.2, "scene 9's sphere-mapped cubes: the page's largest share of pixels off over the run"],
   [128, "scene 9: the natives' largest share off, clamped textures' edges"],
   [132, 'page 4 over scene 9'],
   [150, 'scene 3: captured backdrop, curve pieces, tiles, sparks'],
@@ -47,19 +50,20 @@ const chosen = [
   [173.6, 'the last frame, the closing black hold beginning'],
 ];
 
-// Measured here (swiftshader in chromium 156 against Mesa's llvmpipe), at these
-// frames: against GL ES 3 at most a mean of 1.64 and 4.64 % of the pixels off by
-// more than 8 (128 s), 0.51 over all of them; against GL 1.1, which adds GL_CLAMP's
-// border, 1.75 and 5.76 % (128 s), 0.53. Nearly all of it is texture sampling
-// without mipmaps, where a minified high-contrast texture (the sphere-mapped cubes
-// and panels, the captured backdrops) turns the rasterisers' slightly different
-// texture coordinates into different texels; the largest channel differences
-// (up to 251) are single pixels on silhouettes and sparks that fall the other way.
-// The bounds sit a little above the worst frame, and the whole set's mean above
-// its own, which a shift of every frame would pass frame by frame.
+// Measured here (swiftshader in chromium 156 against Mesa's llvmpipe), over the
+// whole run at 5 frames a second: against GL ES 3 a mean of 0.55, at most 1.90 in
+// a frame (114.2 s) and 6.9 % of its pixels off by more than 8 (127.2 s); against
+// GL 1.1, which adds GL_CLAMP's border, 0.56, 2.00 and 7.5 %. Over these frames the
+// mean is 0.62 and 0.64. Nearly all of it is texture sampling without mipmaps,
+// where a minified high-contrast texture (the sphere-mapped cubes and panels, the
+// captured backdrops) turns the rasterisers' slightly different texture
+// coordinates into other texels; the largest channel differences (up to 254) are
+// single pixels on silhouettes and sparks that fall the other way. The bounds sit
+// a little above the worst frame, and the set's mean above its own, which a shift
+// of every frame would pass frame by frame.
 const bounds = {
-  gles3: {mean: 2.0, shareOff: 0.055, wholeMean: 0.65},
-  gl11: {mean: 2.1, shareOff: 0.068, wholeMean: 0.68},
+  gles3: {mean: 2.2, shareOff: 0.076, wholeMean: 0.7},
+  gl11: {mean: 2.3, shareOff: 0.083, wholeMean: 0.72},
 };
 
 let site;
