@@ -159,10 +159,12 @@ windows32-checks:
 
 # The release: dist/isoline-VERSION-linux-x86_64.tar.gz (isoline, xm2wav, README.md,
 # isoline.xm, isoline.nfo) and dist/isoline-VERSION-win32.zip (the 32-bit isoline.exe
-# and xm2wav.exe, isoline.xm, isoline.nfo with Windows line ends), then a check that
-# lists them, unpacks and runs the Linux programs and looks at what they link.
-dist: build windows ## the release archives in dist/, checked
-	@/usr/bin/python3 scripts/make-dist --linux build --windows out/windows --out dist
+# and xm2wav.exe, isoline.xm, isoline.nfo with Windows line ends) and
+# dist/isoline-VERSION-web.zip (the page of out/web and how to serve it), then a check
+# that lists them, unpacks and runs the Linux programs and looks at what they link,
+# and serves the unpacked page to headless chromium.
+dist: build windows web ## the release archives in dist/, checked
+	@/usr/bin/python3 scripts/make-dist --linux build --windows out/windows --web out/web --out dist
 	@/usr/bin/python3 tests/dist/check_dist.py dist $$(build/shell/isoline --version | cut -d' ' -f2)
 
 # The production in a browser: out/web holds index.html, page.js, the production's

@@ -6,11 +6,15 @@ isoline headless-less checks), and checks that the Linux programs need no shared
 library beyond what SDL2, libjpeg and Mesa's GL bring on Debian 12 (apt install
 libsdl2-2.0-0 libjpeg62-turbo libgl1 libgl1-mesa-dri) and the C and C++ run-times:
 each library's package, by dpkg, within apt's dependency closure of those.
+The page's archive is unpacked too, served with python3 -m http.server as its
+README says, and played for a few seconds in headless chromium
+(tests/dist/play_web.mjs).
 
 usage: check_dist.py DIST_FOLDER VERSION
 """
 import os
 import re
+import select
 import subprocess
 import sys
 import tarfile
@@ -25,8 +29,12 @@ BASE_PACKAGES = {"libc6", "libstdc++6", "libgcc-s1"}
 LINUX_ENTRIES = {"isoline", "xm2wav", "README.md", "isoline.xm", "isoline.nfo", "LICENSE", "LICENSE-font.txt"}
 WINDOWS_ENTRIES = {"isoline.exe", "xm2wav.exe", "README.txt", "isoline.xm", "isoline.nfo", "LICENSE",
                    "LICENSE-font.txt"}
+# The page's archive holds at least these (and the production's loader and
+# WebAssembly, whatever the build names them), in a folder of its own.
+WEB_ENTRIES = {"index.html", "page.js", "music-worklet.js", "isoline-music.wasm", "README.txt", "LICENSE",
+               "LICENSE-font.txt"}
 # What only the source tree has: a release text that names one sends its reader nowhere.
-SOURCE_ONLY = [b"make run", b"make test", b"scripts/install-deps", b"isoline-capture", b"isoline-inspect",
+SOURCE_ONLY = [b"make run", b"make test", b"make web", b"scripts/install-deps", b"isoline-capture", b"isoline-inspect",
                b"build/"]
 
 failures = []
@@ -71,6 +79,56 @@ def needed(path):
     return [line.split()[1] for line in out.splitlines() if line.strip().startswith("NEEDED")]
 
 
+def served(folder):
+    """python3 -m http.server in `folder` on a free port of 127.0.0.1, as the page's
+    README says to serve it; returns the process and its URL."""
+    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "0", "--bind", "127.0.0.1"], cwd=folder,
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    # "Serving HTTP on 127.0.0.1 port 43567 (http://127.0.0.1:43567/) ..."
+    ready, _, _ = select.select([server.stdout], [], [], 30)
+    line = server.stdout.readline() if ready else ""
+    found = re.search(r"port (\d+)", line)
+    if not found:
+        server.kill()
+        server.wait()
+        return None, line
+    return server, f"http://127.0.0.1:{found.group(1)}/"
+
+
+def check_web(path, folder, scratch):
+    """The page's archive: its entries, its README, and the unpacked page played."""
+    with zipfile.ZipFile(path) as z:
+        print(f"{path}:")
+        for info in z.infolist():
+            print(f"  {info.file_size:>9} {info.filename}")
+        names = {i.filename for i in z.infolist()}
+        check(all(name.startswith(f"{folder}/") and "/" not in name[len(folder) + 1:] for name in names),
+              f"the page's archive holds one flat folder {folder}/")
+        check(WEB_ENTRIES <= {name[len(folder) + 1:] for name in names},
+              "the page's archive holds " + ", ".join(sorted(WEB_ENTRIES)))
+        check(len([n for n in names if n.endswith(".wasm")]) >= 2, "the page's archive holds the production's WebAssembly and the player's")
+        check(all(i.external_attr >> 16 == 0o644 for i in z.infolist()), "the page's files are plain files, not executable")
+        readme = z.read(f"{folder}/README.txt")
+        z.extractall(scratch)
+    check(b"python3 -m http.server" in readme and b"http://127.0.0.1:8000/" in readme and b"?windowed" in readme,
+          "the page's README.txt says how to serve it, where to open it and its options")
+    named = [word.decode() for word in SOURCE_ONLY if word in readme]
+    check(not named, "the page's README.txt names nothing that only the source tree has" + (f" (it does: {named})" if named else ""))
+    check(all(ord(c) < 128 for c in readme.decode("utf-8", "replace")), "the page's README.txt is plain ASCII")
+    server, url = served(os.path.join(scratch, folder))
+    check(server is not None, f"python3 -m http.server serves the unpacked page ({url})")
+    if server is None:
+        return
+    try:
+        here = os.path.dirname(os.path.abspath(__file__))
+        r = run(["node", os.path.join(here, "play_web.mjs"), url], timeout=240)
+        print(r.stdout + r.stderr, end="")
+        check(r.returncode == 0, "the unpacked page plays a few seconds in headless chromium, the canvas drawing")
+    finally:
+        server.terminate()
+        server.wait()
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -78,6 +136,7 @@ def main():
     folder = f"isoline-{version}"
     linux = os.path.join(dist, f"{folder}-linux-x86_64.tar.gz")
     windows = os.path.join(dist, f"{folder}-win32.zip")
+    web = os.path.join(dist, f"{folder}-web.zip")
 
     with tarfile.open(linux) as tar:
         list_archive(linux, [(m.size, m.name) for m in tar.getmembers()], LINUX_ENTRIES, "Linux")
@@ -151,6 +210,8 @@ def main():
                 timeout=120)
         check(r.returncode == 0 and "frames drawn" in r.stderr,
               "the unpacked isoline plays its last 0.76 s in a window and ends by itself (status 0)")
+    with tempfile.TemporaryDirectory(prefix="isoline-dist-web-") as scratch_web:
+        check_web(web, f"{folder}-web", scratch_web)
     if failures:
         print(f"check_dist: {len(failures)} check(s) failed")
         sys.exit(1)

@@ -47,6 +47,9 @@ DRY_RUNS = [
     (["test-tsan"], ["cmake --preset tsan >", "cmake --build --preset tsan -j2", "ctest --preset tsan -j2"], []),
     (["windows"], ["cmake --preset windows >", "cmake --build --preset windows -j2", "i686-w64-mingw32-strip"],
      ["build-windows-jpeg"]),
+    # The release packs the page too, so it builds it first.
+    (["dist"], ["scripts/install-deps test\n", "cmake --build --preset web -j2", "scripts/make-dist", "--web out/web",
+                "tests/dist/check_dist.py"], []),
     # CI's chain: every part with warnings as errors.
     (["test"], ["scripts/install-deps test\n", "cmake --preset ci-default >", "ctest --preset default -j2",
                 "cmake --preset ci-asan >", "ctest --preset asan -j2", "cmake --preset ci-tsan >",
