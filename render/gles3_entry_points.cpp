@@ -3,18 +3,25 @@
 // flush policy hears what it hears from gl11_*.cpp when that backend is chosen
 // there, but for the copies (below). Natively the GL 1.1 files hold these entry
 // points and branch to the same calls (backend.h); only the web build compiles this
-// file.
+// file. The layer's record (render/state.h), which the backend's matrix stacks
+// use as theirs, is kept here as the GL 1.1 files keep it.
+#include "platform/check.h"
 #include "render/flush_policy.h"
 #include "render/frame_readback.h"
 #include "render/gles3.h"
 #include "render/render.h"
+#include "render/state.h"
 
 void renderStartUp() {
     flushPolicyReset();
+    renderState = RenderState{};
     gles3::renderStartUp();
 }
 
-void renderSelectMatrix(RenderMatrix which) { gles3::renderSelectMatrix(which); }
+void renderSelectMatrix(RenderMatrix which) {
+    renderState.selected = which;
+    gles3::renderSelectMatrix(which);
+}
 void renderLoadIdentity() { gles3::renderLoadIdentity(); }
 void renderLoadMatrix(const float* m) { gles3::renderLoadMatrix(m); }
 void renderTranslate(float x, float y, float z) { gles3::renderTranslate(x, y, z); }
@@ -23,8 +30,18 @@ void renderScale(float x, float y, float z) { gles3::renderScale(x, y, z); }
 void renderFrustum(double left, double right, double bottom, double top, double nearPlane, double farPlane) {
     gles3::renderFrustum(left, right, bottom, top, nearPlane, farPlane);
 }
-void renderPushMatrix() { gles3::renderPushMatrix(); }
-void renderPopMatrix() { gles3::renderPopMatrix(); }
+void renderPushMatrix() {
+    const int k = renderStackIndex(renderState.selected);
+    ISOLINE_ASSERT(renderState.stackDepth[k] < renderStackDepth[k], "a push never overflows its stack");
+    renderState.stackDepth[k]++;
+    gles3::renderPushMatrix();
+}
+void renderPopMatrix() {
+    int& depth = renderState.stackDepth[renderStackIndex(renderState.selected)];
+    ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
+    depth--;
+    gles3::renderPopMatrix();
+}
 void renderGetMatrix(RenderMatrix which, float* out) { gles3::renderGetMatrix(which, out); }
 
 void renderViewport(int x, int y, int width, int height) { gles3::renderViewport(x, y, width, height); }
@@ -52,7 +69,10 @@ void renderColour(float red, float green, float blue, float alpha) { gles3::rend
 void renderColourBytes(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
     gles3::renderColourBytes(red, green, blue, alpha);
 }
-void renderVertexArrays(const RenderVertexArrays& arrays) { gles3::renderVertexArrays(arrays); }
+void renderVertexArrays(const RenderVertexArrays& arrays) {
+    renderState.arraysSet = true;
+    gles3::renderVertexArrays(arrays);
+}
 void renderVertexColours(bool on) { gles3::renderVertexColours(on); }
 
 void renderDrawTriangles(const uint32_t* indices, int count) {
@@ -110,7 +130,9 @@ void renderFinish() {
 }
 
 bool renderReadbackOpen(RenderReadback* readback, int width, int height) {
-    return gles3::renderReadbackOpen(readback, width, height);
+    readback->width = width;
+    readback->height = height;
+    return gles3::renderReadbackOpen(readback);
 }
 void renderReadbackStart(RenderReadback* readback, int64_t n) { gles3::renderReadbackStart(readback, n); }
 bool renderReadbackTake(RenderReadback* readback, int64_t n, uint8_t* to) {
