@@ -14,7 +14,7 @@ const imports = {env: {emscripten_notify_memory_growth() {}}};
 class IsolineMusic extends AudioWorkletProcessor {
   // options.processorOptions: {wasm: the module's bytes, startFrame: output frame to start at}.
   // Messages to the page: {started} once the player is set up, {playing, frame} at the
-  // first render call with the context frame of the song's first frame.
+  // second render call with the context frame of the song's first frame.
   constructor(options) {
     super(options);
     const {wasm, startFrame = 0} = options.processorOptions;
@@ -26,7 +26,8 @@ class IsolineMusic extends AudioWorkletProcessor {
     this.right = this.player.webMusicRight() / 4;
     this.heap = new Float32Array(this.player.memory.buffer);
     this.port.postMessage({started: this.started});
-    this.nextFrame = null;  // the context frame the music's next frame belongs to
+    this.nextFrame = null;   // the context frame the music's next frame belongs to
+    this.firstFrames = 0;    // the frames the first call played, until the second call
     // 'stop' from the page ends the node: the next call is its last.
     this.stopped = false;
     this.port.onmessage = (event) => { if (event.data === 'stop') this.stopped = true; };
@@ -36,18 +37,25 @@ class IsolineMusic extends AudioWorkletProcessor {
     if (this.stopped) return false;
     const [left, right] = outputs[0];
     const frames = left.length;
+    // The context frame of this call. Chromium may hand a node's first call a frame
+    // from before the node was made (seen by 10 ms to a second when the page's thread
+    // was held while the worklet's script loaded), so the song's first frame is taken
+    // as the one the first call's frames lead up to the second call's. Now and then,
+    // on a loaded machine, a later call is handed the frame of the call before (the
+    // clock was not moved on for it): a frame before the one this call must follow on
+    // from is that one.
+    const frame = this.nextFrame === null ? currentFrame : Math.max(currentFrame, this.nextFrame);
     if (this.nextFrame === null) {
-      // The context frame of the song's first frame: the production's clock starts here.
-      this.nextFrame = currentFrame;
-      this.port.postMessage({playing: true, frame: currentFrame});
+      this.firstFrames = frames;
+    } else if (this.firstFrames > 0) {
+      // The production's clock starts at the song's first frame.
+      this.port.postMessage({playing: true, frame: frame - this.firstFrames});
+      this.firstFrames = 0;
+    } else if (frame > this.nextFrame) {
+      // Frames the context's clock passed without a call (its thread fell behind):
+      // the music moves on by as many, and stays the song at the context's frame.
+      this.player.webMusicSkip(frame - this.nextFrame);
     }
-    // The context frame of this call. Now and then, on a loaded machine, chromium
-    // hands a call the frame of the call before (its clock was not moved on for that
-    // call): a frame before the one this call must follow on from is that one.
-    const frame = Math.max(currentFrame, this.nextFrame);
-    // Frames the context's clock passed without a call (its thread fell behind):
-    // the music moves on by as many, and stays the song at the context's frame.
-    if (frame > this.nextFrame) this.player.webMusicSkip(frame - this.nextFrame);
     this.nextFrame = frame + frames;
     this.player.webMusicRender(frames);
     if (this.heap.buffer !== this.player.memory.buffer) this.heap = new Float32Array(this.player.memory.buffer);

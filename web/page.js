@@ -229,6 +229,10 @@ async function begin() {
   element('question').hidden = true;
   await painted();
   await production;
+  // The worklet's script is loaded before the set-up holds the page's thread:
+  // chromium's audio clock is not handed on to a worklet that is still loading then,
+  // and the music's first call would be given a frame a second old.
+  if (quick.sound) await audio.output;
   clock.hold();
   if (!module._webBegin(fullscreen ? 1 : 0)) throw new Error(lastMessage || 'the production could not begin');
   await runFrom(options.start);

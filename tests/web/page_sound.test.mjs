@@ -80,6 +80,36 @@ test('the sound stays in step while the main thread is held for 4 s and for one 
   }
 });
 
+// As a viewer's page plays it (no tap): the song's first frame, where the picture's
+// clock starts, is no earlier on the context's clock than the music's node was
+// made. Chromium may hand a worklet node's first call a frame from before then (a
+// second before, when the page's thread was held while the worklet's script loaded),
+// and a clock started there would run a second ahead of the sound.
+test("the song's first frame, the picture clock's start, is not before its node was made", async (t) => {
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const Node = window.AudioWorkletNode;
+      window.AudioWorkletNode = class extends Node {
+        constructor(audio, name, options) {
+          super(audio, name, options);
+          if (name === 'isoline-music') window.musicMadeAt = audio.currentTime;
+        }
+      };
+    });
+    await page.goto(site.url);
+    await page.click('#no');
+    await page.waitForFunction(() => window.isolineSound !== null, null, {timeout: 60000});
+    const {madeAt, startTime} = await page.evaluate(() => ({
+      madeAt: window.musicMadeAt, startTime: window.isolineSound.startTime}));
+    assert.ok(startTime >= madeAt - 0.003, `the first frame at ${startTime} s, the node made at ${madeAt} s`);
+    t.diagnostic(`the node made at ${madeAt.toFixed(3)} s, the song's first frame at ${startTime.toFixed(3)} s`);
+  } finally {
+    await context.close();
+  }
+});
+
 test('with ?nosound the page starts without opening the sound or fetching the player', async () => {
   const context = await browser.newContext();
   try {
