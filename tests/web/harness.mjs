@@ -2,7 +2,9 @@
 // special headers, as any server would give), Debian's chromium driven through
 // playwright-core, and the page opened with a tap that records its sound.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, mkdtemp, rm} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
+import {before, after} from 'node:test';
 import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import path from 'node:path';
@@ -48,14 +50,33 @@ export function launch() {
   });
 }
 
-// Opens the page with the tap in place and answers its question No (a window: the
-// click starts the sound); resolves once the music plays. The page's window.tapped
-// collects the tap's batches.
-export async function openPlaying(context, url) {
-  const page = await context.newPage();
+// The page's folder served and one headless chromium for a test file's tests: made
+// before its first test and closed after its last (node:test's hooks), with a
+// temporary folder too when scratch is asked for. The fields are set once the
+// first hook has run.
+export function servedPage(pageDir, {scratch = false} = {}) {
+  const served = {site: null, browser: null, scratch: null};
+  before(async () => {
+    served.site = await serve(pageDir);
+    served.browser = await launch();
+    if (scratch) served.scratch = await mkdtemp(path.join(tmpdir(), 'isoline-web-'));
+  });
+  after(async () => {
+    await served.browser?.close();
+    served.site?.server.close();
+    if (served.scratch) await rm(served.scratch, {recursive: true, force: true});
+  });
+  return served;
+}
+
+// Puts a tap between the page's music and the speakers before the page loads
+// (tap-worklet.js): its batches collect in window.tapped, its audio context is
+// window.tapContext.
+export async function installTap(page) {
   await page.addInitScript(() => {
     window.tapped = [];
     window.isolineAudioTap = async (audio) => {
+      window.tapContext = audio;
       await audio.audioWorklet.addModule('/test/tap-worklet.js');
       const tap = new AudioWorkletNode(audio, 'isoline-tap', {
         numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [2], channelCount: 2,
@@ -66,6 +87,14 @@ export async function openPlaying(context, url) {
       return tap;
     };
   });
+}
+
+// Opens the page with the tap in place and answers its question No (a window: the
+// click starts the sound); resolves once the music plays. The page's window.tapped
+// collects the tap's batches.
+export async function openPlaying(context, url) {
+  const page = await context.newPage();
+  await installTap(page);
   await page.goto(url);
   await page.click('#no');
   await page.waitForFunction(() => window.isolineSound !== null, null, {timeout: 60000});

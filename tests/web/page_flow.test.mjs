@@ -3,30 +3,19 @@
 // screen, the production's end) with the end card and play again, ?loop, ?start,
 // ?fullscreen, the sound waiting for a gesture, and the message for a bad address.
 // Settings (tests/web/CMakeLists.txt): ISOLINE_PAGE_DIR, the built page.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch} from './harness.mjs';
+import {servedPage} from './harness.mjs';
 import {launchStrict, pageState, waitForFrames, waitForPhase} from './page_driver.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serve(process.env.ISOLINE_PAGE_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const served = servedPage(process.env.ISOLINE_PAGE_DIR);
 
 // A fresh page (its own context) at the address, closed after `body`.
-async function withPage(query, body, {viewport = {width: 800, height: 600}, on = browser} = {}) {
+async function withPage(query, body, {viewport = {width: 800, height: 600}, on = served.browser} = {}) {
   const context = await on.newContext({viewport});
   try {
     const page = await context.newPage();
-    await page.goto(`${site.url}${query}`);
+    await page.goto(`${served.site.url}${query}`);
     return await body(page);
   } finally {
     await context.close();

@@ -6,12 +6,12 @@
 // person to look at (TIME-web.png, TIME-gl11/ and TIME-gles3/ with the native
 // frame, TIME-web-R-difference.png: each channel's difference times 8, and
 // table.txt).
-import {test, before, after} from 'node:test';
+import {test, before} from 'node:test';
 import assert from 'node:assert/strict';
 import {mkdir, writeFile} from 'node:fs/promises';
 import {cpus} from 'node:os';
 import path from 'node:path';
-import {serve, launch} from './harness.mjs';
+import {servedPage} from './harness.mjs';
 import {openCapture, pageFrame, nativeFrame, inParallel, hundredths} from './captured_frames.mjs';
 import {compareFrames, differenceImage} from './frame_difference.mjs';
 import {writePng} from './png.mjs';
@@ -66,18 +66,10 @@ const bounds = {
   gl11: {mean: 2.3, shareOff: 0.083, wholeMean: 0.72},
 };
 
-let site;
-let browser;
+const served = servedPage(process.env.ISOLINE_PAGE_DIR);
 
 before(async () => {
-  site = await serve(process.env.ISOLINE_PAGE_DIR);
-  browser = await launch();
   await mkdir(out, {recursive: true});
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
 });
 
 function row(cells) {
@@ -88,10 +80,10 @@ test("the page's frames match the native GL ES 3 and GL 1.1 frames at the same t
   // The native frames are made meanwhile, a few at a time.
   const natives = inParallel(chosen.flatMap(([s]) => [[s, 'gles3'], [s, 'gl11']]), Math.max(2, cpus().length >> 1),
                              ([s, renderer]) => nativeFrame(process.env.ISOLINE_CAPTURE, renderer, s, fps, out));
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   const web = [];
   try {
-    const page = await openCapture(context, site.url);
+    const page = await openCapture(context, served.site.url);
     for (const [s] of chosen) web.push(await pageFrame(page, s, fps));
   } finally {
     await context.close();

@@ -9,37 +9,20 @@
 // frames running. So the main thread is held directly, by a busy loop in the
 // page's own script, which is what a hidden or starved tab does to it (no
 // animation frames, nothing else run).
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtemp, rm} from 'node:fs/promises';
-import {tmpdir} from 'node:os';
-import path from 'node:path';
-import {serve, launch, renderedFrames} from './harness.mjs';
+import {renderedFrames, servedPage} from './harness.mjs';
 import {openWithTap, heardAgainst, pictureAndSound} from './playing_page.mjs';
 
 const rate = 44100;
-let site;
-let browser;
-let scratch;
-
-before(async () => {
-  site = await serve(process.env.ISOLINE_PAGE_DIR);
-  browser = await launch();
-  scratch = await mkdtemp(path.join(tmpdir(), 'isoline-web-'));
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const served = servedPage(process.env.ISOLINE_PAGE_DIR, {scratch: true});
 
 test('held 4 s, the page keeps its sound in step with xm2wav and its picture catches up with the sound', async (t) => {
   const frames = 12 * rate;
-  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, scratch);
-  const context = await browser.newContext();
+  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, served.scratch);
+  const context = await served.browser.newContext();
   try {
-    const page = await openWithTap(context, `${site.url}?windowed`);
+    const page = await openWithTap(context, `${served.site.url}?windowed`);
     await page.waitForFunction(() => window.isoline.soundTime() >= 2, null, {timeout: 60000, polling: 100});
     const before = await pictureAndSound(page, 3);
     t.diagnostic(`before: picture ${before.picture.toFixed(3)} s, sound ${before.sound.toFixed(3)} s, ` +

@@ -2,29 +2,18 @@
 // draws the production, its drawing buffer is the 4:3 picture a pixel per device
 // pixel and follows the page, and capture mode gives the frames on request.
 // Settings (tests/web/CMakeLists.txt): ISOLINE_PAGE_DIR, the built page.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {serve, launch} from './harness.mjs';
+import {servedPage} from './harness.mjs';
 import {canvasPicture, capturedFrame, nonBlackShare, waitForFrames, waitForPhase} from './page_driver.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await serve(process.env.ISOLINE_PAGE_DIR);
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+const served = servedPage(process.env.ISOLINE_PAGE_DIR);
 
 async function withPage(query, body, contextOptions = {viewport: {width: 800, height: 600}}) {
-  const context = await browser.newContext(contextOptions);
+  const context = await served.browser.newContext(contextOptions);
   try {
     const page = await context.newPage();
-    await page.goto(`${site.url}${query}`);
+    await page.goto(`${served.site.url}${query}`);
     return await body(page);
   } finally {
     await context.close();

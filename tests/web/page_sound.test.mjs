@@ -2,29 +2,12 @@
 // sample xm2wav's, and still in step after the main thread was held. Settings
 // (tests/web/CMakeLists.txt): ISOLINE_PAGE_DIR, the built page; ISOLINE_XM2WAV,
 // the native xm2wav; ISOLINE_MODULE, the embedded module's file.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {mkdtemp, rm} from 'node:fs/promises';
-import {tmpdir} from 'node:os';
-import path from 'node:path';
-import {serve, launch, openPlaying, waitForTapped, compareTapped, renderedFrames} from './harness.mjs';
+import {openPlaying, waitForTapped, compareTapped, renderedFrames, servedPage} from './harness.mjs';
 
 const rate = 44100;
-let site;
-let browser;
-let scratch;
-
-before(async () => {
-  site = await serve(process.env.ISOLINE_PAGE_DIR);
-  browser = await launch();
-  scratch = await mkdtemp(path.join(tmpdir(), 'isoline-web-'));
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-  if (scratch) await rm(scratch, {recursive: true, force: true});
-});
+const served = servedPage(process.env.ISOLINE_PAGE_DIR, {scratch: true});
 
 // The tap listened from before the music's first frame, and what it heard at each
 // context frame is xm2wav's frame as far after the start. Where the browser's
@@ -39,10 +22,10 @@ function assertHeardInStep(result, frames) {
 
 test("the page's first 20 s of sound are xm2wav's render", async (t) => {
   const frames = 20 * rate;
-  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, scratch);
-  const context = await browser.newContext();
+  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, served.scratch);
+  const context = await served.browser.newContext();
   try {
-    const page = await openPlaying(context, site.url);
+    const page = await openPlaying(context, served.site.url);
     await waitForTapped(page, frames);
     t.diagnostic(assertHeardInStep(await compareTapped(page, await wav, frames), frames));
   } finally {
@@ -56,10 +39,10 @@ test("the page's first 20 s of sound are xm2wav's render", async (t) => {
 // 4 s in which it runs nothing else, then one 1.5 s frame.
 test('the sound stays in step while the main thread is held for 4 s and for one slow frame', async (t) => {
   const frames = 12 * rate;
-  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, scratch);
-  const context = await browser.newContext();
+  const wav = renderedFrames(process.env.ISOLINE_XM2WAV, process.env.ISOLINE_MODULE, frames, served.scratch);
+  const context = await served.browser.newContext();
   try {
-    const page = await openPlaying(context, site.url);
+    const page = await openPlaying(context, served.site.url);
     await waitForTapped(page, 2 * rate);
     for (const milliseconds of [4000, 1500]) {
       const played = await page.evaluate((ms) => {
@@ -86,7 +69,7 @@ test('the sound stays in step while the main thread is held for 4 s and for one 
 // second before, when the page's thread was held while the worklet's script loaded),
 // and a clock started there would run a second ahead of the sound.
 test("the song's first frame, the picture clock's start, is not before its node was made", async (t) => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   try {
     const page = await context.newPage();
     await page.addInitScript(() => {
@@ -98,7 +81,7 @@ test("the song's first frame, the picture clock's start, is not before its node 
         }
       };
     });
-    await page.goto(site.url);
+    await page.goto(served.site.url);
     await page.click('#no');
     await page.waitForFunction(() => window.isolineSound !== null, null, {timeout: 60000});
     const {madeAt, startTime} = await page.evaluate(() => ({
@@ -111,12 +94,12 @@ test("the song's first frame, the picture clock's start, is not before its node 
 });
 
 test('with ?nosound the page starts without opening the sound or fetching the player', async () => {
-  const context = await browser.newContext();
+  const context = await served.browser.newContext();
   try {
     const page = await context.newPage();
     const fetched = [];
     page.on('request', (request) => fetched.push(new URL(request.url()).pathname));
-    await page.goto(`${site.url}?nosound`);
+    await page.goto(`${served.site.url}?nosound`);
     await page.click('#no');
     await page.waitForFunction(() => window.isoline.phase === 'playing' && window.isoline.frames > 0);
     assert.equal(await page.evaluate(() => window.isolineSound), null);

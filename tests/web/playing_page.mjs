@@ -2,6 +2,7 @@
 // speakers (tap-worklet.js, as the sound tests use it), and what the tap heard
 // held against xm2wav's render where the page's soundTime() says the music is.
 import {createHash} from 'node:crypto';
+import {installTap} from './harness.mjs';
 
 // Opens `url` with the tap in place; resolves once the page plays. The tap's
 // batches collect in window.tapped, its audio context is window.tapContext.
@@ -9,20 +10,7 @@ export async function openWithTap(context, url) {
   const page = await context.newPage();
   const failures = [];
   page.on('pageerror', (error) => failures.push(error.message));
-  await page.addInitScript(() => {
-    window.tapped = [];
-    window.isolineAudioTap = async (audio) => {
-      window.tapContext = audio;
-      await audio.audioWorklet.addModule('/test/tap-worklet.js');
-      const tap = new AudioWorkletNode(audio, 'isoline-tap', {
-        numberOfInputs: 1, numberOfOutputs: 1, outputChannelCount: [2], channelCount: 2,
-        channelCountMode: 'explicit',
-      });
-      tap.port.onmessage = (event) => window.tapped.push(event.data);
-      tap.connect(audio.destination);
-      return tap;
-    };
-  });
+  await installTap(page);
   await page.goto(url);
   await page.waitForFunction(() => ['playing', 'failed', 'ended'].includes(window.isoline?.phase), null,
                              {timeout: 60000});
