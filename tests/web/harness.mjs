@@ -52,7 +52,7 @@ export function launch() {
 
 // The page's folder served and one headless chromium for a test file's tests: made
 // before its first test and closed after its last (node:test's hooks), with a
-// temporary folder too when scratch is asked for. The fields are set once the
+// temporary folder too when scratch is asked for; withPage opens a page on them. The fields are set once the
 // first hook has run.
 export function servedPage(pageDir, {scratch = false} = {}) {
   const served = {site: null, browser: null, scratch: null};
@@ -66,6 +66,18 @@ export function servedPage(pageDir, {scratch = false} = {}) {
     served.site?.server.close();
     if (served.scratch) await rm(served.scratch, {recursive: true, force: true});
   });
+  // A fresh page, in a browser context of its own (800x600 unless the options say
+  // otherwise; `on`: another browser), at the address's query; closed after body.
+  served.withPage = async (query, body, {on = served.browser, ...contextOptions} = {}) => {
+    const context = await on.newContext({viewport: {width: 800, height: 600}, ...contextOptions});
+    try {
+      const page = await context.newPage();
+      await page.goto(`${served.site.url}${query}`);
+      return await body(page);
+    } finally {
+      await context.close();
+    }
+  };
   return served;
 }
 

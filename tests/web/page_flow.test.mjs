@@ -9,18 +9,7 @@ import {servedPage} from './harness.mjs';
 import {launchStrict, pageState, waitForFrames, waitForPhase} from './page_driver.mjs';
 
 const served = servedPage(process.env.ISOLINE_PAGE_DIR);
-
-// A fresh page (its own context) at the address, closed after `body`.
-async function withPage(query, body, {viewport = {width: 800, height: 600}, on = served.browser} = {}) {
-  const context = await on.newContext({viewport});
-  try {
-    const page = await context.newPage();
-    await page.goto(`${served.site.url}${query}`);
-    return await body(page);
-  } finally {
-    await context.close();
-  }
-}
+const withPage = served.withPage;
 
 test('the question waits for its answer, and each answer starts the run it names, with sound', async (t) => {
   const answers = [

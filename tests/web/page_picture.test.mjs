@@ -8,17 +8,7 @@ import {servedPage} from './harness.mjs';
 import {canvasPicture, capturedFrame, nonBlackShare, waitForFrames, waitForPhase} from './page_driver.mjs';
 
 const served = servedPage(process.env.ISOLINE_PAGE_DIR);
-
-async function withPage(query, body, contextOptions = {viewport: {width: 800, height: 600}}) {
-  const context = await served.browser.newContext(contextOptions);
-  try {
-    const page = await context.newPage();
-    await page.goto(`${served.site.url}${query}`);
-    return await body(page);
-  } finally {
-    await context.close();
-  }
-}
+const withPage = served.withPage;
 
 // At 20 s the field object's scene fills the frame (99 % of its pixels lit natively).
 test('the canvas shows the production: at 20 s nearly every pixel is lit', async (t) => {
