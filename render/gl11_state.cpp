@@ -85,17 +85,13 @@ void renderFrustum(double left, double right, double bottom, double top, double 
 }
 
 void renderPushMatrix() {
-    const int k = renderStackIndex(renderState.selected);
-    ISOLINE_ASSERT(renderState.stackDepth[k] < renderStackDepth[k], "a push never overflows its stack");
-    renderState.stackDepth[k]++;
+    renderStatePush();
     RENDER_ON_GLES3(renderPushMatrix());
     glPushMatrix();
 }
 
 void renderPopMatrix() {
-    int& depth = renderState.stackDepth[renderStackIndex(renderState.selected)];
-    ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
-    depth--;
+    renderStatePop();
     RENDER_ON_GLES3(renderPopMatrix());
     glPopMatrix();
 }

@@ -5,7 +5,6 @@
 // points and branch to the same calls (backend.h); only the web build compiles this
 // file. The layer's record (render/state.h), which the backend's matrix stacks
 // use as theirs, is kept here as the GL 1.1 files keep it.
-#include "platform/check.h"
 #include "render/flush_policy.h"
 #include "render/frame_readback.h"
 #include "render/gles3.h"
@@ -31,15 +30,11 @@ void renderFrustum(double left, double right, double bottom, double top, double 
     gles3::renderFrustum(left, right, bottom, top, nearPlane, farPlane);
 }
 void renderPushMatrix() {
-    const int k = renderStackIndex(renderState.selected);
-    ISOLINE_ASSERT(renderState.stackDepth[k] < renderStackDepth[k], "a push never overflows its stack");
-    renderState.stackDepth[k]++;
+    renderStatePush();
     gles3::renderPushMatrix();
 }
 void renderPopMatrix() {
-    int& depth = renderState.stackDepth[renderStackIndex(renderState.selected)];
-    ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
-    depth--;
+    renderStatePop();
     gles3::renderPopMatrix();
 }
 void renderGetMatrix(RenderMatrix which, float* out) { gles3::renderGetMatrix(which, out); }

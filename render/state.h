@@ -5,6 +5,7 @@
 // context is current on, started afresh by renderStartUp.
 #pragma once
 
+#include "platform/check.h"
 #include "render/render.h"
 
 #include <vector>
@@ -22,3 +23,16 @@ extern RenderState renderState;
 
 // The index of a stack in renderState.stackDepth and renderStackDepth.
 inline int renderStackIndex(RenderMatrix which) { return static_cast<int>(which); }
+
+// A push or pop counted on the selected stack, before a backend makes it: both the
+// GL 1.1 entry points and the browser's GL ES 3 ones (gles3_entry_points.cpp) call these.
+inline void renderStatePush() {
+    const int k = renderStackIndex(renderState.selected);
+    ISOLINE_ASSERT(renderState.stackDepth[k] < renderStackDepth[k], "a push never overflows its stack");
+    renderState.stackDepth[k]++;
+}
+inline void renderStatePop() {
+    int& depth = renderState.stackDepth[renderStackIndex(renderState.selected)];
+    ISOLINE_ASSERT(depth > 1, "a pop never takes a stack's last entry");
+    depth--;
+}
